@@ -1,0 +1,8 @@
+# -DTAVLIN_SANITIZE=address,undefined  or  -DTAVLIN_SANITIZE=thread
+if(TAVLIN_SANITIZE)
+  add_compile_options(-fsanitize=${TAVLIN_SANITIZE} -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=${TAVLIN_SANITIZE})
+  if(TAVLIN_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+endif()
