@@ -7,21 +7,12 @@
 #include "sim/command_table.h"
 #include "sim/default_key_layout.h"
 #include "sim/sim_device.h"
+#include "sim_test_support.h"
 
 namespace tavlin::sim {
 namespace {
 
-Packet Request(uint8_t code, uint8_t length = 0, uint16_t offset = 0, std::vector<uint8_t> payload = {}) {
-  Packet packet{};
-  packet[0] = kCommandReportId;
-  packet[3] = code;
-  packet[4] = length;
-  packet[5] = static_cast<uint8_t>(offset & 0xFF);
-  packet[6] = static_cast<uint8_t>(offset >> 8);
-  std::copy(payload.begin(), payload.end(), packet.begin() + kPayloadOffset);
-  SealPacket(packet);
-  return packet;
-}
+using test::Request;
 
 std::vector<uint8_t> Data(const Packet& answer, size_t length) {
   return {answer.begin() + kPayloadOffset,
