@@ -160,7 +160,7 @@ bool SimBackend::RaiseEvent(Product product, uint16_t code, std::optional<Connec
     if (!report) continue;
     device.ApplyEvent(code);
     device.LogInputReport(*via, *report);
-    node->Broadcast(*report, device.Latency(*via));
+    node->Broadcast(*report, SimClock::now() + device.Latency(*via));
     return true;
   }
   return false;

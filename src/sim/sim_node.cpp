@@ -53,10 +53,8 @@ IoResult PortQueue::Pop(std::span<uint8_t> buffer, std::optional<std::chrono::mi
   return {IoStatus::Ok, n};
 }
 
-IoStatus PortQueue::WaitTransfer(std::chrono::milliseconds transfer, std::chrono::milliseconds timeout) {
-  const auto start = SimClock::now();
-  const auto done = start + transfer;
-  const auto deadline = start + timeout;
+IoStatus PortQueue::WaitTransfer(SimClock::time_point done, std::chrono::milliseconds timeout) {
+  const auto deadline = SimClock::now() + timeout;
   std::unique_lock lock(mutex_);
   for (;;) {
     if (cancelled_) return IoStatus::Cancelled;
@@ -85,8 +83,7 @@ std::shared_ptr<PortQueue> SimNode::Attach() {
   return queue;
 }
 
-void SimNode::Broadcast(std::span<const uint8_t> report, std::chrono::milliseconds delay) {
-  const auto arrival = SimClock::now() + delay;
+void SimNode::Broadcast(std::span<const uint8_t> report, SimClock::time_point arrival) {
   std::lock_guard lock(mutex_);
   for (const auto& weak : ports_)
     if (auto port = weak.lock()) port->Push({report.begin(), report.end()}, arrival);
@@ -109,14 +106,16 @@ IoResult SimPort::Read(std::span<uint8_t> buffer, std::optional<std::chrono::mil
 
 IoResult SimPort::Write(std::span<const uint8_t> report, std::chrono::milliseconds timeout) {
   if (!write_ || report.empty()) return {IoStatus::Failed, 0};
+  // Times run from when the report was handed over, so a late wake-up does not stretch the answer too.
   const auto latency = node_->device().Latency(node_->connection());
-  const IoStatus sent = queue_->WaitTransfer(latency, timeout);
+  const auto delivered = SimClock::now() + latency;
+  const IoStatus sent = queue_->WaitTransfer(delivered, timeout);
   if (sent != IoStatus::Ok) return {sent, 0};
   const Reaction reaction = node_->device().HandleOutputReport(node_->connection(), report);
   if (reaction.unplug) {
     node_->RequestUnplug();
   } else if (reaction.answer) {
-    node_->Broadcast(*reaction.answer, latency + reaction.extraDelay);
+    node_->Broadcast(*reaction.answer, delivered + latency + reaction.extraDelay);
   }
   return {IoStatus::Ok, report.size()};
 }

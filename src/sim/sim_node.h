@@ -33,8 +33,8 @@ class PortQueue {
   void Cancel();
   void MarkGone();
   hid::IoResult Pop(std::span<uint8_t> buffer, std::optional<std::chrono::milliseconds> timeout);
-  // Waits out a report's time on the wire; Ok when it elapsed, else Cancelled, Gone or TimedOut.
-  hid::IoStatus WaitTransfer(std::chrono::milliseconds transfer, std::chrono::milliseconds timeout);
+  // Waits until `done` (a report's time on the wire); Ok then, else Cancelled, Gone or TimedOut.
+  hid::IoStatus WaitTransfer(SimClock::time_point done, std::chrono::milliseconds timeout);
 
  private:
   struct Pending {
@@ -60,8 +60,8 @@ class SimNode {
 
   // A new reader; nullptr once the node is gone.
   std::shared_ptr<PortQueue> Attach();
-  // Sends an input report to every open port, readable `delay` from now.
-  void Broadcast(std::span<const uint8_t> report, std::chrono::milliseconds delay);
+  // Sends an input report to every open port, readable from `arrival` on.
+  void Broadcast(std::span<const uint8_t> report, SimClock::time_point arrival);
   void MarkGone();
   // Asks the backend to pull the product out (a fault); called with no lock held.
   void RequestUnplug() const {
