@@ -76,6 +76,18 @@ TEST(SimBackendTest, EveryOpenPortReceivesEveryAnswer) {
   EXPECT_EQ(listener->Write(request, 100ms).status, IoStatus::Failed) << "opened without write access";
 }
 
+TEST(SimBackendTest, SlowAnswerIsNotReadableBeforeItsTime) {
+  SimBackend backend(test::InstantScenario());
+  backend.Device(Product::MousePad).InjectFault({FaultKind::SlowAnswer, kCodeBeginConfig, 0, 1, 60s});
+  auto port = backend.Open(backend.NodeNames(Product::MousePad, Connection::Cable).at(0), true);
+  ASSERT_EQ(port->Write(Request(kCodeBeginConfig), 100ms).status, IoStatus::Ok);
+  Packet answer{};
+  EXPECT_EQ(port->Read(answer, 10ms).status, IoStatus::TimedOut);
+  // The next request's answer queues behind the slow one, as reports do on a real link.
+  ASSERT_EQ(port->Write(Request(kCodeEndConfig), 100ms).status, IoStatus::Ok);
+  EXPECT_EQ(port->Read(answer, 10ms).status, IoStatus::TimedOut);
+}
+
 TEST(SimBackendTest, CancelWakesABlockedReadAtOnce) {
   SimBackend backend(test::InstantScenario());
   auto port = backend.Open(backend.NodeNames(Product::MousePad, Connection::Cable).at(0), true);

@@ -163,6 +163,7 @@ Outcome RunPower(Addressed& device) {
 
 int RunDeviceCommand(const CommandLine& line) {
   if (line.dump && !line.simulate) return UsageError("--dump needs --simulate");
+  if (line.dump && line.command == "devices") return UsageError("--dump needs a command on a PRODUCT");
   std::string error;
   auto session = OpenSession(line, &error);
   if (!session) return UsageError(error);
