@@ -4,6 +4,7 @@
 #include "device_session.h"
 #include "hid/device_status.h"
 #include "hid/generic_commands.h"
+#include "sim/device_memory.h"
 
 namespace tavlin::ctl {
 
@@ -164,13 +165,15 @@ Outcome RunPower(Addressed& device) {
 int RunDeviceCommand(const CommandLine& line) {
   if (line.dump && !line.simulate) return UsageError("--dump needs --simulate");
   if (line.dump && line.command == "devices") return UsageError("--dump needs a command on a PRODUCT");
+  if (line.dump && !sim::RegionFromName(line.dump->substr(0, line.dump->find(':'))))
+    return UsageError("no memory region \"" + *line.dump + "\"");
   std::string error;
   auto session = OpenSession(line, &error);
   if (!session) return UsageError(error);
   Outcome outcome = Dispatch(*session, line);
   if (line.dump && !line.arguments.empty() && ProductFromName(line.arguments[0])) {
     if (!AddDump(*session, *ProductFromName(line.arguments[0]), *line.dump, outcome))
-      return UsageError("no memory region \"" + *line.dump + "\"");
+      return UsageError("bad --dump \"" + *line.dump + "\" (REGION or REGION:OFFSET:LENGTH)");
   }
   Json::StreamWriterBuilder writer;
   writer["indentation"] = "  ";
