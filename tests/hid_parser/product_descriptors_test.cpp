@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "hid/descriptor_items.h"
 #include "hid/input_report.h"
 #include "hid/report_descriptor.h"
 
@@ -65,6 +66,28 @@ TEST(ProductDescriptors, HeadsetHasOneConsumerCollectionForCommandsAndLights) {
   EXPECT_EQ(collection.inputReportLength, 64);
   EXPECT_EQ(collection.outputReportLength, 64);
   EXPECT_EQ(collection.featureReportLength, 0);
+}
+
+// Nothing but the items a host acts on: no filler, no unknown main items, no trailing bytes.
+TEST(ProductDescriptors, EveryItemIsOneAHostKnows) {
+  const std::set<uint8_t> mainTags = {tag::kInput, tag::kOutput, tag::kFeature, tag::kCollection,
+                                      tag::kEndCollection};
+  for (uint16_t product : {uint16_t{0x505C}, uint16_t{0x5001}, uint16_t{0x221C}, uint16_t{0x221D},
+                           uint16_t{0x1004}, uint16_t{0x1630}}) {
+    SCOPED_TRACE(product);
+    const auto bytes = ProductReportDescriptor(product);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.back(), 0xC0);
+    ItemReader reader(bytes);
+    while (!reader.AtEnd()) {
+      const auto item = reader.Next();
+      ASSERT_TRUE(item.has_value());
+      EXPECT_FALSE(item->isLong);
+      if (item->type == ItemType::Main) {
+        EXPECT_EQ(mainTags.count(item->tag), 1u) << int{item->tag};
+      }
+    }
+  }
 }
 
 TEST(ProductDescriptors, UnknownProductsHaveNone) {
