@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "hid/field_decoding.h"
 
@@ -94,8 +95,12 @@ uint32_t ScaleValue(const InputField& field, int64_t number, int32_t& scaled) {
   return hid_status::kSuccess;
 }
 
-bool UnpackValue(const InputField& field, std::span<const uint8_t> payload, HidData& data) {
-  const auto bits = ElementBits(field, data.element, payload);
+bool UnpackValue(const TopLevelCollection& collection, uint8_t reportId, std::span<const uint8_t> payload,
+                 HidData& data) {
+  const InputField& field = collection.inputFields[data.fieldIndex];
+  const auto bits = uint64_t{payload.size()} * 8 < ReportDataBits(collection, reportId)
+                        ? std::nullopt
+                        : ElementBits(field, data.element, payload);
   if (!bits) {
     data.status = hid_status::kInvalidReportLength;
     return false;
@@ -146,7 +151,7 @@ bool UnpackInputReport(const TopLevelCollection& collection, std::span<const uin
     if (entry.reportId != reportId || entry.fieldIndex >= collection.inputFields.size()) continue;
     if (entry.isButtonData) {
       UnpackButtons(collection, reportId, payload, entry);
-    } else if (!UnpackValue(collection.inputFields[entry.fieldIndex], payload, entry)) {
+    } else if (!UnpackValue(collection, reportId, payload, entry)) {
       return false;
     }
     entry.isDataSet = true;

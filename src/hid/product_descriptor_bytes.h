@@ -21,7 +21,7 @@ constexpr auto Concat(const std::array<uint8_t, N>&... parts) {
 }
 
 // Collection 1: system control (power down, sleep, wake up), report 0x01.
-inline constexpr std::array<uint8_t, 27> kSystemControl = {
+inline constexpr auto kSystemControl = std::to_array<uint8_t>({
     0x05, 0x01,  // Usage Page (Generic Desktop)
     0x09, 0x80,  // Usage (System Control)
     0xA1, 0x01,  // Collection (Application)
@@ -36,10 +36,10 @@ inline constexpr std::array<uint8_t, 27> kSystemControl = {
     0x95, 0x05,  //   Report Count (5)
     0x81, 0x01,  //   Input (Constant)
     0xC0,        // End Collection
-};
+});
 
 // Collection 2 of the keyboard: N-key rollover, report 0x02 (modifiers and a bit per key 0x00-0x77).
-inline constexpr std::array<uint8_t, 35> kKeyboardKeys = {
+inline constexpr auto kKeyboardKeys = std::to_array<uint8_t>({
     0x05, 0x01,  // Usage Page (Generic Desktop)
     0x09, 0x06,  // Usage (Keyboard)
     0xA1, 0x01,  // Collection (Application)
@@ -57,11 +57,11 @@ inline constexpr std::array<uint8_t, 35> kKeyboardKeys = {
     0x95, 0x78,  //   Report Count (120)
     0x81, 0x02,  //   Input (Data, Variable, Absolute)
     0xC0,        // End Collection
-};
+});
 
 // Collection 2 of the mouse and the pad: six-key keyboard for keys assigned to buttons, report 0x02
 // (modifiers, a reserved byte, six key usages).
-inline constexpr std::array<uint8_t, 45> kButtonKeys = {
+inline constexpr auto kButtonKeys = std::to_array<uint8_t>({
     0x05, 0x01,        // Usage Page (Generic Desktop)
     0x09, 0x06,        // Usage (Keyboard)
     0xA1, 0x01,        // Collection (Application)
@@ -83,10 +83,10 @@ inline constexpr std::array<uint8_t, 45> kButtonKeys = {
     0x95, 0x06,        //   Report Count (6)
     0x81, 0x00,        //   Input (Data, Array, Absolute)
     0xC0,              // End Collection
-};
+});
 
 // Collection 3: device events, report 0x03: one 16-bit consumer usage, 0 when none.
-inline constexpr std::array<uint8_t, 27> kEvents = {
+inline constexpr auto kEvents = std::to_array<uint8_t>({
     0x05, 0x0C,        // Usage Page (Consumer)
     0x09, 0x01,        // Usage (Consumer Control)
     0xA1, 0x01,        // Collection (Application)
@@ -99,10 +99,10 @@ inline constexpr std::array<uint8_t, 27> kEvents = {
     0x95, 0x01,        //   Report Count (1)
     0x81, 0x00,        //   Input (Data, Array, Absolute)
     0xC0,              // End Collection
-};
+});
 
 // Collection 4: the command channel, report 0x04, 63 data bytes each way (64 with the report ID).
-inline constexpr std::array<uint8_t, 30> kCommands = {
+inline constexpr auto kCommands = std::to_array<uint8_t>({
     0x06, 0x1C, 0xFF,  // Usage Page (Vendor 0xFF1C)
     0x09, 0x92,        // Usage (0x92)
     0xA1, 0x01,        // Collection (Application)
@@ -116,7 +116,7 @@ inline constexpr std::array<uint8_t, 30> kCommands = {
     0x09, 0x02,        //   Usage (2)
     0x91, 0x02,        //   Output (Data, Variable, Absolute)
     0xC0,              // End Collection
-};
+});
 
 // Keyboard and its receiver, interface 1.
 inline constexpr auto kKeyboard = Concat(kSystemControl, kKeyboardKeys, kEvents, kCommands);
@@ -125,7 +125,7 @@ inline constexpr auto kMouse = Concat(kSystemControl, kButtonKeys, kEvents, kCom
 
 // Headset, interface 3: one consumer collection with its keys (report 0x01), the 64-byte command reports
 // (0x04) and the 17-byte light reports (0xFF, output only).
-inline constexpr std::array<uint8_t, 78> kHeadset = {
+inline constexpr auto kHeadset = std::to_array<uint8_t>({
     0x05, 0x0C,        // Usage Page (Consumer)
     0x09, 0x01,        // Usage (Consumer Control)
     0xA1, 0x01,        // Collection (Application)
@@ -157,6 +157,6 @@ inline constexpr std::array<uint8_t, 78> kHeadset = {
     0x95, 0x10,        //   Report Count (16)
     0x91, 0x02,        //   Output (Data, Variable, Absolute)
     0xC0,              // End Collection
-};
+});
 
 }  // namespace tavlin::hid::descriptor_bytes
