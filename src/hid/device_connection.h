@@ -14,6 +14,7 @@
 #include "hid/hid_backend.h"
 #include "hid/hid_channel.h"
 #include "hid/report_descriptor.h"
+#include "hid/ticket_lock.h"
 
 namespace tavlin::hid {
 
@@ -66,9 +67,9 @@ class DeviceConnection {
   uint16_t dataSize() const { return dataSize_.load(std::memory_order_acquire); }
 
   // Held by a generic command around each packet exchange; not recursive.
-  std::mutex& commandLock() { return commandLock_; }
+  TicketLock& commandLock() { return commandLock_; }
   // Held instead of commandLock by the per-key light transfers; not recursive.
-  std::mutex& lightLock() { return lightLock_; }
+  TicketLock& lightLock() { return lightLock_; }
 
   const HidChannel& cableChannel() const { return cableChannel_; }
   const HidChannel& receiverChannel() const { return receiverChannel_; }
@@ -85,9 +86,9 @@ class DeviceConnection {
   std::atomic<bool> connected_{false};
   HidChannel cableChannel_;
   HidChannel receiverChannel_;
-  std::mutex transactionLock_;  // one write+read phase at a time, and channel (re)opening
-  std::mutex commandLock_;
-  std::mutex lightLock_;
+  TicketLock transactionLock_;  // one write+read phase at a time, and channel (re)opening
+  TicketLock commandLock_;
+  TicketLock lightLock_;
   std::atomic<bool> viaReceiver_{false};
   std::atomic<uint8_t> payloadSize_{kReceiverPayloadSize};
 };

@@ -26,13 +26,13 @@ using Clock = std::chrono::steady_clock;
 
 struct Reply {
   Bytes bytes;
-  std::chrono::milliseconds delay{0};
+  std::chrono::microseconds delay{0};
   bool held = false;  // not readable until Release()
 };
 
 // An answer to `code`: status byte and payload from byte 8.
 inline Reply Answer(uint8_t code, uint8_t status = 0, Bytes payload = {},
-                    std::chrono::milliseconds delay = {}) {
+                    std::chrono::microseconds delay = {}) {
   Bytes bytes(kPacketSize, 0);
   bytes[0] = kCommandReportId;
   bytes[3] = code;
@@ -102,6 +102,11 @@ class ScriptedPort : public HidPort {
     for (auto& p : pending_) p.held = false;
     changed_.notify_all();
   }
+  // How long the device model takes to answer.
+  void SetModelDelay(std::chrono::microseconds delay) {
+    std::lock_guard lock(mutex_);
+    modelDelay_ = delay;
+  }
   void FailWrites(bool fail) {
     std::lock_guard lock(mutex_);
     failWrites_ = fail;
@@ -163,7 +168,7 @@ class ScriptedPort : public HidPort {
       for (size_t i = 0; i < length; ++i)
         if (offset + i < area.size()) payload[i] = area[offset + i];
     }
-    return Answer(code, 0, payload);
+    return Answer(code, 0, payload, modelDelay_);
   }
 
   static bool IsWrite(uint8_t code) {
@@ -179,6 +184,7 @@ class ScriptedPort : public HidPort {
   std::map<uint8_t, Bytes> memory_;
   bool cancelled_ = false;
   bool failWrites_ = false;
+  std::chrono::microseconds modelDelay_{0};
 };
 
 }  // namespace tavlin::hid::testing
