@@ -89,6 +89,7 @@ UdevBackend::~UdevBackend() {
 
 std::vector<HidNode> UdevBackend::Enumerate() {
   std::vector<HidNode> nodes;
+  std::lock_guard lock(mutex_);
   if (!udev_) return nodes;
   udev_enumerate* enumerate = udev_enumerate_new(udev_);
   if (!enumerate) return nodes;
@@ -113,6 +114,7 @@ int UdevBackend::HotplugFd() const { return monitor_ ? udev_monitor_get_fd(monit
 
 std::vector<HotplugEvent> UdevBackend::TakeHotplugEvents() {
   std::vector<HotplugEvent> events;
+  std::lock_guard lock(mutex_);
   if (!monitor_) return events;
   // The monitor's socket is non-blocking: this drains what waits and returns.
   while (udev_device* received = udev_monitor_receive_device(monitor_)) {

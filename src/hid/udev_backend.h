@@ -4,6 +4,7 @@
 // for plug and unplug, and the nodes opened as HidrawPorts.
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,8 @@ class UdevBackend final : public HidBackend {
 
  private:
   HidrawSystem& system_;
+  // libudev objects are not thread-safe: discovery takes events while a device object enumerates to open.
+  std::mutex mutex_;
   udev* udev_ = nullptr;
   udev_monitor* monitor_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <set>
 
@@ -56,7 +57,10 @@ class FakeBackend : public HidBackend {
     std::lock_guard lock(mutex_);
     const bool present =
         std::any_of(nodes_.begin(), nodes_.end(), [&](const HidNode& n) { return n.node == node; });
-    if (!present || refused_.count(node)) return nullptr;
+    if (!present || refused_.count(node)) {
+      errno = present ? EACCES : ENOENT;
+      return nullptr;
+    }
     return std::make_unique<SilentPort>();
   }
   int HotplugFd() const override { return eventFd_; }

@@ -4,6 +4,8 @@
 
 #include "fake_backend.h"
 #include "hid/node_identity.h"
+#include "hid/product_descriptors.h"
+#include "hid/runtime_table.h"
 #include "test_descriptors.h"
 
 namespace tavlin::hid {
@@ -26,7 +28,7 @@ TEST_F(OpenInterfaceTest, PicksTheCollectionThePathNames) {
   } const cases[] = {
       {"/dev/hidraw1#vid_320f&pid_505c&mi_01&col04", 4, 0xFF1C, 4},
       {"/dev/hidraw1#vid_320f&pid_505c&mi_01&col03", 3, 0x000C, 3},
-      {"/dev/hidraw2#vid_0c76&pid_1630&mi_03", 1, 0x000C, 0},
+      {"/dev/hidraw2#vid_0c76&pid_1630&mi_03", 1, 0x000C, 4},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(OpenInterface(backend, c.path, true, channel)) << c.path;
@@ -72,6 +74,29 @@ TEST(NodeIdentity, EveryCollectionIsAnInterfaceOfItsOwn) {
   EXPECT_EQ(single[0].devicePath, "/dev/hidraw2#vid_0c76&pid_1630&mi_03");
 
   EXPECT_TRUE(IdentifyCollections(HidNode{"/dev/hidraw3", 1, 2, 0, {0xA1, 0x01}}).empty()) << "malformed";
+}
+
+TEST(NodeIdentity, EachProductsOwnDescriptorClaimsExactlyItsRows) {
+  struct {
+    uint16_t vendor, product, interfaceNumber;
+    std::vector<size_t> slots;
+  } const products[] = {
+      {0x320F, 0x505C, 1, {0, 1}}, {0x320F, 0x5001, 1, {2, 3}}, {0x320F, 0x221C, 1, {4, 5}},
+      {0x320F, 0x221D, 1, {6, 7}}, {0x320F, 0x1004, 1, {8, 9}}, {0x0C76, 0x1630, 3, {10}},
+  };
+  for (const auto& p : products) {
+    const auto bytes = ProductReportDescriptor(p.product);
+    RuntimeTable table;
+    std::vector<size_t> claimed;
+    for (DeviceIdentity id :
+         IdentifyCollections(HidNode{"/dev/hidraw0", p.vendor, p.product, p.interfaceNumber,
+                                     std::vector<uint8_t>(bytes.begin(), bytes.end())})) {
+      size_t slot = 0;
+      if (table.ClaimInterface(id, slot)) claimed.push_back(slot);
+    }
+    std::sort(claimed.begin(), claimed.end());
+    EXPECT_EQ(claimed, p.slots) << std::hex << p.product;
+  }
 }
 
 }  // namespace

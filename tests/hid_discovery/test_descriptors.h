@@ -1,28 +1,27 @@
 #pragma once
 
-// Report descriptors for tests, written the way our products' interfaces are laid out.
+// Report descriptors for tests: our products' own, and a variant of them.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "hid/product_descriptors.h"
+
 namespace tavlin::hid::testing {
 
-// Interface 1 of the keyboard, the mouse, the pad and their receivers: system control (1), keyboard (2),
-// consumer control (3, report 3) and the vendor command collection (4, report 4, 64 bytes each way).
-// `vendorPage` replaces the command collection's usage page (0xFF1C on the real thing).
+// Interface 1 of the keyboard: system control (1), keys (2), consumer control (3, report 3) and the vendor
+// command collection (4, report 4). `vendorPage` replaces the command collection's usage page 0xFF1C.
 inline std::vector<uint8_t> CommandInterface(uint16_t vendorPage = 0xFF1C) {
-  const auto lo = static_cast<uint8_t>(vendorPage & 0xFF), hi = static_cast<uint8_t>(vendorPage >> 8);
-  return {
-      0x05, 0x01, 0x09, 0x80, 0xA1, 0x01, 0x85, 0x01, 0x19, 0x81, 0x29, 0x83, 0x15, 0x00,
-      0x25, 0x01, 0x75, 0x01, 0x95, 0x03, 0x81, 0x02, 0x95, 0x05, 0x81, 0x01, 0xC0,  // system control
-      0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x85, 0x02, 0x05, 0x07, 0x19, 0x00, 0x29, 0x97,
-      0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x98, 0x81, 0x02, 0xC0,  // keyboard bitmap
-      0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x03, 0x19, 0x00, 0x2A, 0x00, 0x05, 0x15,
-      0x00, 0x26, 0x00, 0x05, 0x75, 0x10, 0x95, 0x01, 0x81, 0x00, 0xC0,  // consumer control: device events
-      0x06, lo,   hi,   0x09, 0x92, 0xA1, 0x01, 0x85, 0x04, 0x09, 0x01, 0x15, 0x00, 0x26,
-      0xFF, 0x00, 0x75, 0x08, 0x95, 0x40, 0x81, 0x02, 0x09, 0x02, 0x91, 0x02, 0xC0,  // vendor: 64-byte
-                                                                                     // commands
-  };
+  const auto bytes = ProductReportDescriptor(0x505C);
+  std::vector<uint8_t> descriptor(bytes.begin(), bytes.end());
+  const uint8_t usagePage[] = {0x06, 0x1C, 0xFF};
+  auto at = std::search(descriptor.begin(), descriptor.end(), std::begin(usagePage), std::end(usagePage));
+  if (at != descriptor.end()) {
+    at[1] = static_cast<uint8_t>(vendorPage & 0xFF);
+    at[2] = static_cast<uint8_t>(vendorPage >> 8);
+  }
+  return descriptor;
 }
 
 // Interface 0 of the same products: a plain boot keyboard, one collection.
@@ -32,10 +31,10 @@ inline std::vector<uint8_t> BootKeyboard() {
           0x75, 0x08, 0x26, 0xFF, 0x00, 0x19, 0x00, 0x29, 0xFF, 0x81, 0x00, 0xC0};
 }
 
-// The headset's interface 3: one consumer-control collection, no report IDs.
+// The headset's interface 3: one consumer-control collection.
 inline std::vector<uint8_t> HeadsetControls() {
-  return {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x25, 0x01, 0x09, 0xE9, 0x09, 0xEA,
-          0x09, 0xE2, 0x75, 0x01, 0x95, 0x03, 0x81, 0x02, 0x95, 0x05, 0x81, 0x01, 0xC0};
+  const auto bytes = ProductReportDescriptor(0x1630);
+  return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace tavlin::hid::testing
