@@ -19,6 +19,18 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
 }
 
+// The headset's user equaliser presets live in its device document and survive a reset.
+void KeepUserEqualiserPresets(const Json::Value& old, Json::Value& fresh) {
+  if (!old.isObject() || !old["Device"].isArray() || !old["Device"][0].isObject()) return;
+  const Json::Value& oldDevice = old["Device"][0];
+  if (!fresh["Device"].isArray()) fresh["Device"] = Json::Value(Json::arrayValue);
+  Json::Value& device = fresh["Device"][0];
+  if (!device.isObject() && !device.isNull()) return;
+  for (const char* key : {"CustomEQNameInfo", "CustomEQHzValueInfo"}) {
+    if (oldDevice.isMember(key)) device[key] = oldDevice[key];
+  }
+}
+
 }  // namespace
 
 ProfileList::ProfileList(int deviceType, std::filesystem::path folder, std::filesystem::path templatePath)
@@ -93,13 +105,12 @@ bool ProfileList::CreateProfile() {
 
 bool ProfileList::CopyProfile() {
   if (!Ready()) return false;
-  std::string name = list_.entries[static_cast<size_t>(selected_)].name;
+  std::string name = Shown().name;
   do {
     name += " copy";
   } while (NameTaken(name));
   const ProfileListEntry entry{name, NewIdentity()};
-  const Json::Value source =
-      ReadJson(ProfileFilePath(folder_, list_.entries[static_cast<size_t>(selected_)].identity));
+  const Json::Value source = ReadJson(CurrentProfilePath());
   AppendEntry(entry, false);
   WriteProfile(source, entry);
   return true;
@@ -130,8 +141,7 @@ bool ProfileList::ExportProfile(const std::filesystem::path& target) {
 
 bool ProfileList::DeleteProfile() {
   if (!Ready() || list_.entries.size() < 2) return false;
-  const auto removed = static_cast<size_t>(selected_);
-  const std::string identity = list_.entries[removed].identity;
+  const std::string identity = Shown().identity;
   list_.entries.erase(list_.entries.begin() + selected_);
   names_.erase(names_.begin() + selected_);
   const int next = selected_ == 0 ? 0 : selected_ - 1;
@@ -148,7 +158,7 @@ RenameResult ProfileList::RenameProfile(std::string_view name) {
   if (!Ready()) return RenameResult::kRenamed;
   if (NameTaken(name, selected_)) return RenameResult::kNameTaken;
   ProfileListEntry& entry = list_.entries[static_cast<size_t>(selected_)];
-  entry.name = std::string(name);
+  entry.name = name;
   names_[static_cast<size_t>(selected_)] = entry.name;
   WriteList();
   const std::filesystem::path profilePath = ProfileFilePath(folder_, entry.identity);
@@ -162,22 +172,9 @@ RenameResult ProfileList::RenameProfile(std::string_view name) {
 
 bool ProfileList::ResetProfile() {
   if (!Ready()) return false;
-  const ProfileListEntry& entry = list_.entries[static_cast<size_t>(selected_)];
   Json::Value document = TemplateDocument();
-  if (deviceType_ == kHeadsetDeviceType) {
-    // The user's own equaliser presets survive a reset.
-    const Json::Value old = ReadJson(ProfileFilePath(folder_, entry.identity));
-    const Json::Value& oldDevice =
-        old.isObject() && old["Device"].isArray() ? old["Device"][0] : Json::Value::nullSingleton();
-    if (!document["Device"].isArray()) document["Device"] = Json::Value(Json::arrayValue);
-    Json::Value& device = document["Device"][0];
-    if (oldDevice.isObject() && (device.isObject() || device.isNull())) {
-      for (const char* key : {"CustomEQNameInfo", "CustomEQHzValueInfo"}) {
-        if (oldDevice.isMember(key)) device[key] = oldDevice[key];
-      }
-    }
-  }
-  return WriteProfile(document, entry);
+  if (deviceType_ == kHeadsetDeviceType) KeepUserEqualiserPresets(ReadJson(CurrentProfilePath()), document);
+  return WriteProfile(document, Shown());
 }
 
 int ProfileList::CountProfiles() {

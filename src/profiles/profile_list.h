@@ -62,6 +62,7 @@ class ProfileList {
 
  private:
   bool Ready() const { return !folder_.empty() && selected_ >= 0; }
+  const ProfileListEntry& Shown() const { return list_.entries[static_cast<size_t>(selected_)]; }
   bool NameTaken(std::string_view name, int ignoredIndex = -1) const;
   std::string NewIdentity() const;
   void AppendEntry(ProfileListEntry entry, bool selectInFile);

@@ -47,12 +47,20 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A name no other writer in this or another process uses at the same time.
+// A name no other writer in this or another process uses at the same time, short enough for
+// any target name to leave room for the suffix.
 std::filesystem::path TemporarySibling(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
-  std::string name = "." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "_" +
-                     std::to_string(counter.fetch_add(1));
-  return path.parent_path() / name;
+  constexpr size_t kKeptNameLength = 128;
+  const std::string name = path.filename().string().substr(0, kKeptNameLength);
+  return path.parent_path() /
+         ("." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1)));
+}
+
+// A replaced file keeps the permissions it had; a new one gets the usual ones (0666 less umask).
+void KeepPermissions(int fd, const std::filesystem::path& path) {
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 }
 
 // Makes the rename itself durable; a folder that cannot be opened only loses that guarantee.
@@ -64,7 +72,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::string ReadTextFile(const std::filesystem::path& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a named pipe chosen by mistake cannot hang the caller.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!file.valid()) return {};
   struct stat info {};
   if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
@@ -105,6 +114,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   const std::filesystem::path temporary = TemporarySibling(path);
   FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!file.valid()) return false;
+  KeepPermissions(file.get(), path);
 
   const bool written = WriteAll(file.get(), bytes) && ::fsync(file.get()) == 0;
   const bool closed = file.Close();

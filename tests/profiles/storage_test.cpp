@@ -5,6 +5,7 @@
 #include <json/writer.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -128,6 +129,21 @@ TEST(WriteJson, AWriteThatFailsHalfWayKeepsTheOldFile) {
   EXPECT_EQ(FilesIn(folder.path()), std::vector<std::string>{"profile.Json"});
 }
 
+TEST(WriteJson, KeepsPermissionsAndAcceptsTheLongestFileNames) {
+  TempFolder folder;
+  const auto privateFile = folder.path() / "private.Json";
+  WriteBytes(privateFile, "{}");
+  std::filesystem::permissions(privateFile,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_TRUE(WriteJson(privateFile, ParseOrDie(R"({"a":1})")));
+  EXPECT_EQ(std::filesystem::status(privateFile).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  const auto longName = folder.path() / (std::string(250, 'n') + ".json");
+  ASSERT_TRUE(WriteJson(longName, ParseOrDie(R"({"a":2})")));
+  EXPECT_EQ(ReadJson(longName)["a"], 2);
+}
+
 // ---- reading ---------------------------------------------------------------------------------
 
 TEST(ReadJson, BrokenFilesReadAsNull) {
@@ -150,6 +166,9 @@ TEST(ReadJson, BrokenFilesReadAsNull) {
   }
   EXPECT_TRUE(ReadJson(folder.path() / "missing.json").isNull());
   EXPECT_TRUE(ReadJson(folder.path()).isNull()) << "a folder";
+  const auto pipe = folder.path() / "pipe.json";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(ReadJson(pipe).isNull()) << "a named pipe without writer reads as missing, at once";
 }
 
 TEST(ReadTextFile, ReturnsTheWholeFileOrNothing) {
