@@ -39,6 +39,10 @@ ProfileList::ProfileList(int deviceType, std::filesystem::path folder, std::file
       templatePath_(std::move(templatePath)),
       clock_([] { return std::chrono::system_clock::now(); }) {}
 
+ProfileList ProfileList::ForProduct(int deviceType, std::string_view productFolderName) {
+  return ProfileList(deviceType, ProductFolder(productFolderName), TemplatePath(productFolderName));
+}
+
 void ProfileList::Initialise() {
   if (folder_.empty()) return;
   const std::filesystem::path listPath = folder_ / kProfileListFileName;

@@ -30,6 +30,9 @@ class ProfileList {
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
   ProfileList(int deviceType, std::filesystem::path folder, std::filesystem::path templatePath);
+  // The product's folder under the data root and its shipped template ("keyboard", "mouse",
+  // "MousePad", "HD").
+  static ProfileList ForProduct(int deviceType, std::string_view productFolderName);
 
   // Called after every change of the names or of the shown selection.
   void SetChangedCallback(std::function<void()> callback) { changed_ = std::move(callback); }
@@ -44,6 +47,7 @@ class ProfileList {
   const std::string& CurrentIdentity() const { return currentIdentity_; }
   std::filesystem::path CurrentProfilePath() const;
   const std::filesystem::path& Folder() const { return folder_; }
+  const std::filesystem::path& Template() const { return templatePath_; }
 
   bool SelectProfile(int index);
   bool CreateProfile();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "profiles/profile_list.h"
 #include "profiles/storage.h"
 #include "temp_folder.h"
 
@@ -41,6 +42,15 @@ TEST_F(DataFolders, DataRootAndProductFoldersAreCreatedUnderXdgDataHome) {
     EXPECT_EQ(ProductFolder(product), root / product);
     EXPECT_TRUE(std::filesystem::is_directory(root / product)) << product;
   }
+}
+
+TEST_F(DataFolders, AProductsProfileListLivesInItsFolderAndUsesItsTemplate) {
+  ProfileList list = ProfileList::ForProduct(2, "mouse");
+  EXPECT_EQ(list.Folder(), home_.path() / "data" / "Corvanta" / "mouse");
+  EXPECT_EQ(list.Template(), TemplatePath("mouse"));
+  list.Initialise();
+  EXPECT_TRUE(std::filesystem::exists(list.Folder() / "ProfileList.ini"));
+  EXPECT_TRUE(std::filesystem::exists(list.CurrentProfilePath()));
 }
 
 TEST_F(DataFolders, WithoutXdgDataHomeTheRootIsUnderHome) {
