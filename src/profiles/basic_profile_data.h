@@ -48,7 +48,7 @@ class CBasicProfiledata {
   void SetDeviceIndex(int index);
   int GetDeviceIndex() const { return deviceIndex_; }
   // Light modes below this count are built in; the ones from it on are recorded effects.
-  void SetBuiltInLightModeCount(int count) { builtInLightModeCount_ = count; }
+  void SetBuiltInLightModeCount(int count) { builtInLightModeCount_ = count < 0 ? 0 : count; }
   int GetBuiltInLightModeCount() const { return builtInLightModeCount_; }
 
   // Reads the device document of the profile file at path into `document` and returns a copy.
