@@ -96,7 +96,7 @@ class Parser {
         break;
       case tag::kEndCollection:
         ok = depth_ > 0;
-        --depth_;
+        if (ok) --depth_;
         break;
       case tag::kInput:
         ok = AddItem(kInputKind, item.data);
