@@ -53,6 +53,10 @@ void CComboEditContainerElementUI::BuildContent() {
                      "border: 1px solid %2; border-radius: 3px; }")
           .arg(QColor::fromRgba(palette::kText).name(), QColor::fromRgba(palette::kKeyBorder).name()));
   row->addWidget(delayEdit_, 0, Qt::AlignVCenter);
+  // The validator lets a five-digit value past the longest delay through; hold it there.
+  connect(delayEdit_, &QLineEdit::textEdited, this, [edit = delayEdit_](const QString& text) {
+    if (text.toInt() > kDelayMax) edit->setText(QString::number(kDelayMax));
+  });
 }
 
 QString CComboEditContainerElementUI::GetClass() const { return QStringLiteral("ComboEditContainerElement"); }

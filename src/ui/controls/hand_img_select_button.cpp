@@ -80,7 +80,7 @@ void CHandImgSelectButtonUI::paintEvent(QPaintEvent*) { PaintWithPicture(drawing
 void CHandImgSelectButtonUI::StartDrag(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   dragging_ = true;
-  setDown(true);
+  setDown(rect().contains(event->position().toPoint()));
   last_ = PointOf(event);
 }
 
