@@ -114,10 +114,16 @@ void CChartViewUI::PaintPie(QPainter& painter) {
     start += span;
   }
   if (!showText_) return;
+  // Labels in a row below the disc, each after a swatch of its slice's colour.
   const int cell = width() / static_cast<int>(values_.size());
   for (qsizetype i = 0; i < values_.size(); ++i) {
     const QRect box(static_cast<int>(i) * cell, height() - band, cell, band);
-    PaintLabel(painter, box, values_[i].label);
+    const int textWidth = painter.fontMetrics().horizontalAdvance(values_[i].label);
+    const int swatchLeft = box.center().x() - (showMarkup_ ? box.width() : textWidth) / 2 - 12;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(SeriesColour(i));
+    painter.drawRoundedRect(QRect(swatchLeft, box.center().y() - 4, 8, 8), 2, 2);
+    PaintLabel(painter, box.adjusted(showMarkup_ ? 14 : 0, 0, 0, 0), values_[i].label);
   }
 }
 
