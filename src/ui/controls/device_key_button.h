@@ -53,6 +53,7 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
  private:
   void PaintKeyCap(QPainter& painter, const QRectF& cap) const;
   void PaintLight(QPainter& painter, const QRectF& cap) const;
+  void PaintLabel(QPainter& painter, const QRectF& cap) const;
   void PaintKeysetMarker(QPainter& painter, const QRectF& cap) const;
 
   QString lightImage_;
