@@ -124,6 +124,8 @@ TEST(KeyButton, LightPictureIsTintedWithTheKeyColour) {
   const QImage lit = Render(key);
   EXPECT_EQ(lit.pixel(24, 24), 0xFF00FF00u);       // the picture, in the key's colour
   EXPECT_EQ(lit.pixel(24, 10), palette::kKeyCap);  // the key around it
+  key.SetKeyLight(0x00FF0000, 128, true);
+  EXPECT_EQ(Render(key).pixel(24, 24), 0xFF800000u);  // a new colour tints anew
   key.SetKeyLight(0x0000FF00, 255, false);
   EXPECT_EQ(Render(key).pixel(24, 24), palette::kKeyCap);
   SetSkinImageRoot({});

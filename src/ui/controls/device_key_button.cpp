@@ -116,7 +116,13 @@ void CDeviceKeyButtonUI::PaintLight(QPainter& painter, const QRectF& cap) const 
   const QColor shown = QColor::fromRgb(LitKeyColour(colour_, brightness_));
   const QPixmap picture = LoadSkinPixmap(ParseImageText(lightImage_).file);
   if (!picture.isNull()) {
-    painter.drawPixmap(cap, TintedPicture(picture, shown), QRectF(picture.rect()));
+    // Lights change colour many times a second on a big picture: tint once per colour.
+    if (tint_.isNull() || tintColour_ != shown.rgb() || tintSource_ != picture.cacheKey()) {
+      tint_ = TintedPicture(picture, shown);
+      tintColour_ = shown.rgb();
+      tintSource_ = picture.cacheKey();
+    }
+    painter.drawPixmap(cap, tint_, QRectF(tint_.rect()));
     return;
   }
   // No picture for this light: the key glows in its colour, softer towards its edge.
