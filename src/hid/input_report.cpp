@@ -131,6 +131,7 @@ std::vector<HidData> PrepareInputData(const TopLevelCollection& collection) {
   for (uint32_t i = 0; i < collection.inputFields.size(); ++i) {
     const InputField& field = collection.inputFields[i];
     if (!HasUsages(field)) continue;  // padding
+    if (buttons.size() + values.size() >= kMaxInputData) break;
     if (field.isButton)
       AddButtons(field, i, maxLengths.at(field.usagePage), buttons);
     else
@@ -138,6 +139,7 @@ std::vector<HidData> PrepareInputData(const TopLevelCollection& collection) {
   }
   buttons.insert(buttons.end(), std::make_move_iterator(values.begin()),
                  std::make_move_iterator(values.end()));
+  if (buttons.size() > kMaxInputData) buttons.resize(kMaxInputData);
   return buttons;
 }
 

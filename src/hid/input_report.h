@@ -4,6 +4,7 @@
 // usage of a field with listed usages) and one per usage of every value field. Event threads read the
 // event code from them.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,8 +22,10 @@ inline constexpr uint32_t kBadLogicalPhysical = 0xC0110006;   // limits that can
 inline constexpr uint32_t kBufferTooSmall = 0xC0110007;       // more usages present than the list holds
 }  // namespace hid_status
 
-// A report never names more usages than this, whatever a descriptor declares.
+// A report never names more usages than this, and a collection never gets more descriptors, whatever a
+// (broken or hostile) descriptor declares; preparing stops there without error.
 inline constexpr uint32_t kMaxUsageListLength = 4096;
+inline constexpr size_t kMaxInputData = 4096;
 
 struct HidData {
   bool isButtonData = false;
@@ -47,7 +50,7 @@ struct HidData {
   uint32_t element = 0;
 };
 
-// Button descriptors in field order, then value descriptors. Prepared once per open.
+// Button descriptors in field order, then value descriptors, at most kMaxInputData. Prepared once per open.
 std::vector<HidData> PrepareInputData(const TopLevelCollection& collection);
 
 // Decodes one input report (report ID first when the collection uses IDs) into the descriptors of its

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <map>
 #include <set>
 
@@ -96,7 +95,7 @@ class Parser {
         break;
       case tag::kEndCollection:
         ok = depth_ > 0;
-        --depth_;
+        if (ok) --depth_;
         break;
       case tag::kInput:
         ok = AddItem(kInputKind, item.data);

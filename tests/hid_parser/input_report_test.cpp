@@ -172,6 +172,23 @@ TEST(InputReport, ValueRangesGiveOneDescriptorPerUsageUpToTheElements) {
   EXPECT_EQ(decoder.data[2].scaledValue, 1000);
 }
 
+TEST(InputReport, HugeValueRangesStopAtTheDescriptorLimit) {
+  const Bytes bytes = {
+      0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,  // Vendor collection
+      0x19, 0x00, 0x2A, 0xFF, 0xFF,              //   Usage Minimum (0), Usage Maximum (0xFFFF)
+      0x75, 0x02, 0x96, 0x00, 0x30,              //   Report Size (2), Report Count (12288)
+      0x81, 0x02, 0x81, 0x02,                    //   twice: 24576 usages with data
+      0xC0,
+  };
+  Decoder decoder(Collection(bytes, 0));
+  ASSERT_EQ(decoder.data.size(), kMaxInputData);
+  Bytes report(6144, 0);
+  report[0] = 0b1100;  // element 1 (no report IDs: data from the first byte)
+  ASSERT_TRUE(decoder.Unpack(report));
+  EXPECT_EQ(decoder.data[1].value, 3u);
+  EXPECT_EQ(decoder.data.back().usage, kMaxInputData - 1);
+}
+
 TEST(InputReport, ShortAndEmptyReportsAreRefused) {
   Decoder events(Collection(ProductReportDescriptor(0x505C), 2));
   ASSERT_TRUE(events.Unpack({kEventReportId, 0x01, 0x04}));

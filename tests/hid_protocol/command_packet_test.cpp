@@ -35,6 +35,12 @@ TEST(CommandPacket, ChecksumCoversBytesThreeToSixtyThree) {
   EXPECT_EQ(full.offset(), 0x1234);
   EXPECT_EQ(full.bytes[5], 0x34);
   EXPECT_EQ(full.bytes[6], 0x12);
+
+  // Sealing again (after the checksum bytes are filled) gives the same checksum.
+  full.Seal();
+  EXPECT_EQ(full.checksum(), expected);
+  std::array<uint8_t, kPacketSize> header{0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(PacketChecksum(header), 0);
 }
 
 TEST(CommandPacket, ShortPayloadLeavesTheRestZero) {

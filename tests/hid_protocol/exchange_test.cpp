@@ -25,6 +25,8 @@ struct ExchangeCase {
   bool failWrites = false;
 };
 
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
+
 class ExchangeTable : public ::testing::TestWithParam<ExchangeCase> {};
 
 TEST_P(ExchangeTable, BeginConfigResult) {

@@ -53,6 +53,8 @@ struct TransferCase {
   std::function<int(DeviceConnection&, ScriptedPort&)> run;
 };
 
+void PrintTo(const TransferCase& c, std::ostream* os) { *os << c.name; }
+
 class TransferTable : public ::testing::TestWithParam<TransferCase> {};
 
 TEST_P(TransferTable, PacketsAndData) {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,11 +55,18 @@ std::optional<std::vector<uint8_t>> ParseHexText(const std::string& content) {
   return bytes;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+// A descriptor is at most 4 KiB, as hex text a few times that; anything much longer is not one.
+constexpr size_t kMaxFileBytes = 1 << 20;
+
+std::optional<std::string> ReadDescriptorFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;  // a pipe or device may never end
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string content(kMaxFileBytes + 1, '\0');
+  in.read(content.data(), static_cast<std::streamsize>(content.size()));
   if (in.bad()) return std::nullopt;
+  content.resize(static_cast<size_t>(in.gcount()));
   return content;
 }
 
@@ -104,8 +111,10 @@ void PrintTable(const hid::ReportDescriptor& descriptor) {
 int RunDescribe(const CommandLine& line) {
   if (line.arguments.size() != 1) return UsageError("describe takes one FILE (see tavlinctl --help)");
   const std::string& path = line.arguments[0];
-  auto content = ReadWholeFile(path);
+  auto content = ReadDescriptorFile(path);
   if (!content) return UsageError("cannot read \"" + path + "\"");
+  if (content->size() > kMaxFileBytes)
+    return UsageError("\"" + path + "\" is too long for a report descriptor");
   std::vector<uint8_t> bytes(content->begin(), content->end());
   if (LooksLikeHexText(*content)) {
     auto parsed = ParseHexText(*content);

@@ -1,5 +1,5 @@
-// tavlinctl interfaces [--json]: the HID interfaces present, the known-device row each collection matches,
-// and whether this user may open the node (with the udev rule to install when not).
+// tavlinctl [--simulate] interfaces [--json]: the HID interfaces present, the known-device row each
+// collection matches, and whether this user may open the node (with the udev rule to install when not).
 
 #include <json/json.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "command_line.h"
+#include "device_session.h"
 #include "hid/interface_survey.h"
-#include "hid/udev_backend.h"
 
 namespace tavlin::ctl {
 namespace {
@@ -109,14 +109,13 @@ void PrintTable(const std::vector<hid::SurveyedNode>& survey) {
 
 int RunInterfaces(const CommandLine& line) {
   if (!line.arguments.empty()) return UsageError("interfaces takes no arguments (see tavlinctl --help)");
-  if (line.simulate)
-    return UsageError("interfaces lists the system's own HID nodes; --simulate is not available");
-  hid::UdevBackend backend;
-  if (!backend.Valid()) {
-    std::fprintf(stderr, "tavlinctl: libudev is not available\n");
+  std::string error;
+  auto session = OpenSession(line, &error);
+  if (!session) {
+    std::fprintf(stderr, "tavlinctl: %s\n", error.c_str());
     return kExitFailed;
   }
-  const auto survey = hid::SurveyInterfaces(backend);
+  const auto survey = hid::SurveyInterfaces(*session->backend);
   if (line.json)
     PrintJson(survey);
   else

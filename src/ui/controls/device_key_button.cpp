@@ -1,0 +1,162 @@
+#include "ui/controls/device_key_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "ui/controls/control_notifier.h"
+#include "ui/controls/skin_colour.h"
+#include "ui/controls/skin_image.h"
+#include "ui/controls/skin_palette.h"
+
+namespace tavlin::ui {
+namespace {
+
+constexpr qreal kCornerRadius = 4.0;
+
+int ScaleChannel(int channel, int brightness) { return channel * brightness / 255; }
+
+// The picture tinted with the colour: its shape, filled with the colour.
+QPixmap TintedPicture(const QPixmap& picture, const QColor& colour) {
+  QPixmap tinted(picture.size());
+  tinted.fill(Qt::transparent);
+  QPainter painter(&tinted);
+  painter.drawPixmap(0, 0, picture);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(tinted.rect(), colour);
+  return tinted;
+}
+
+}  // namespace
+
+QRgb LitKeyColour(QRgb colour, int brightness) {
+  const int level = std::clamp(brightness, 0, 255);
+  return qRgb(ScaleChannel(qRed(colour), level), ScaleChannel(qGreen(colour), level),
+              ScaleChannel(qBlue(colour), level));
+}
+
+CDeviceKeyButtonUI::CDeviceKeyButtonUI(QWidget* parent) : QPushButton(parent) {
+  setAttribute(Qt::WA_Hover);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+QString CDeviceKeyButtonUI::GetClass() const { return QStringLiteral("DeviceKeyButton"); }
+
+bool CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value) {
+  const QString key = name.toLower();
+  if (key == QLatin1String("lightimage")) {
+    lightImage_ = value;
+  } else if (key == QLatin1String("keysetimage")) {
+    keysetImage_ = value;
+  } else if (key == QLatin1String("gmnametextcolor")) {
+    // Accepted for older layouts; the key name colour comes from the skin.
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CDeviceKeyButtonUI::SetKeyLight(QRgb colour, int brightness, bool lit) {
+  colour_ = colour;
+  brightness_ = brightness;
+  lit_ = lit;
+}
+
+void CDeviceKeyButtonUI::SetKeysetImageHidden(bool hidden) {
+  if (keysetImageHidden_ == hidden) return;
+  keysetImageHidden_ = hidden;
+  update();
+}
+
+bool CDeviceKeyButtonUI::event(QEvent* event) {
+  ForwardDynamicProperty(*this, event, *this);
+  return QPushButton::event(event);
+}
+
+void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
+    QPushButton::mouseDoubleClickEvent(event);
+    return;
+  }
+  // Pressed and captured like a press, so the release that follows is a normal click.
+  QPushButton::mousePressEvent(event);
+  emit notify(notify_type::kDoubleClick, 0, 0);
+  update();
+}
+
+void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF cap = QRectF(rect()).adjusted(1, 1, -1, -1);
+  PaintKeyCap(painter, cap);
+  if (lit_) PaintLight(painter, cap);
+  PaintLabel(painter, cap);
+  if (!keysetImageHidden_) PaintKeysetMarker(painter, cap);
+  if (selected_) {
+    painter.setPen(QPen(QColor::fromRgba(palette::kAccent), 2.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(cap.adjusted(1, 1, -1, -1), kCornerRadius, kCornerRadius);
+  }
+}
+
+void CDeviceKeyButtonUI::PaintKeyCap(QPainter& painter, const QRectF& cap) const {
+  QRgb fill = palette::kKeyCap;
+  if (isDown()) {
+    fill = palette::kKeyCapDown;
+  } else if (underMouse() && isEnabled()) {
+    fill = palette::kKeyCapHot;
+  }
+  painter.setPen(QPen(QColor::fromRgba(palette::kKeyBorder), 1.0));
+  painter.setBrush(QColor::fromRgba(fill));
+  painter.drawRoundedRect(cap, kCornerRadius, kCornerRadius);
+}
+
+void CDeviceKeyButtonUI::PaintLight(QPainter& painter, const QRectF& cap) const {
+  const QColor shown = QColor::fromRgb(LitKeyColour(colour_, brightness_));
+  const QPixmap picture = LoadSkinPixmap(ParseImageText(lightImage_).file);
+  if (!picture.isNull()) {
+    // Lights change colour many times a second on a big picture: tint once per colour.
+    if (tint_.isNull() || tintColour_ != shown.rgb() || tintSource_ != picture.cacheKey()) {
+      tint_ = TintedPicture(picture, shown);
+      tintColour_ = shown.rgb();
+      tintSource_ = picture.cacheKey();
+    }
+    painter.drawPixmap(cap, tint_, QRectF(tint_.rect()));
+    return;
+  }
+  // No picture for this light: the key glows in its colour, softer towards its edge.
+  QColor rim = shown;
+  rim.setAlpha(110);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(rim);
+  painter.drawRoundedRect(cap.adjusted(2, 2, -2, -2), kCornerRadius - 1, kCornerRadius - 1);
+  painter.setBrush(shown);
+  painter.drawRoundedRect(cap.adjusted(4, 4, -4, -4), kCornerRadius - 2, kCornerRadius - 2);
+}
+
+void CDeviceKeyButtonUI::PaintLabel(QPainter& painter, const QRectF& cap) const {
+  if (text().isEmpty()) return;
+  QRgb ink = isEnabled() ? palette::kText : palette::kTextDim;
+  // On a bright light the name is dark so it stays readable.
+  if (lit_ && qGray(LitKeyColour(colour_, brightness_)) > 140) ink = 0xFF15171B;
+  painter.setPen(QColor::fromRgba(ink));
+  painter.drawText(cap, Qt::AlignCenter, text());
+}
+
+void CDeviceKeyButtonUI::PaintKeysetMarker(QPainter& painter, const QRectF& cap) const {
+  if (DrawImageText(painter, cap.toRect(), keysetImage_)) return;
+  // No marker picture: a small corner tab says the key carries an assignment.
+  const qreal size = std::min(cap.width(), cap.height()) * 0.35;
+  QPainterPath corner;
+  corner.moveTo(cap.right() - size, cap.top());
+  corner.lineTo(cap.right() - kCornerRadius / 2, cap.top());
+  corner.quadTo(cap.topRight(), QPointF(cap.right(), cap.top() + kCornerRadius / 2));
+  corner.lineTo(cap.right(), cap.top() + size);
+  corner.closeSubpath();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgba(palette::kAccent));
+  painter.drawPath(corner);
+}
+
+}  // namespace tavlin::ui
