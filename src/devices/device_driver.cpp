@@ -1,5 +1,6 @@
 #include "devices/device_driver.h"
 
+#include "devices/device_class_table.h"
 #include "hid/device_status.h"
 #include "lighting/base_light_effects.h"
 #include "lighting/light_clock.h"
@@ -13,11 +14,6 @@ uint8_t ByteOf(uint32_t word, int index) { return static_cast<uint8_t>(word >> (
 uint32_t WordOf(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
   return static_cast<uint32_t>(b0) | static_cast<uint32_t>(b1) << 8 | static_cast<uint32_t>(b2) << 16 |
          static_cast<uint32_t>(b3) << 24;
-}
-
-bool IsReceiverType(uint16_t deviceType) {
-  return deviceType == static_cast<uint16_t>(hid::DeviceType::ReceiverMouse) ||
-         deviceType == static_cast<uint16_t>(hid::DeviceType::ReceiverKeyboard);
 }
 
 }  // namespace
