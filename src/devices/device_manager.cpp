@@ -59,7 +59,7 @@ void DeviceManager::Start() {
     wanted.deviceType = c.deviceType;
     if (const auto known = FindKnownRow(wanted)) CreateDevicePage(table_.Row(*known), 0);
   }
-  ShowListItem(0, !items_.empty() && items_[0].visible, false);
+  ShowListSummary();
 }
 
 // ---- arrivals and removals ------------------------------------------------------------------------
@@ -185,13 +185,14 @@ void DeviceManager::OnPresence(size_t classRow, bool online) {
 }
 
 void DeviceManager::ShowListItem(size_t position, bool visible, bool select) {
-  if (position >= items_.size()) {
-    host_.ShowNoDevice(VisibleCount() == 0);
-    return;
-  }
+  if (position >= items_.size()) return;
   items_[position].visible = visible;
   if (select) selected_ = position;
   host_.ShowListItem(position, visible, select);
+  ShowListSummary();
+}
+
+void DeviceManager::ShowListSummary() {
   const size_t shown = VisibleCount();
   host_.ShowNoDevice(shown == 0);
   host_.SetSeveralListed(shown > 1);

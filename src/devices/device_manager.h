@@ -101,6 +101,8 @@ class DeviceManager {
   void SwitchLink(size_t slot);
   void WaitForWirelessProduct(UsbDeviceDriver& driver);
   size_t VisibleCount() const;
+  // "No_device_Link" and the synchronised-lighting offer follow how many items are visible.
+  void ShowListSummary();
   void Pause(std::chrono::milliseconds delay);
 
   hid::HidBackend& backend_;

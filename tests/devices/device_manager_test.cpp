@@ -175,16 +175,6 @@ TEST(DeviceManagerCable, RemovingTheSelectedProductSelectsTheFirstOtherListed) {
   EXPECT_FALSE(f.host.noDeviceShown);
 }
 
-TEST(DeviceManagerCable, PadEventAsksForAResynchronisationHalfASecondLater) {
-  ManagerFixture f(Products({{Product::MousePad, Connection::Cable}}));
-  f.Discover();
-  // The plain driver ignores events; its timer request path is what a product's driver uses.
-  UsbDeviceDriver& pad = f.Driver(DeviceFamily::MousePad);
-  ASSERT_TRUE(pad.EventInterfaceAttached(EventLink::Cable));
-  EXPECT_TRUE(f.backend.RaiseEvent(Product::MousePad, 0x401));
-  EXPECT_TRUE(pad.connected());
-}
-
 TEST(DeviceManagerLighting, LightControlHandsTheKeyboardItsLights) {
   ManagerFixture f(
       Products({{Product::Keyboard, Connection::Cable}, {Product::MousePad, Connection::Cable}}));

@@ -34,8 +34,10 @@ inline sim::Scenario Products(std::vector<std::pair<sim::Product, sim::Connectio
 }
 
 struct ManagerFixture {
-  explicit ManagerFixture(const sim::Scenario& scenario) : backend(scenario) {
+  explicit ManagerFixture(const sim::Scenario& scenario, DriverFactory makeDriver = MakeDriver)
+      : backend(scenario) {
     DeviceManagerOptions options;
+    options.makeDriver = std::move(makeDriver);
     options.sleep = [this](std::chrono::milliseconds delay) { slept += delay; };
     auto post = [this](std::function<void()> task) { queue.Post(std::move(task)); };
     manager = std::make_unique<DeviceManager>(backend, table, host, post, options);
