@@ -102,6 +102,10 @@ class UsbDeviceDriver {
   profiles::CBasicProfiledata* profile() { return profile_.get(); }
   // The 34-byte block last read with ReadDeviceInformation.
   const hid::DeviceInfoBlock& deviceInfo() const { return deviceInfo_; }
+  // Reads the device information block and sizes key table transfers from its key count (3 bytes a
+  // position). The read's status; 0 when the size would pass 512 (the transfer is then abandoned).
+  // Opening and closing the configuration session is the caller's.
+  int ReadDeviceInformation();
 
   // ---- flags from the main window (any thread may read them) ----------------------------------
   void SetLightControl(bool on) { lightControl_.store(on); }
@@ -204,10 +208,6 @@ class UsbDeviceDriver {
   // Runs a task on the UI thread (runs it at once when no post function was given).
   void PostToUi(std::function<void()> task);
   DevicePageSink& page() { return *pageSink_; }
-  // Reads the device information block and sizes key table transfers from its key count (3 bytes a
-  // position). The read's status; 0 when the size would pass 512 (the transfer is then abandoned).
-  // Opening and closing the configuration session is the caller's.
-  int ReadDeviceInformation();
   EventChannel& EventChannelOf(EventLink link) {
     return link == EventLink::Receiver ? receiverEvents_ : cableEvents_;
   }
