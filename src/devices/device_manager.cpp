@@ -97,6 +97,9 @@ void DeviceManager::OnDeviceRemoved(size_t slot) {
     if (IsCableCommandType(row.deviceType)) SwitchLink(slot);
     return;
   }
+  const auto family = FamilyOf(row.deviceType);
+  if (family == DeviceFamily::Keyboard) DebugLog("键盘设备丢失");
+  if (family == DeviceFamily::Mouse) DebugLog("鼠标设备丢失");
   const hid::DeviceIdentity lookup =
       IsReceiverType(row.deviceType) && row.hasPartner ? table_.Row(row.partnerIndex) : row;
   const auto position = FindItemByIdentity(lookup);

@@ -63,6 +63,13 @@ TEST(DeviceManagerReceiver, MouseIsListedOnlyOnceItAnswersThroughItsReceiver) {
   EXPECT_TRUE(f.Visible(DeviceFamily::Mouse));
   EXPECT_EQ(f.manager->SelectedDevice(), &mouse);  // nothing else was listed
   EXPECT_FALSE(f.host.noDeviceShown);
+
+  f.backend.Unplug(Product::Mouse, Connection::Receiver);
+  ASSERT_TRUE(
+      f.RunUntil([&] { return !mouse.connected() && !mouse.EventInterfaceAttached(EventLink::Receiver); }));
+  EXPECT_FALSE(f.Visible(DeviceFamily::Mouse));
+  EXPECT_TRUE(f.host.noDeviceShown);
+  EXPECT_EQ(f.manager->SelectedDevice(), nullptr);
 }
 
 TEST(DeviceManagerReceiver, SwitchedOffMouseIsHiddenAtTheNextCheckAndBackWhenItAnswers) {
