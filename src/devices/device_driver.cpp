@@ -26,8 +26,7 @@ UsbDeviceDriver::UsbDeviceDriver(std::unique_ptr<profiles::CBasicProfiledata> pr
 
 UsbDeviceDriver::~UsbDeviceDriver() {
   // Event threads call into this object: they end before anything of it goes.
-  cableEvents_.Detach();
-  receiverEvents_.Detach();
+  DetachEventInterfaces();
   connection_.Disconnect();
 }
 
@@ -54,6 +53,11 @@ bool UsbDeviceDriver::AttachEventInterface(const std::string& path, uint16_t dev
 
 void UsbDeviceDriver::DetachEventInterface(uint16_t deviceType) {
   EventChannelOf(EventLinkOf(deviceType)).Detach();
+}
+
+void UsbDeviceDriver::DetachEventInterfaces() {
+  cableEvents_.Detach();
+  receiverEvents_.Detach();
 }
 
 bool UsbDeviceDriver::EventInterfaceAttached(EventLink link) const {

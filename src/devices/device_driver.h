@@ -127,6 +127,9 @@ class UsbDeviceDriver {
   // Closes that link's event interface; its event thread ends at once.
   void DetachEventInterface(uint16_t deviceType);
   bool EventInterfaceAttached(EventLink link) const;
+  // Ends both event threads. A driver whose OnDeviceEvent uses its own members calls this first thing
+  // in its destructor, so no event arrives while the object is half destroyed.
+  void DetachEventInterfaces();
   // Which link a row of this device type uses.
   static EventLink EventLinkOf(uint16_t deviceType);
 

@@ -15,6 +15,8 @@ class ProbeDriver : public UsbDeviceDriver {
   static constexpr uint16_t kSyncRequest = 0x401;
   static constexpr std::chrono::milliseconds kSyncDelay{500};
 
+  ~ProbeDriver() override { DetachEventInterfaces(); }
+
   bool IsWirelessOnline() override {
     ++onlineQuestions;
     return online;
