@@ -93,7 +93,7 @@ class UsbDeviceDriver {
   const DriverSetup& setup() const { return setup_; }
   bool hasPowerDisplay() const { return setup_.hasPowerDisplay; }
   const std::string& currentUuid() const { return currentUuid_; }
-  // A profile switch gives the device the new identity before LoadProfile.
+  // A profile switch gives the device the new profile identity before LoadProfile.
   void SetCurrentUuid(std::string uuid) { currentUuid_ = std::move(uuid); }
   hid::DeviceConnection& connection() { return connection_; }
   const hid::DeviceConnection& connection() const { return connection_; }
