@@ -28,8 +28,8 @@ constexpr std::array<Candidate, 10> kCandidates{{
 }};
 }  // namespace
 
-std::optional<DesktopCommand> DesktopSettingsCommand(int which,
-                                                     const std::function<QString(const QString&)>& findExecutable) {
+std::optional<DesktopCommand> DesktopSettingsCommand(
+    int which, const std::function<QString(const QString&)>& findExecutable) {
   for (const Candidate& c : kCandidates) {
     if (c.which != which) continue;
     const QString path = findExecutable(QString::fromLatin1(c.program));

@@ -16,8 +16,8 @@ struct DesktopCommand {
 
 // The first settings program of the desktops we know that is installed (`findExecutable`
 // returns its path or an empty string); nothing for other values of `which`.
-std::optional<DesktopCommand> DesktopSettingsCommand(int which,
-                                                     const std::function<QString(const QString&)>& findExecutable);
+std::optional<DesktopCommand> DesktopSettingsCommand(
+    int which, const std::function<QString(const QString&)>& findExecutable);
 
 // Starts the desktop's settings program detached; false when none was found or started.
 bool OpenDesktopDeviceSettings(int which);

@@ -87,6 +87,7 @@ void CMainWnd::Activate() {
   ShowNoDeviceLink();
   services_.devices->SetWindowHidden(false);
   BringToFront();
+  emit broughtToFront();
 }
 
 void CMainWnd::FitToMonitor() {

@@ -86,6 +86,7 @@ class CMainWnd : public QWidget {
   void lightControlStateChanged(int wParam, int lParam);
   void updateStatusRelayed(qint64 wParam, qint64 lParam);
   void exitRequested();
+  void broughtToFront();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -63,7 +63,8 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
       profileTimer_.start(kChooseProfileDelayMs);
       return;
     case RouteAction::kDpiSliderToEdit:
-      ui::SetText(Find(QStringLiteral("kelto_DPI_edit_%1").arg(route.index)), QString::number(ui::Value(n.sender)));
+      ui::SetText(Find(QStringLiteral("kelto_DPI_edit_%1").arg(route.index)),
+                  QString::number(ui::Value(n.sender)));
       return;
     case RouteAction::kClampDpiEdit:
       return ClampDpiEdit(route.index);

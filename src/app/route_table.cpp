@@ -5,7 +5,9 @@
 namespace tavlin::app {
 
 namespace {
-QLatin1String Latin(std::string_view text) { return QLatin1String(text.data(), static_cast<qsizetype>(text.size())); }
+QLatin1String Latin(std::string_view text) {
+  return QLatin1String(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::optional<int> Matches(const Route& row, const QString& name) {
   switch (row.match) {

@@ -16,8 +16,10 @@ constexpr int kSettleMs = 600;
 
 void Save(QWidget& window, const QString& folder, const QString& file) {
   const QString path = QDir(folder).filePath(file);
-  if (!window.grab().save(path)) std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-  else std::printf("%s\n", qPrintable(path));
+  if (!window.grab().save(path))
+    std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+  else
+    std::printf("%s\n", qPrintable(path));
 }
 
 void TakeAll(CMainWnd& window, const QString& folder) {

@@ -1,5 +1,7 @@
 #include "app/shell_app.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <string_view>
-#include <unistd.h>
 
 #include "app/empty_device_list.h"
 #include "app/main_wnd.h"
@@ -42,12 +43,14 @@ void AvoidDisplayForInformationOnly(int argc, char** argv) {
 
 Options ParseOptions(QApplication& app) {
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Tavlin: configuration centre for Corvanta gaming peripherals"));
+  parser.setApplicationDescription(
+      QStringLiteral("Tavlin: configuration centre for Corvanta gaming peripherals"));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption simulate(QStringLiteral("simulate"), QStringLiteral("Run against simulated devices."));
-  const QCommandLineOption quitAfter(QStringLiteral("quit-after"), QStringLiteral("Quit after <ms> milliseconds."),
-                                     QStringLiteral("ms"));
+  const QCommandLineOption simulate(QStringLiteral("simulate"),
+                                    QStringLiteral("Run against simulated devices."));
+  const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                     QStringLiteral("Quit after <ms> milliseconds."), QStringLiteral("ms"));
   const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                       QStringLiteral("Write pictures of the windows to <folder> and quit."),
                                       QStringLiteral("folder"));
@@ -67,7 +70,8 @@ void LoadSkin(const QString& shipped) {
   if (sheet.open(QIODevice::ReadOnly)) {
     // Images in the sheet are skin-relative.
     QString text = QString::fromUtf8(sheet.readAll());
-    text.replace(QStringLiteral("url(\""), QStringLiteral("url(\"") + ui::Skin().SkinFolder() + QLatin1Char('/'));
+    text.replace(QStringLiteral("url(\""),
+                 QStringLiteral("url(\"") + ui::Skin().SkinFolder() + QLatin1Char('/'));
     ui::SetBaseStyleSheet(text);
   }
 }
@@ -79,7 +83,8 @@ int RunProgram(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("tavlin"));
   QApplication::setOrganizationName(QStringLiteral("Corvanta"));
   const std::string_view version = Version();
-  QApplication::setApplicationVersion(QString::fromUtf8(version.data(), static_cast<qsizetype>(version.size())));
+  QApplication::setApplicationVersion(
+      QString::fromUtf8(version.data(), static_cast<qsizetype>(version.size())));
   QApplication::setQuitOnLastWindowClosed(false);
   const Options options = ParseOptions(app);
   const QString shipped = ShippedFilesFolder();
@@ -97,10 +102,12 @@ int RunProgram(int argc, char** argv) {
     CMainWnd window({&devices, {}, {}, {}, {}});
     service.SetWindow(&window);
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });
-    QObject::connect(&window, &CMainWnd::exitRequested, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QObject::connect(
+        &window, &CMainWnd::exitRequested, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     window.Notifier().Send(QStringLiteral("windowinit"), window.Root());
     if (!options.screenshotFolder.isEmpty()) ScheduleScreenshots(window, options.screenshotFolder);
-    if (options.quitAfterMs >= 0) QTimer::singleShot(options.quitAfterMs, &app, [] { QCoreApplication::exit(0); });
+    if (options.quitAfterMs >= 0)
+      QTimer::singleShot(options.quitAfterMs, &app, [] { QCoreApplication::exit(0); });
     QApplication::exec();
     abandoned = window.Shutdown();
     service.SetWindow(nullptr);

@@ -11,9 +11,10 @@ ShellService::ShellService(QObject* parent) : QObject(parent) {}
 
 void ShellService::SetWindow(CMainWnd* window) {
   window_ = window;
-  if (window)
-    connect(window, &CMainWnd::lightControlStateChanged, this, &ShellService::LightControlState,
-            Qt::UniqueConnection);
+  if (!window) return;
+  connect(window, &CMainWnd::lightControlStateChanged, this, &ShellService::LightControlState,
+          Qt::UniqueConnection);
+  connect(window, &CMainWnd::broughtToFront, this, &ShellService::Activated, Qt::UniqueConnection);
 }
 
 void ShellService::Activate() {
@@ -47,7 +48,8 @@ InstanceRole ClaimSingleInstance(ShellService& service, QDBusConnection bus) {
   bus.registerObject(path, &service, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
   const auto reply = bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
                                                       QDBusConnectionInterface::DontAllowReplacement);
-  if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) return InstanceRole::kFirst;
+  if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
+    return InstanceRole::kFirst;
   bus.unregisterObject(path);
   QDBusInterface first(name, path, QString::fromLatin1(kServiceInterface), bus);
   first.call(QDBus::Block, QStringLiteral("Activate"));

@@ -35,6 +35,8 @@ class ShellService : public QObject {
 
  signals:
   void LightControlState(int wParam, int lParam);
+  // The window came to the front (after the first discovery pass, or on Activate).
+  void Activated();
 
  private:
   QPointer<CMainWnd> window_;

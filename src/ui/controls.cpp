@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <memory>
+#include <vector>
 
 #include "ui/resource_index.h"
 #include "ui/text_table.h"
@@ -56,16 +59,17 @@ void RebuildLocalStyle(QWidget* c) {
   QString rules;
   const QString image = c->property("bkimage").toString();
   if (!image.isEmpty())
-    rules += QStringLiteral("border-image: url(\"%1\") 0 0 0 0 stretch stretch;").arg(Skin().ResolveFile(image));
+    rules +=
+        QStringLiteral("border-image: url(\"%1\") 0 0 0 0 stretch stretch;").arg(Skin().ResolveFile(image));
   const quint32 bk = c->property("bkcolor").toUInt();
   if (bk != 0) rules += QStringLiteral("background-color: %1;").arg(ColorText(bk));
   const quint32 fg = c->property("textcolor").toUInt();
   if (fg != 0) rules += QStringLiteral("color: %1;").arg(ColorText(fg));
   c->setAttribute(Qt::WA_StyledBackground, true);
-  const QString selector =
-      c->objectName().isEmpty() ? QString() : QStringLiteral("#%1").arg(c->objectName());
-  c->setStyleSheet(rules.isEmpty() ? QString()
-                                   : (selector.isEmpty() ? rules : selector + QStringLiteral("{") + rules + "}"));
+  const QString selector = c->objectName().isEmpty() ? QString() : QStringLiteral("#%1").arg(c->objectName());
+  c->setStyleSheet(rules.isEmpty()
+                       ? QString()
+                       : (selector.isEmpty() ? rules : selector + QStringLiteral("{") + rules + "}"));
 }
 
 QBoxLayout* BoxOf(QWidget* container) { return qobject_cast<QBoxLayout*>(container->layout()); }
@@ -138,7 +142,12 @@ QString UserData(QWidget* control) { return control ? control->property("userdat
 void SetSelected(QWidget* option, bool selected, bool notify) {
   auto* button = qobject_cast<QAbstractButton*>(option);
   if (!button) return;
-  const QSignalBlocker blocker(notify ? nullptr : button);
+  // A silent selection is silent for the whole group: the option it clears says nothing either.
+  QList<QAbstractButton*> members{button};
+  if (button->group()) members = button->group()->buttons();
+  std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+  if (!notify)
+    for (QAbstractButton* member : members) blockers.push_back(std::make_unique<QSignalBlocker>(member));
   button->setChecked(selected);
 }
 bool IsSelected(QWidget* option) {

@@ -31,7 +31,8 @@ class SkinUiLoader : public QUiLoader {
     if (tagHook_) {
       const QByteArray tag = className.toUtf8();
       if (const TagRow* row = FindTag(std::string_view(tag.constData(), static_cast<size_t>(tag.size())))) {
-        const QString target = QString::fromUtf8(row->target.data(), static_cast<qsizetype>(row->target.size()));
+        const QString target =
+            QString::fromUtf8(row->target.data(), static_cast<qsizetype>(row->target.size()));
         if (row->kind == TagKind::kSubtree) return BuildLayout(target, parent, false);
         return CreateControl(target, parent);
       }

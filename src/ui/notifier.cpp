@@ -40,7 +40,8 @@ void Notifier::AttachOne(QWidget* c) {
   if (c->objectName() == QLatin1String("root")) c->installEventFilter(this);
 
   if (auto* button = qobject_cast<QAbstractButton*>(c)) {
-    connect(button, &QAbstractButton::clicked, this, [this, button] { Send(QStringLiteral("click"), button); });
+    connect(button, &QAbstractButton::clicked, this,
+            [this, button] { Send(QStringLiteral("click"), button); });
     connect(button, &QAbstractButton::toggled, this,
             [this, button](bool on) { Send(QStringLiteral("selectchanged"), button, on ? 1 : 0); });
   } else if (auto* slider = qobject_cast<QAbstractSlider*>(c)) {
@@ -67,7 +68,8 @@ void Notifier::AttachOne(QWidget* c) {
   const int index = c->metaObject()->indexOfSignal("notify(QString,qint64,qint64)");
   if (index >= 0) {
     const QMetaMethod signal = c->metaObject()->method(index);
-    const QMetaMethod slot = staticMetaObject.method(staticMetaObject.indexOfSlot("Relay(QString,qint64,qint64)"));
+    const QMetaMethod slot =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("Relay(QString,qint64,qint64)"));
     if (slot.isValid()) connect(c, signal, this, slot);
   }
 }

@@ -24,7 +24,8 @@ bool ResourceIndex::Load(const QString& skinFolder) {
     const QString name = attrs.value(QLatin1String("name")).toString();
     const QString path = NormaliseSeparators(attrs.value(QLatin1String("file")).toString());
     // Layout files stay inside the skin folder.
-    if (!name.isEmpty() && !path.isEmpty() && !path.contains(QLatin1String(".."))) layouts_.insert(name, path);
+    if (!name.isEmpty() && !path.isEmpty() && !path.contains(QLatin1String("..")))
+      layouts_.insert(name, path);
   }
   if (xml.hasError()) {
     layouts_.clear();
