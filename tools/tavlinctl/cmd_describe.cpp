@@ -1,0 +1,9 @@
+#include "command_line.h"
+
+namespace tavlin::ctl {
+
+int RunDescribe(const CommandLine& line) {
+  return UsageError("\"" + line.command + "\" is not available in this build");
+}
+
+}  // namespace tavlin::ctl

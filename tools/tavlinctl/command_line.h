@@ -1,0 +1,31 @@
+#pragma once
+
+// tavlinctl's parsed command line and the subcommands, one file each.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavlin::ctl {
+
+struct CommandLine {
+  std::string command;                  // "describe", "interfaces", ...
+  std::vector<std::string> arguments;   // positional arguments after the command
+  bool json = false;                    // --json
+  std::optional<std::string> simulate;  // --simulate ("" = the default scenario) or --simulate=FILE
+  std::optional<std::string> dump;      // --dump REGION
+};
+
+// Exit status of every subcommand: 0 success, 1 the operation failed, 2 bad arguments or unreadable input.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Prints "tavlinctl: <message>" on stderr and returns kExitUsage.
+int UsageError(const std::string& message);
+
+int RunDescribe(const CommandLine&);       // describe FILE [--json]
+int RunInterfaces(const CommandLine&);     // interfaces [--json]
+int RunDeviceCommand(const CommandLine&);  // devices, info, power, read-config, write-config, key-table
+
+}  // namespace tavlin::ctl
