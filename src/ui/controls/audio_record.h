@@ -1,0 +1,44 @@
+#pragma once
+// The spectrum view: 500 levels drawn as 1-pixel bars every 2 pixels, standing on the bottom
+// edge, each level x height / 8192 high.
+
+#include <QLabel>
+#include <QRgb>
+#include <array>
+
+#include "ui/controls/custom_control.h"
+
+namespace tavlin::ui {
+
+class CAudioRecordUI : public QLabel, public CustomControl {
+  Q_OBJECT
+
+ public:
+  static constexpr int kLevelCount = 500;
+  static constexpr int kFullScale = 8192;
+
+  explicit CAudioRecordUI(QWidget* parent = nullptr);
+
+  QString GetClass() const override;
+  // "barcolor": the bars' colour (black unless set).
+  bool SetAttribute(const QString& name, const QString& value) override;
+
+  const std::array<int, kLevelCount>& Levels() const { return levels_; }
+  void SetLevel(int index, int level);
+
+  // Height in pixels of a bar for `level` in a view `viewHeight` pixels high.
+  static int BarHeight(int level, int viewHeight);
+
+ signals:
+  void notify(const QString& type, qint64 wParam, qint64 lParam);
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::array<int, kLevelCount> levels_{};
+  QRgb barColour_ = 0xFF000000;
+};
+
+}  // namespace tavlin::ui

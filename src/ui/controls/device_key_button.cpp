@@ -1,0 +1,156 @@
+#include "ui/controls/device_key_button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+#include "ui/controls/control_notifier.h"
+#include "ui/controls/skin_colour.h"
+#include "ui/controls/skin_image.h"
+#include "ui/controls/skin_palette.h"
+
+namespace tavlin::ui {
+namespace {
+
+constexpr qreal kCornerRadius = 4.0;
+
+int ScaleChannel(int channel, int brightness) { return channel * brightness / 255; }
+
+// The picture tinted with the colour: its shape, filled with the colour.
+QPixmap TintedPicture(const QPixmap& picture, const QColor& colour) {
+  QPixmap tinted(picture.size());
+  tinted.fill(Qt::transparent);
+  QPainter painter(&tinted);
+  painter.drawPixmap(0, 0, picture);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(tinted.rect(), colour);
+  return tinted;
+}
+
+}  // namespace
+
+QRgb LitKeyColour(QRgb colour, int brightness) {
+  const int level = std::clamp(brightness, 0, 255);
+  return qRgb(ScaleChannel(qRed(colour), level), ScaleChannel(qGreen(colour), level),
+              ScaleChannel(qBlue(colour), level));
+}
+
+CDeviceKeyButtonUI::CDeviceKeyButtonUI(QWidget* parent) : QPushButton(parent) {
+  setAttribute(Qt::WA_Hover);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+QString CDeviceKeyButtonUI::GetClass() const { return QStringLiteral("DeviceKeyButton"); }
+
+bool CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value) {
+  const QString key = name.toLower();
+  if (key == QLatin1String("lightimage")) {
+    lightImage_ = value;
+  } else if (key == QLatin1String("keysetimage")) {
+    keysetImage_ = value;
+  } else if (key == QLatin1String("gmnametextcolor")) {
+    // Accepted for older layouts; the key name colour comes from the skin.
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CDeviceKeyButtonUI::SetKeyLight(QRgb colour, int brightness, bool lit) {
+  colour_ = colour;
+  brightness_ = brightness;
+  lit_ = lit;
+}
+
+void CDeviceKeyButtonUI::SetKeysetImageHidden(bool hidden) {
+  if (keysetImageHidden_ == hidden) return;
+  keysetImageHidden_ = hidden;
+  update();
+}
+
+bool CDeviceKeyButtonUI::event(QEvent* event) {
+  ForwardDynamicProperty(*this, event, *this);
+  return QPushButton::event(event);
+}
+
+void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
+    QPushButton::mouseDoubleClickEvent(event);
+    return;
+  }
+  // Pressed and captured like a press, so the release that follows is a normal click.
+  QPushButton::mousePressEvent(event);
+  emit notify(notify_type::kDoubleClick, 0, 0);
+  update();
+}
+
+void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF cap = QRectF(rect()).adjusted(1, 1, -1, -1);
+  PaintKeyCap(painter, cap);
+  if (lit_) PaintLight(painter, cap);
+  if (!keysetImageHidden_) PaintKeysetMarker(painter, cap);
+  if (selected_) {
+    painter.setPen(QPen(QColor::fromRgba(palette::kAccent), 2.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(cap.adjusted(1, 1, -1, -1), kCornerRadius, kCornerRadius);
+  }
+}
+
+void CDeviceKeyButtonUI::PaintKeyCap(QPainter& painter, const QRectF& cap) const {
+  QRgb fill = palette::kKeyCap;
+  if (isDown()) {
+    fill = palette::kKeyCapDown;
+  } else if (underMouse() && isEnabled()) {
+    fill = palette::kKeyCapHot;
+  }
+  painter.setPen(QPen(QColor::fromRgba(palette::kKeyBorder), 1.0));
+  painter.setBrush(QColor::fromRgba(fill));
+  painter.drawRoundedRect(cap, kCornerRadius, kCornerRadius);
+  if (text().isEmpty()) return;
+  painter.setPen(QColor::fromRgba(isEnabled() ? palette::kText : palette::kTextDim));
+  painter.drawText(cap, Qt::AlignCenter, text());
+}
+
+void CDeviceKeyButtonUI::PaintLight(QPainter& painter, const QRectF& cap) const {
+  const QColor shown = QColor::fromRgb(LitKeyColour(colour_, brightness_));
+  const QPixmap picture = LoadSkinPixmap(ParseImageText(lightImage_).file);
+  if (!picture.isNull()) {
+    painter.drawPixmap(cap, TintedPicture(picture, shown), QRectF(picture.rect()));
+    return;
+  }
+  // No picture for this light: the key glows in its colour, brightest at its centre.
+  const QRectF glow = cap.adjusted(2, 2, -2, -2);
+  QRadialGradient gradient(glow.center(), std::max(glow.width(), glow.height()) * 0.75);
+  gradient.setColorAt(0.0, shown);
+  gradient.setColorAt(0.55, shown);
+  QColor rim = shown;
+  rim.setAlpha(110);
+  gradient.setColorAt(1.0, rim);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(gradient);
+  painter.drawRoundedRect(glow, kCornerRadius - 1, kCornerRadius - 1);
+  if (!text().isEmpty()) {
+    painter.setPen(qGray(shown.rgb()) > 140 ? QColor(0x15, 0x17, 0x1B) : QColor(palette::kText));
+    painter.drawText(cap, Qt::AlignCenter, text());
+  }
+}
+
+void CDeviceKeyButtonUI::PaintKeysetMarker(QPainter& painter, const QRectF& cap) const {
+  if (DrawImageText(painter, cap.toRect(), keysetImage_)) return;
+  // No marker picture: a small corner tab says the key carries an assignment.
+  const qreal size = std::min(cap.width(), cap.height()) * 0.35;
+  QPainterPath corner;
+  corner.moveTo(cap.right() - size, cap.top());
+  corner.lineTo(cap.right() - kCornerRadius / 2, cap.top());
+  corner.quadTo(cap.topRight(), QPointF(cap.right(), cap.top() + kCornerRadius / 2));
+  corner.lineTo(cap.right(), cap.top() + size);
+  corner.closeSubpath();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgba(palette::kAccent));
+  painter.drawPath(corner);
+}
+
+}  // namespace tavlin::ui

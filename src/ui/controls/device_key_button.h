@@ -1,0 +1,67 @@
+#pragma once
+// One key or one light of a device picture: a button that shows the key's light in its colour
+// and brightness, a marker when the key carries an assignment, and whether the select panel's
+// rubber band picked it.
+
+#include <QPushButton>
+#include <QRgb>
+
+#include "ui/controls/custom_control.h"
+
+namespace tavlin::ui {
+
+// The colour a lit key shows: the key's colour (alpha ignored) scaled by brightness 0-255.
+QRgb LitKeyColour(QRgb colour, int brightness);
+
+class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
+  Q_OBJECT
+
+ public:
+  static constexpr QRgb kInitialColour = 0x000000FF;
+  static constexpr int kInitialBrightness = 200;
+
+  explicit CDeviceKeyButtonUI(QWidget* parent = nullptr);
+
+  QString GetClass() const override;
+  bool SetAttribute(const QString& name, const QString& value) override;
+
+  // Stores the light; the page repaints when its tick is done.
+  void SetKeyLight(QRgb colour, int brightness, bool lit);
+  QRgb KeyColour() const { return colour_; }
+  int KeyBrightness() const { return brightness_; }
+  bool IsLit() const { return lit_; }
+
+  // Repaints when the flag changes.
+  void SetKeysetImageHidden(bool hidden);
+  bool IsKeysetImageHidden() const { return keysetImageHidden_; }
+
+  // The rubber band's choice; the panel repaints after a selection.
+  void SetSelected(bool selected) { selected_ = selected; }
+  bool IsSelected() const { return selected_; }
+
+  const QString& LightImage() const { return lightImage_; }
+  const QString& KeysetImage() const { return keysetImage_; }
+
+ signals:
+  void notify(const QString& type, qint64 wParam, qint64 lParam);
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void PaintKeyCap(QPainter& painter, const QRectF& cap) const;
+  void PaintLight(QPainter& painter, const QRectF& cap) const;
+  void PaintKeysetMarker(QPainter& painter, const QRectF& cap) const;
+
+  QString lightImage_;
+  QString keysetImage_;
+  bool lit_ = false;
+  QRgb colour_ = kInitialColour;
+  int brightness_ = kInitialBrightness;
+  bool keysetImageHidden_ = true;
+  bool selected_ = false;
+};
+
+}  // namespace tavlin::ui

@@ -1,0 +1,119 @@
+#include "ui/controls/device_key_button.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QVariant>
+
+#include "notification_log.h"
+#include "qt_test_app.h"
+#include "ui/controls/skin_palette.h"
+
+namespace tavlin::ui {
+namespace {
+
+using testing::NotificationLog;
+using testing::Render;
+
+TEST(KeyButton, DoubleClickReportsClickDoubleClickClick) {
+  CDeviceKeyButtonUI key;
+  key.resize(40, 40);
+  key.show();
+  NotificationLog log;
+  log.Watch(key);
+
+  QTest::mouseClick(&key, Qt::LeftButton);
+  QTest::mouseDClick(&key, Qt::LeftButton);
+  EXPECT_TRUE(key.isDown());  // held as after a press until the release
+  QTest::mouseRelease(&key, Qt::LeftButton);
+
+  EXPECT_EQ(log.Types(), (QStringList{"click", "dbclick", "click"}));
+  EXPECT_FALSE(key.isDown());
+}
+
+TEST(KeyButton, DisabledKeyReportsNothing) {
+  CDeviceKeyButtonUI key;
+  key.resize(40, 40);
+  key.setEnabled(false);
+  key.show();
+  NotificationLog log;
+  log.Watch(key);
+  QTest::mouseDClick(&key, Qt::LeftButton);
+  QTest::mouseRelease(&key, Qt::LeftButton);
+  EXPECT_TRUE(log.entries.empty());
+}
+
+TEST(KeyButton, StartsUnlitBlueAtTwoHundredWithItsMarkerHidden) {
+  CDeviceKeyButtonUI key;
+  EXPECT_FALSE(key.IsLit());
+  EXPECT_EQ(key.KeyColour(), 0x000000FFu);
+  EXPECT_EQ(key.KeyBrightness(), 200);
+  EXPECT_TRUE(key.IsKeysetImageHidden());
+  EXPECT_FALSE(key.IsSelected());
+}
+
+TEST(KeyButton, LitColourScalesWithBrightness) {
+  struct Case {
+    QRgb colour;
+    int brightness;
+    QRgb shown;
+  };
+  const Case cases[] = {
+      {0x00FF8040, 255, 0xFFFF8040}, {0xFFFF8040, 0, 0xFF000000},   {0x00FF8040, 128, 0xFF804020},
+      {0x000000FF, 200, 0xFF0000C8}, {0x00FFFFFF, 300, 0xFFFFFFFF}, {0x00FFFFFF, -4, 0xFF000000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LitKeyColour(c.colour, c.brightness), c.shown)
+        << std::hex << c.colour << " at " << std::dec << c.brightness;
+  }
+}
+
+class KeyButtonLook : public ::testing::Test {
+ protected:
+  void SetUp() override { key.resize(48, 48); }
+  QRgb Centre() { return Render(key).pixel(24, 24); }
+  QRgb TopRightCorner() { return Render(key).pixel(44, 4); }
+  CDeviceKeyButtonUI key;
+};
+
+TEST_F(KeyButtonLook, LitKeyShowsItsColourAtItsBrightness) {
+  const QRgb unlit = Centre();
+  EXPECT_EQ(unlit, palette::kKeyCap);
+
+  key.SetKeyLight(0x00FF0000, 255, true);
+  EXPECT_EQ(Centre(), 0xFFFF0000u);
+  key.SetKeyLight(0x00FF0000, 100, true);
+  EXPECT_EQ(Centre(), LitKeyColour(0x00FF0000, 100));
+  key.SetKeyLight(0x0000FF00, 255, false);
+  EXPECT_EQ(Centre(), unlit);
+}
+
+TEST_F(KeyButtonLook, KeysetMarkerShowsOnlyWhenNotHidden) {
+  const QRgb plain = TopRightCorner();
+  key.SetKeysetImageHidden(false);
+  EXPECT_EQ(TopRightCorner(), palette::kAccent);
+  key.SetKeysetImageHidden(true);
+  EXPECT_EQ(TopRightCorner(), plain);
+
+  key.SetKeyLight(0x0000FF00, 255, true);
+  const QRgb litOnly = TopRightCorner();
+  EXPECT_NE(litOnly, palette::kAccent);
+  key.SetKeysetImageHidden(false);
+  EXPECT_EQ(TopRightCorner(), palette::kAccent);  // drawn over the light
+  key.SetKeysetImageHidden(true);
+  EXPECT_EQ(TopRightCorner(), litOnly);
+}
+
+TEST(KeyButton, TakesItsPicturesFromTheLayout) {
+  CDeviceKeyButtonUI key;
+  EXPECT_TRUE(key.SetAttribute("lightimage", "file='keys/light_a.png'"));
+  EXPECT_TRUE(key.SetAttribute("GMNameTextColor", "#FF00FF00"));
+  EXPECT_FALSE(key.SetAttribute("text", "A"));
+  key.setProperty("keysetimage", "keys/assigned.png");  // as a layout file sets it
+  EXPECT_EQ(key.LightImage(), "file='keys/light_a.png'");
+  EXPECT_EQ(key.KeysetImage(), "keys/assigned.png");
+  EXPECT_EQ(key.GetClass(), "DeviceKeyButton");
+}
+
+}  // namespace
+}  // namespace tavlin::ui
