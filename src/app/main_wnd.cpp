@@ -66,7 +66,12 @@ void CMainWnd::Initialise() {
   if (applyLanguage) applyLanguage(-1);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) screenSize_ = screen->size();
   hide();
-  services_.devices->Start([this] { Activate(); });
+  services_.devices->Start([this] {
+    if (!startInTray_) return Activate();
+    ShowNoDeviceLink();
+    services_.devices->SetWindowHidden(true);
+    if (!services_.trayAvailable()) showMinimized();  // without a tray it must stay reachable
+  });
   fitTimer_.start(100);
   initialised_ = true;
 }

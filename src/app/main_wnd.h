@@ -47,6 +47,8 @@ class CMainWnd : public QWidget {
   // first pass, which brings it to the front.
   void Initialise();
   bool IsInitialised() const { return initialised_; }
+  // The first discovery pass leaves the window in the tray (start at login).
+  void SetStartInTray(bool inTray) { startInTray_ = inTray; }
 
   // Messages from other programs and from our own threads.
   void Activate();  // the instance message: show and bring to the front
@@ -120,6 +122,7 @@ class CMainWnd : public QWidget {
   bool awake_ = true;
   bool exiting_ = false;
   bool shutDown_ = false;
+  bool startInTray_ = false;
 };
 
 }  // namespace tavlin::app

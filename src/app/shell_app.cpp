@@ -9,6 +9,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <string_view>
 
 #include "app/empty_device_list.h"
@@ -18,6 +20,7 @@
 #include "app/screenshots.h"
 #include "app/shell_service.h"
 #include "app/sleep_watcher.h"
+#include "ui/controls/skin_image.h"
 #include "ui/resource_index.h"
 #include "ui/scale.h"
 #include "ui/text_table.h"
@@ -28,6 +31,7 @@ namespace tavlin::app {
 namespace {
 struct Options {
   bool simulate = false;
+  bool startInTray = false;
   int quitAfterMs = -1;
   QString screenshotFolder;
 };
@@ -54,17 +58,42 @@ Options ParseOptions(QApplication& app) {
   const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                       QStringLiteral("Write pictures of the windows to <folder> and quit."),
                                       QStringLiteral("folder"));
-  parser.addOptions({simulate, quitAfter, screenshot});
+  const QCommandLineOption tray(QStringLiteral("tray"),
+                                QStringLiteral("Start in the tray, without showing the window."));
+  parser.addOptions({simulate, tray, quitAfter, screenshot});
   parser.process(app);
   Options options;
   options.simulate = parser.isSet(simulate);
+  options.startInTray = parser.isSet(tray);
   if (parser.isSet(quitAfter)) options.quitAfterMs = parser.value(quitAfter).toInt();
   options.screenshotFolder = parser.value(screenshot);
   return options;
 }
 
+// With TAVLIN_REPORT_SHOWN set, prints "shown <wall clock ns> rss_kb <resident kB>" the first
+// time the window comes to the front (read by scripts/bench-shell).
+void ReportFirstShow(CMainWnd& window) {
+  if (qEnvironmentVariableIsEmpty("TAVLIN_REPORT_SHOWN")) return;
+  auto reported = std::make_shared<bool>(false);
+  QObject::connect(&window, &CMainWnd::broughtToFront, &window, [reported] {
+    if (*reported) return;
+    *reported = true;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    long residentKb = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) residentKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+    std::printf("shown %lld rss_kb %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                residentKb);
+    std::fflush(stdout);
+  });
+}
+
 void LoadSkin(const QString& shipped) {
   ui::Skin().Load(QDir(shipped).filePath(QStringLiteral("skin")));
+  ui::SetSkinImageRoot(ui::Skin().SkinFolder());
   ui::Texts().Load(QDir(shipped).filePath(QStringLiteral("Language/lan_en.xml")));
   QFile sheet(ui::Skin().ResolveFile(QStringLiteral("style.qss")));
   if (sheet.open(QIODevice::ReadOnly)) {
@@ -104,6 +133,8 @@ int RunProgram(int argc, char** argv) {
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });
     QObject::connect(
         &window, &CMainWnd::exitRequested, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    ReportFirstShow(window);
+    window.SetStartInTray(options.startInTray);
     window.Notifier().Send(QStringLiteral("windowinit"), window.Root());
     if (!options.screenshotFolder.isEmpty()) ScheduleScreenshots(window, options.screenshotFolder);
     if (options.quitAfterMs >= 0)

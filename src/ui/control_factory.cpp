@@ -2,10 +2,7 @@
 
 #include <QHash>
 
-#if __has_include("ui/controls/custom_control_factory.h")
 #include "ui/controls/custom_control_factory.h"
-#define TAVLIN_HAS_CUSTOM_CONTROLS 1
-#endif
 
 namespace tavlin::ui {
 
@@ -25,11 +22,7 @@ void UnregisterControlClass(const QString& className) { Registry().remove(classN
 QWidget* CreateControl(const QString& className, QWidget* parent) {
   const auto it = Registry().constFind(className);
   if (it != Registry().constEnd()) return (*it)(parent);
-#ifdef TAVLIN_HAS_CUSTOM_CONTROLS
   return CreateCustomControl(className, parent);
-#else
-  return nullptr;
-#endif
 }
 
 }  // namespace tavlin::ui

@@ -79,6 +79,25 @@ TEST_F(Toolkit, TagsCreateOurClassesAndBuildSubtreesWithoutNestedTags) {
   EXPECT_EQ(FindControl(light, QStringLiteral("nested_subtree")), nullptr);
 }
 
+TEST_F(Toolkit, UnregisteredTagsComeFromTheCustomControlsAndTheirNotificationsArrive) {
+  UnregisterControlClass(QStringLiteral("CCircleProgressUI"));
+  QWidget other;
+  QWidget* otherRoot = InstallWindowLayout(&other, QStringLiteral("XML_TEST"), &notifier);
+  ASSERT_NE(otherRoot, nullptr);
+  QWidget* ring = FindControl(otherRoot, QStringLiteral("ring"));
+  ASSERT_NE(ring, nullptr);
+  EXPECT_FALSE(ring->property("madeBy").isValid());
+  ASSERT_GE(ring->metaObject()->indexOfSignal("notify(QString,qint64,qint64)"), 0);
+  seen.clear();
+  ASSERT_TRUE(QMetaObject::invokeMethod(ring, "notify", Q_ARG(QString, QStringLiteral("msenter")),
+                                        Q_ARG(qint64, 5), Q_ARG(qint64, 6)));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].type, QStringLiteral("msenter"));
+  EXPECT_EQ(seen[0].sender, ring);
+  EXPECT_EQ(seen[0].wParam, 5);
+  EXPECT_EQ(seen[0].lParam, 6);
+}
+
 TEST_F(Toolkit, NamedControlsNotifyTheirHandler) {
   QTest::mouseClick(FindControlAs<QAbstractButton>(root, QStringLiteral("ok_btn")), Qt::LeftButton);
   FindControlAs<QSlider>(root, QStringLiteral("vol_slider"))->setValue(40);
