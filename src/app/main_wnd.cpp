@@ -1,5 +1,6 @@
 #include "app/main_wnd.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -73,6 +74,12 @@ void CMainWnd::Initialise() {
     if (!services_.trayAvailable()) showMinimized();  // without a tray it must stay reachable
   });
   fitTimer_.start(100);
+  // A changed display (resolution, monitor plugged or unplugged) fits the window again.
+  const auto watch = [this](QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, this, [this] { FitToMonitor(); });
+  };
+  for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  connect(qApp, &QGuiApplication::screenAdded, this, watch);
   initialised_ = true;
 }
 
