@@ -180,8 +180,14 @@ void CMainWnd::PostMessage(int number, qint64 wParam, qint64 lParam) {
       this, [this, number, wParam, lParam] { HandleMessage(number, wParam, lParam); }, Qt::QueuedConnection);
 }
 
+void CMainWnd::SetMessageHandler(int number, std::function<void(qint64, qint64)> handler) {
+  messageHandlers_[number] = std::move(handler);
+}
+
 void CMainWnd::HandleMessage(int number, qint64 wParam, qint64 lParam) {
   if (!awake_) return;
+  if (const auto it = messageHandlers_.find(number); it != messageHandlers_.end() && it->second)
+    return it->second(wParam, lParam);
   switch (number) {
     case 1224:
       qCDebug(lcMainWnd) << "window scale changed";

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -57,8 +58,11 @@ class CMainWnd : public QWidget {
   QByteArray DeviceTableBlock() const;
   void OnUpdateStatus(qint64 wParam, qint64 lParam);
   void OnPrepareForSleep(bool sleeping);
-  // Numbered messages of our own, handled later on the UI thread in arrival order.
+  // Numbered messages of our own, handled later on the UI thread in arrival order, and not
+  // while the system sleeps. Subsystems plug in the messages they own (device arrival 3090,
+  // removal 3091, receiver link 3331, key capture 1054 ...).
   void PostMessage(int number, qint64 wParam = 0, qint64 lParam = 0);
+  void SetMessageHandler(int number, std::function<void(qint64 wParam, qint64 lParam)> handler);
 
   // Tray and menu.
   void ToggleFromTray();
@@ -112,6 +116,7 @@ class CMainWnd : public QWidget {
   QTimer fitTimer_;      // 1011: fit to the monitor once after initialisation
   QTimer profileTimer_;  // 1055: switch profile 400 ms after the choice
   std::vector<QPointer<QWidget>> secondaryWindows_;
+  std::map<int, std::function<void(qint64, qint64)>> messageHandlers_;
   QPointer<QWidget> aboutWnd_;
   QSize screenSize_;
   int dpi_ = 96;

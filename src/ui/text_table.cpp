@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QXmlStreamReader>
 
 #include "ui/controls.h"
@@ -41,10 +42,22 @@ void ApplyOne(QWidget* w) {
 }
 }  // namespace
 
+// Menu items keep their key on the action.
+void ApplyMenu(QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    const QString key = action->property(kTextKeyProperty).toString();
+    if (!key.isEmpty()) action->setText(Texts().Translate(key));
+  }
+}
+
 void ApplyTexts(QWidget* root) {
   if (!root) return;
   ApplyOne(root);
-  for (QWidget* child : root->findChildren<QWidget*>()) ApplyOne(child);
+  if (auto* menu = qobject_cast<QMenu*>(root)) ApplyMenu(menu);
+  for (QWidget* child : root->findChildren<QWidget*>()) {
+    ApplyOne(child);
+    if (auto* menu = qobject_cast<QMenu*>(child)) ApplyMenu(menu);
+  }
 }
 
 void ApplyTextsToAllWindows() {

@@ -110,6 +110,23 @@ TEST_F(MainWndLife, AboutMenuOpensOneWindowAtATime) {
   EXPECT_EQ(aboutWindows, 1);
 }
 
+TEST_F(MainWndLife, NumberedMessagesRunLaterInOrderAndNotWhileAsleep) {
+  std::vector<std::pair<qint64, qint64>> arrivals;
+  window->SetMessageHandler(3090, [&](qint64 w, qint64 l) { arrivals.emplace_back(w, l); });
+  window->PostMessage(3090, 6, 0);
+  window->PostMessage(3072);
+  EXPECT_TRUE(arrivals.empty());  // queued, not run inside the caller
+  QWidget* progress = window->Find(QStringLiteral("setting_progress"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui::IsVisible(progress); }, 5000));
+  EXPECT_EQ(arrivals, (std::vector<std::pair<qint64, qint64>>{{6, 0}}));
+  window->OnPrepareForSleep(true);
+  window->PostMessage(3090, 7, 0);
+  window->PostMessage(3072);  // posted after: when it ran, the one before had its turn
+  ui::SetVisible(progress, false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(arrivals.size(), 1u);
+}
+
 TEST_F(MainWndLife, DeviceTableBlockComesFromTheDeviceList) {
   const QByteArray block = window->DeviceTableBlock();
   ASSERT_EQ(block.size(), 1024);

@@ -159,8 +159,13 @@ TEST_F(Toolkit, LanguageChangeReappliesEveryKeyedText) {
   EXPECT_EQ(Text(ok), QStringLiteral("Fine"));
   EXPECT_EQ(ok->toolTip(), QStringLiteral("Press when fine"));
   SetText(FindControl(root, QStringLiteral("first_item")), QStringLiteral("literal text"));
+  std::unique_ptr<QMenu> menu(BuildPopupMenu(QStringLiteral("XML/Menus/menu.xml"), nullptr, {}));
+  ASSERT_NE(menu, nullptr);
   ASSERT_TRUE(Texts().Load(testing::ShellTestData(QStringLiteral("lan_test_fr.xml"))));
+  Texts().Set(QStringLiteral("first_text"), QStringLiteral("Premier"));
   ApplyTexts(root);
+  ApplyTexts(menu.get());
+  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Premier"));
   EXPECT_EQ(Text(ok), QStringLiteral("Bien"));
   EXPECT_EQ(ok->toolTip(), QStringLiteral("Appuyer"));
   EXPECT_EQ(Text(FindControl(root, QStringLiteral("first_item"))), QStringLiteral("literal text"));
