@@ -27,6 +27,8 @@ void HidChannel::Open(std::unique_ptr<HidPort> port, TopLevelCollection collecti
   port_ = std::move(port);
   collection_ = std::move(collection);
   path_ = std::move(path);
+  inputReport_.assign(collection_.inputReportLength, 0);
+  inputData_ = PrepareInputData(collection_);
 }
 
 void HidChannel::Close() {
@@ -69,6 +71,11 @@ int HidChannel::Read(uint8_t* buffer, size_t length, size_t* bytesRead, int time
     }
     if (deadline && Clock::now() >= *deadline) return 0;
   }
+}
+
+bool HidChannel::UnpackInputReport(const uint8_t* report, size_t length) {
+  if (report == nullptr) return false;
+  return hid::UnpackInputReport(collection_, std::span<const uint8_t>(report, length), inputData_);
 }
 
 int HidChannel::Write(const uint8_t* buffer, size_t length, size_t* bytesWritten, int timeoutMs) {

@@ -9,8 +9,10 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "hid/hid_backend.h"
+#include "hid/input_report.h"
 #include "hid/report_descriptor.h"
 
 namespace tavlin::hid {
@@ -24,7 +26,8 @@ class HidChannel {
   HidChannel& operator=(const HidChannel&) = delete;
   ~HidChannel();
 
-  // Takes an opened port and the collection this channel speaks for; closes whatever was open.
+  // Takes an opened port and the collection this channel speaks for; closes whatever was open, and prepares
+  // the input report buffer and the input data descriptors of the collection.
   void Open(std::unique_ptr<HidPort> port, TopLevelCollection collection, std::string path);
   // Wakes a blocked Read/Write at once (they return 0) and releases the port. Safe from any thread.
   void Close();
@@ -38,6 +41,17 @@ class HidChannel {
   const TopLevelCollection& Collection() const { return collection_; }
   const std::string& Path() const { return path_; }
 
+  // Input decoding, for the thread that reads the channel. What Open prepared stays valid after Close (a
+  // reader may still be finishing) until the next Open, which must not overlap a reader.
+  // Decodes one report, as Read returned it, into InputData(); see UnpackInputReport in input_report.h.
+  bool UnpackInputReport(const uint8_t* report, size_t length);
+  // The longest input report of the collection with its ID byte; the input buffer has this size.
+  size_t InputReportLength() const { return inputReport_.size(); }
+  std::span<uint8_t> InputReportBuffer() { return inputReport_; }
+  const std::vector<HidData>& InputData() const { return inputData_; }
+  // The first usage of the first input descriptor after the last unpacking, 0 when none.
+  uint16_t EventCode() const { return hid::EventCode(inputData_); }
+
  private:
   std::shared_ptr<HidPort> AcquirePort() const;
 
@@ -45,6 +59,8 @@ class HidChannel {
   std::shared_ptr<HidPort> port_;
   TopLevelCollection collection_;
   std::string path_;
+  std::vector<uint8_t> inputReport_;
+  std::vector<HidData> inputData_;
 };
 
 }  // namespace tavlin::hid

@@ -20,7 +20,7 @@ TEST(ChartView, TakesItsSettingsFromTheLayout) {
   EXPECT_EQ(chart.FontIndex(), -1);
 
   chart.setProperty("view", "histpgram");
-  chart.setProperty("pillarimagewidth", "12");
+  chart.setProperty("pillarimagewidth", 12);  // a number, as a layout's int property
   chart.setProperty("showtext", "false");
   chart.setProperty("showhtml", "TRUE");
   chart.SetAttribute("font", "3");  // a Qt property of its own: the toolkit passes it on

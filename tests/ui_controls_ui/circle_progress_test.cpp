@@ -72,6 +72,11 @@ TEST_F(RingProgress, ColoursComeFromTheLayout) {
   EXPECT_EQ(fresh.InnerColor(), 0xFF1B1E24u);
   EXPECT_TRUE(fresh.SetAttribute("bkcolor", "not a colour"));
   EXPECT_EQ(fresh.BkColor(), 0xFF112233u);
+  // The toolkit's colour setter stores a number; an alpha of 1 makes an 8-digit decimal.
+  fresh.setProperty("bkcolor", QVariant::fromValue<quint32>(0x01ABCDEFu));
+  EXPECT_EQ(fresh.BkColor(), 0x01ABCDEFu);
+  fresh.setProperty("forecolor", QVariant::fromValue<quint32>(0xFF00FF00u));
+  EXPECT_EQ(fresh.ForeColor(), 0xFF00FF00u);
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
 
 #include "notification_log.h"
 #include "qt_test_app.h"
+#include "ui/controls/skin_image.h"
 #include "ui/controls/skin_palette.h"
 
 namespace tavlin::ui {
@@ -102,6 +106,29 @@ TEST_F(KeyButtonLook, KeysetMarkerShowsOnlyWhenNotHidden) {
   EXPECT_EQ(TopRightCorner(), palette::kAccent);  // drawn over the light
   key.SetKeysetImageHidden(true);
   EXPECT_EQ(TopRightCorner(), litOnly);
+}
+
+TEST(KeyButton, LightPictureIsTintedWithTheKeyColour) {
+  // A light picture: an opaque white bar across the middle of a transparent square.
+  QTemporaryDir folder;
+  QImage picture(48, 48, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  QPainter(&picture).fillRect(0, 20, 48, 8, Qt::white);
+  ASSERT_TRUE(picture.save(QDir(folder.path()).filePath("light.png")));
+  SetSkinImageRoot(folder.path());
+
+  CDeviceKeyButtonUI key;
+  key.resize(48, 48);
+  key.SetAttribute("lightimage", "light.png");
+  key.SetKeyLight(0x0000FF00, 255, true);
+  const QImage lit = Render(key);
+  EXPECT_EQ(lit.pixel(24, 24), 0xFF00FF00u);       // the picture, in the key's colour
+  EXPECT_EQ(lit.pixel(24, 10), palette::kKeyCap);  // the key around it
+  key.SetKeyLight(0x00FF0000, 128, true);
+  EXPECT_EQ(Render(key).pixel(24, 24), 0xFF800000u);  // a new colour tints anew
+  key.SetKeyLight(0x0000FF00, 255, false);
+  EXPECT_EQ(Render(key).pixel(24, 24), palette::kKeyCap);
+  SetSkinImageRoot({});
 }
 
 TEST(KeyButton, TakesItsPicturesFromTheLayout) {

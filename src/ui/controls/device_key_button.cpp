@@ -91,6 +91,7 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
   const QRectF cap = QRectF(rect()).adjusted(1, 1, -1, -1);
   PaintKeyCap(painter, cap);
   if (lit_) PaintLight(painter, cap);
+  PaintLabel(painter, cap);
   if (!keysetImageHidden_) PaintKeysetMarker(painter, cap);
   if (selected_) {
     painter.setPen(QPen(QColor::fromRgba(palette::kAccent), 2.0));
@@ -109,33 +110,38 @@ void CDeviceKeyButtonUI::PaintKeyCap(QPainter& painter, const QRectF& cap) const
   painter.setPen(QPen(QColor::fromRgba(palette::kKeyBorder), 1.0));
   painter.setBrush(QColor::fromRgba(fill));
   painter.drawRoundedRect(cap, kCornerRadius, kCornerRadius);
-  if (text().isEmpty()) return;
-  painter.setPen(QColor::fromRgba(isEnabled() ? palette::kText : palette::kTextDim));
-  painter.drawText(cap, Qt::AlignCenter, text());
 }
 
 void CDeviceKeyButtonUI::PaintLight(QPainter& painter, const QRectF& cap) const {
   const QColor shown = QColor::fromRgb(LitKeyColour(colour_, brightness_));
   const QPixmap picture = LoadSkinPixmap(ParseImageText(lightImage_).file);
   if (!picture.isNull()) {
-    painter.drawPixmap(cap, TintedPicture(picture, shown), QRectF(picture.rect()));
+    // Lights change colour many times a second on a big picture: tint once per colour.
+    if (tint_.isNull() || tintColour_ != shown.rgb() || tintSource_ != picture.cacheKey()) {
+      tint_ = TintedPicture(picture, shown);
+      tintColour_ = shown.rgb();
+      tintSource_ = picture.cacheKey();
+    }
+    painter.drawPixmap(cap, tint_, QRectF(tint_.rect()));
     return;
   }
-  // No picture for this light: the key glows in its colour, brightest at its centre.
-  const QRectF glow = cap.adjusted(2, 2, -2, -2);
-  QRadialGradient gradient(glow.center(), std::max(glow.width(), glow.height()) * 0.75);
-  gradient.setColorAt(0.0, shown);
-  gradient.setColorAt(0.55, shown);
+  // No picture for this light: the key glows in its colour, softer towards its edge.
   QColor rim = shown;
   rim.setAlpha(110);
-  gradient.setColorAt(1.0, rim);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(gradient);
-  painter.drawRoundedRect(glow, kCornerRadius - 1, kCornerRadius - 1);
-  if (!text().isEmpty()) {
-    painter.setPen(qGray(shown.rgb()) > 140 ? QColor(0x15, 0x17, 0x1B) : QColor(palette::kText));
-    painter.drawText(cap, Qt::AlignCenter, text());
-  }
+  painter.setBrush(rim);
+  painter.drawRoundedRect(cap.adjusted(2, 2, -2, -2), kCornerRadius - 1, kCornerRadius - 1);
+  painter.setBrush(shown);
+  painter.drawRoundedRect(cap.adjusted(4, 4, -4, -4), kCornerRadius - 2, kCornerRadius - 2);
+}
+
+void CDeviceKeyButtonUI::PaintLabel(QPainter& painter, const QRectF& cap) const {
+  if (text().isEmpty()) return;
+  QRgb ink = isEnabled() ? palette::kText : palette::kTextDim;
+  // On a bright light the name is dark so it stays readable.
+  if (lit_ && qGray(LitKeyColour(colour_, brightness_)) > 140) ink = 0xFF15171B;
+  painter.setPen(QColor::fromRgba(ink));
+  painter.drawText(cap, Qt::AlignCenter, text());
 }
 
 void CDeviceKeyButtonUI::PaintKeysetMarker(QPainter& painter, const QRectF& cap) const {

@@ -3,6 +3,7 @@
 // and brightness, a marker when the key carries an assignment, and whether the select panel's
 // rubber band picked it.
 
+#include <QPixmap>
 #include <QPushButton>
 #include <QRgb>
 
@@ -53,6 +54,7 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
  private:
   void PaintKeyCap(QPainter& painter, const QRectF& cap) const;
   void PaintLight(QPainter& painter, const QRectF& cap) const;
+  void PaintLabel(QPainter& painter, const QRectF& cap) const;
   void PaintKeysetMarker(QPainter& painter, const QRectF& cap) const;
 
   QString lightImage_;
@@ -62,6 +64,11 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
   int brightness_ = kInitialBrightness;
   bool keysetImageHidden_ = true;
   bool selected_ = false;
+
+  // The light picture in the last colour shown.
+  mutable QPixmap tint_;
+  mutable QRgb tintColour_ = 0;
+  mutable qint64 tintSource_ = 0;
 };
 
 }  // namespace tavlin::ui

@@ -1,0 +1,178 @@
+#include "hid/discovery.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+
+#include "hid/interface_path.h"
+#include "hid/node_identity.h"
+
+namespace tavlin::hid {
+
+// What the discovery thread and the posted tasks share; tasks hold it, so a task that runs late finds it
+// alive.
+struct Discovery::Shared {
+  DiscoveryHandlers handlers;
+  std::chrono::milliseconds stopWait;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool stopping = false;
+  bool handlerRunning = false;
+  uint64_t posted = 0;   // arrivals and removals handed to post
+  uint64_t handled = 0;  // the last of them that has been handled
+};
+
+Discovery::Discovery(HidBackend& backend, RuntimeTable& table, PostFunction post, DiscoveryHandlers handlers,
+                     std::chrono::milliseconds stopWait)
+    : backend_(backend), table_(table), post_(std::move(post)), shared_(std::make_shared<Shared>()) {
+  shared_->handlers = std::move(handlers);
+  shared_->stopWait = stopWait;
+}
+
+Discovery::~Discovery() { Stop(); }
+
+bool Discovery::Start() {
+  if (thread_.joinable()) return false;
+  exitFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (exitFd_ < 0) return false;
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->stopping = false;
+  }
+  thread_ = std::thread([this] { Run(); });
+  return true;
+}
+
+void Discovery::Stop() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->stopping = true;
+  }
+  shared_->changed.notify_all();
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = ::write(exitFd_, &one, sizeof one);
+  thread_.join();
+  ::close(exitFd_);
+  exitFd_ = -1;
+}
+
+bool Discovery::Stopping() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->stopping;
+}
+
+void Discovery::Run() {
+  EnumerationPass();
+  if (Stopping()) return;
+  post_([shared = shared_] {
+    {
+      std::lock_guard lock(shared->mutex);
+      if (shared->stopping) return;
+    }
+    if (shared->handlers.firstPassDone) shared->handlers.firstPassDone();
+  });
+
+  pollfd fds[2] = {{exitFd_, POLLIN, 0}, {backend_.HotplugFd(), POLLIN, 0}};
+  const nfds_t count = fds[1].fd >= 0 ? 2 : 1;  // a backend without hotplug still lets us wait for exit
+  for (;;) {
+    const int n = ::poll(fds, count, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || fds[0].revents) return;
+    if (fds[1].revents & POLLIN) HandleHotplug();
+    if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) fds[1].fd = -1;  // hotplug is gone; wait for exit
+    if (Stopping()) return;
+  }
+}
+
+void Discovery::EnumerationPass() {
+  if (table_.AllSlotsClaimed()) return;
+  for (const HidNode& node : backend_.Enumerate()) {
+    if (Stopping()) return;
+    ClaimNode(node);
+  }
+}
+
+void Discovery::HandleHotplug() {
+  bool freed = false;
+  for (const HotplugEvent& event : backend_.TakeHotplugEvents()) {
+    if (Stopping()) return;
+    if (event.kind == HotplugEvent::Kind::Removed) {
+      freed |= ReleaseNode(event.node.node, {});
+      continue;
+    }
+    // A node name that comes back while we still hold slots on it was unplugged without our hearing;
+    // slots whose paths it still yields are the same interfaces and stay claimed.
+    std::vector<std::string> paths;
+    for (const DeviceIdentity& identity : IdentifyCollections(event.node))
+      paths.push_back(identity.devicePath);
+    freed |= ReleaseNode(event.node.node, paths);
+    ClaimNode(event.node);
+  }
+  // A freed slot may be what a second identical product has been waiting for.
+  if (freed) EnumerationPass();
+}
+
+void Discovery::ClaimNode(const HidNode& node) {
+  std::vector<DeviceIdentity> candidates;
+  for (DeviceIdentity& identity : IdentifyCollections(node))
+    if (table_.IsCandidatePath(identity)) candidates.push_back(std::move(identity));
+  if (candidates.empty()) return;
+  // Only what this user can open is claimed; a node refused now is tried again on its next event or pass.
+  if (!backend_.Open(node.node, false)) return;
+  for (DeviceIdentity& identity : candidates) {
+    size_t slot = 0;
+    if (table_.ClaimInterface(identity, slot) && !Deliver(true, slot)) return;
+  }
+}
+
+bool Discovery::ReleaseNode(const std::string& node, const std::vector<std::string>& keepPaths) {
+  bool freed = false;
+  for (size_t slot : table_.ClaimedSlotsOn(node)) {
+    if (std::find(keepPaths.begin(), keepPaths.end(), table_.Row(slot).devicePath) != keepPaths.end())
+      continue;
+    if (!table_.ReleaseSlot(slot)) continue;
+    freed = true;
+    if (!Deliver(false, slot)) break;
+  }
+  return freed;
+}
+
+bool Discovery::Deliver(bool arrival, size_t slot) {
+  uint64_t id = 0;
+  {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->stopping) return false;
+    id = ++shared_->posted;
+  }
+  post_([shared = shared_, arrival, slot, id] {
+    {
+      std::lock_guard lock(shared->mutex);
+      if (shared->stopping) return;
+      shared->handlerRunning = true;
+    }
+    auto& handler = arrival ? shared->handlers.arrived : shared->handlers.removed;
+    if (handler) handler(slot);
+    {
+      std::lock_guard lock(shared->mutex);
+      shared->handlerRunning = false;
+      shared->handled = std::max(shared->handled, id);
+    }
+    shared->changed.notify_all();
+  });
+
+  // Like a synchronous message: the table does not change again until this has been handled.
+  std::unique_lock lock(shared_->mutex);
+  shared_->changed.wait(lock, [&] { return shared_->handled >= id || shared_->stopping; });
+  if (shared_->handled >= id) return true;
+  // Stopping: a handler already running may finish (bounded); one not yet started never will.
+  shared_->changed.wait_for(lock, shared_->stopWait, [&] { return !shared_->handlerRunning; });
+  return false;
+}
+
+}  // namespace tavlin::hid

@@ -1,0 +1,101 @@
+// Paths, loading and saving of the device document.
+#include "profiles/basic_profile_data.h"
+
+#include "profiles/json_access.h"
+#include "profiles/profile_keys.h"
+#include "profiles/storage.h"
+
+namespace tavlin::profiles {
+namespace {
+
+Json::ArrayIndex AsIndex(int deviceIndex) { return static_cast<Json::ArrayIndex>(deviceIndex); }
+
+// "Device"[index] of a profile file when it is a usable device document, else null.
+Json::Value DeviceElement(const Json::Value& file, int index) {
+  const Json::Value& element = json::Element(json::Member(file, keys::kDevice), AsIndex(index));
+  return element.isObject() ? element : Json::Value();
+}
+
+// A profile file that exists but holds no usable document is about to be replaced; keep its
+// bytes so a hand-edited or damaged profile can still be recovered.
+void KeepUnreadableFile(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0) return;
+  std::filesystem::path keep = path;
+  keep += ".unreadable";
+  CopyFileBytes(path, keep);
+}
+
+}  // namespace
+
+void CBasicProfiledata::SetProfilePath(const std::filesystem::path& path) {
+  if (!path.empty()) profilePath_ = path;
+}
+
+void CBasicProfiledata::SetTemplatePath(const std::filesystem::path& path) {
+  if (!path.empty()) templatePath_ = path;
+}
+
+void CBasicProfiledata::SetDeviceIndex(int index) {
+  if (index >= 0 && index <= kMaxDeviceIndex) deviceIndex_ = index;
+}
+
+bool CBasicProfiledata::IsTemplate(const std::filesystem::path& path) const {
+  if (templatePath_.empty()) return false;
+  std::error_code error;
+  return path == templatePath_ || std::filesystem::equivalent(path, templatePath_, error);
+}
+
+Json::Value CBasicProfiledata::Load(const std::filesystem::path& path) { return LoadInto(path, document_); }
+
+Json::Value CBasicProfiledata::LoadOther(const std::filesystem::path& path) {
+  return LoadInto(path, otherDocument_);
+}
+
+Json::Value CBasicProfiledata::LoadInto(const std::filesystem::path& path, Json::Value& target) {
+  Json::Value file = ReadJson(path);
+  target = DeviceElement(file, deviceIndex_);
+  if (target.isNull()) {
+    target = DeviceElement(ReadJson(templatePath_), deviceIndex_);
+    // Without a template element there is nothing to complete the file with: leave it alone.
+    if (!target.isNull() && !IsTemplate(path)) {
+      if (!file.isObject()) {
+        KeepUnreadableFile(path);
+        file = Json::Value(Json::objectValue);
+      }
+      json::ElementSlot(json::ArrayMember(file, keys::kDevice), AsIndex(deviceIndex_)) = target;
+      WriteJson(path, file);
+    }
+  }
+  return target;
+}
+
+Json::Value CBasicProfiledata::LoadLightConfig(const std::filesystem::path& path) {
+  lightConfig_ = ReadJson(path);
+  effectFolder_ = path.parent_path();
+  return lightConfig_;
+}
+
+bool CBasicProfiledata::Save() { return SaveDeviceDocument(document_, profilePath_); }
+
+bool CBasicProfiledata::SaveDeviceDocument(const Json::Value& device, const std::filesystem::path& path) {
+  if (path.empty() || IsTemplate(path)) return false;
+  Json::Value file = ReadJson(path);
+  if (!file.isObject()) {
+    KeepUnreadableFile(path);
+    file = Json::Value(Json::objectValue);
+  }
+  json::ElementSlot(json::ArrayMember(file, keys::kDevice), AsIndex(deviceIndex_)) = device;
+  return WriteJson(path, file);
+}
+
+bool CBasicProfiledata::SaveOtherDocument(const std::filesystem::path& path) {
+  return SaveDeviceDocument(otherDocument_, path);
+}
+
+bool CBasicProfiledata::WriteDocument(const Json::Value& document, const std::filesystem::path& path) {
+  if (path.empty() || IsTemplate(path)) return false;
+  return WriteJson(path, document);
+}
+
+}  // namespace tavlin::profiles

@@ -1,0 +1,25 @@
+# Runs tavlinctl and checks its exit status and, when given, its exact standard output.
+#   cmake -DTAVLINCTL=... -DARGS="describe|--json|FILE" -DEXPECT_EXIT=0 [-DEXPECT_OUTPUT_FILE=...]
+#         [-DEXPECT_OUTPUT_REGEX=...] -P describe_check.cmake
+# A failing run (nonzero EXPECT_EXIT) must explain itself in one line on standard error.
+string(REPLACE "|" ";" args "${ARGS}")
+execute_process(COMMAND ${TAVLINCTL} ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL EXPECT_EXIT)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_EXIT}\nstdout: ${out}\nstderr: ${err}")
+endif()
+if(DEFINED EXPECT_OUTPUT_FILE)
+  file(READ "${EXPECT_OUTPUT_FILE}" expected)
+  if(NOT out STREQUAL expected)
+    message(FATAL_ERROR "output:\n${out}\nexpected:\n${expected}")
+  endif()
+endif()
+if(DEFINED EXPECT_OUTPUT_REGEX AND NOT out MATCHES "${EXPECT_OUTPUT_REGEX}")
+  message(FATAL_ERROR "output:\n${out}\ndoes not match: ${EXPECT_OUTPUT_REGEX}")
+endif()
+if(NOT EXPECT_EXIT EQUAL 0)
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 1 OR NOT err MATCHES "^tavlinctl: ")
+    message(FATAL_ERROR "expected one line of explanation on stderr, got:\n${err}")
+  endif()
+endif()
