@@ -42,14 +42,42 @@ class SignalLog : public QObject {
 
 bool NameOwned() { return QDBusConnection::sessionBus().interface()->isServiceRegistered(kName).value(); }
 
-QProcess* StartProgram(QObject* parent) {
+QProcess* StartProgram(
+    QObject* parent, const QStringList& arguments = {}, const QProcessEnvironment& env = [] {
+      QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+      e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      return e;
+    }()) {
   auto* process = new QProcess(parent);
+  process->setProcessEnvironment(env);
+  process->start(QStringLiteral(TAVLIN_BINARY_DIR "/bin/tavlin"), arguments);
+  return process;
+}
+
+TEST(Program, VersionAndHelpWorkWithoutADisplay) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  env.remove(QStringLiteral("DISPLAY"));
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  QObject owner;
+  for (const QString& option : {QStringLiteral("--version"), QStringLiteral("--help")}) {
+    QProcess* process = StartProgram(&owner, {option}, env);
+    ASSERT_TRUE(process->waitForFinished(20000)) << qPrintable(option);
+    EXPECT_EQ(process->exitCode(), 0) << qPrintable(option);
+    EXPECT_TRUE(process->readAllStandardOutput().contains("tavlin")) << qPrintable(option);
+  }
+}
+
+TEST(Program, StartsAndEndsWithoutSkinOrFonts) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  process->setProcessEnvironment(env);
-  process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process->start(QStringLiteral(TAVLIN_BINARY_DIR "/bin/tavlin"), {});
-  return process;
+  env.insert(QStringLiteral("TAVLIN_DATA_DIR"), QStringLiteral("/nonexistent/tavlin"));
+  QObject owner;
+  QProcess* process = StartProgram(&owner, {QStringLiteral("--quit-after"), QStringLiteral("300")}, env);
+  ASSERT_TRUE(process->waitForFinished(20000));
+  EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process->exitCode(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !NameOwned(); }, 20000));
 }
 
 TEST(SessionBus, SecondStartExitsAtOnceAndBringsTheFirstToTheFront) {

@@ -1,6 +1,9 @@
 // Device-table answer, worker workers and the desktop settings command.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFontDatabase>
+#include <QTemporaryDir>
 #include <atomic>
 #include <cstring>
 #include <latch>
@@ -8,6 +11,7 @@
 
 #include "app/desktop_settings.h"
 #include "app/device_table_block.h"
+#include "app/private_fonts.h"
 #include "app/worker_slots.h"
 
 namespace tavlin::app {
@@ -83,6 +87,20 @@ TEST(DesktopSettings, PicksTheFirstInstalledProgramForKeyboardAndMouse) {
   const auto everything = [](const QString& name) { return QStringLiteral("/usr/bin/") + name; };
   EXPECT_FALSE(DesktopSettingsCommand(2, everything));
   EXPECT_FALSE(DesktopSettingsCommand(0, [](const QString&) { return QString(); }));
+}
+
+TEST(PrivateFonts, MissingAndBrokenFontFilesAreSkipped) {
+  PrivateFonts none;
+  EXPECT_EQ(none.Load(QStringLiteral("/nonexistent/Font")), 0);
+
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QFile broken(folder.filePath(QStringLiteral("Ferrox-Regular.otf")));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("not a font");
+  broken.close();
+  PrivateFonts fonts;
+  EXPECT_EQ(fonts.Load(folder.path()), 0);
 }
 
 }  // namespace
