@@ -1,0 +1,186 @@
+#include "devices/device_driver.h"
+
+#include "devices/device_class_table.h"
+#include "hid/device_status.h"
+#include "lighting/base_light_effects.h"
+#include "lighting/light_clock.h"
+
+namespace tavlin::devices {
+
+namespace {
+
+uint8_t ByteOf(uint32_t word, int index) { return static_cast<uint8_t>(word >> (8 * index)); }
+
+uint32_t WordOf(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
+  return static_cast<uint32_t>(b0) | static_cast<uint32_t>(b1) << 8 | static_cast<uint32_t>(b2) << 16 |
+         static_cast<uint32_t>(b3) << 24;
+}
+
+}  // namespace
+
+UsbDeviceDriver::UsbDeviceDriver(std::unique_ptr<profiles::CBasicProfiledata> profile)
+    : profile_(std::move(profile)) {
+  cableEvents_.SetHandler([this](uint16_t code) { OnDeviceEvent(code, EventLink::Cable); });
+  receiverEvents_.SetHandler([this](uint16_t code) { OnDeviceEvent(code, EventLink::Receiver); });
+}
+
+UsbDeviceDriver::~UsbDeviceDriver() {
+  // Event threads call into this object: they end before anything of it goes.
+  cableEvents_.Detach();
+  receiverEvents_.Detach();
+  connection_.Disconnect();
+}
+
+void UsbDeviceDriver::Configure(const DriverSetup& setup) {
+  setup_ = setup;
+  lights_.entries.Resize(setup.lightCount);
+  currentUuid_ = setup.profileUuid;
+  SetIdentity(setup.identity);
+  SetPageVariant(setup.pageVariant);
+}
+
+void UsbDeviceDriver::SetLinks(DriverLinks links) { links_ = std::move(links); }
+
+void UsbDeviceDriver::SetIdentity(const hid::DeviceIdentity& identity) { identity_ = identity; }
+
+EventLink UsbDeviceDriver::EventLinkOf(uint16_t deviceType) {
+  return IsReceiverType(deviceType) ? EventLink::Receiver : EventLink::Cable;
+}
+
+bool UsbDeviceDriver::AttachEventInterface(const std::string& path, uint16_t deviceType) {
+  if (!links_.backend) return false;
+  return EventChannelOf(EventLinkOf(deviceType)).Attach(*links_.backend, path);
+}
+
+void UsbDeviceDriver::DetachEventInterface(uint16_t deviceType) {
+  EventChannelOf(EventLinkOf(deviceType)).Detach();
+}
+
+bool UsbDeviceDriver::EventInterfaceAttached(EventLink link) const {
+  return (link == EventLink::Receiver ? receiverEvents_ : cableEvents_).IsOpen();
+}
+
+// ---- light steps ------------------------------------------------------------------------------
+
+void UsbDeviceDriver::StepBreathingCycle() { lighting::StepBreathingCycle(lights_, LightSettings()); }
+void UsbDeviceDriver::StepBreathingFourColours() {
+  lighting::StepBreathingFourColours(lights_, LightSettings());
+}
+void UsbDeviceDriver::StepStatic() { lighting::StepStatic(lights_, LightSettings()); }
+void UsbDeviceDriver::StepSpectrum() { lighting::StepSpectrum(lights_, LightSettings()); }
+void UsbDeviceDriver::StepBlinkCycle() {
+  lighting::StepBlinkCycle(lights_, LightSettings(), lighting::SteadyTickMs());
+}
+void UsbDeviceDriver::StepBlinkFourColours() {
+  lighting::StepBlinkFourColours(lights_, LightSettings(), lighting::SteadyTickMs());
+}
+void UsbDeviceDriver::LightsOff() { lighting::LightsOff(lights_); }
+
+void UsbDeviceDriver::SetLightEntry(size_t index, uint32_t value) { lights_.entries.SetPacked(index, value); }
+
+uint32_t UsbDeviceDriver::GetLightEntry(size_t index) const { return lights_.entries.GetPacked(index); }
+
+void UsbDeviceDriver::SetKeyLightMap(std::vector<uint8_t> map) { keyLightMap_ = std::move(map); }
+
+void UsbDeviceDriver::DecayLevel(size_t index, uint8_t mode) { lights_.levels.DecayLevel(index, mode); }
+void UsbDeviceDriver::ClearMarkedLevels() { lights_.levels.ClearMarkedLevels(); }
+void UsbDeviceDriver::RotateColumns(uint8_t direction) { lights_.levels.RotateColumns(direction); }
+void UsbDeviceDriver::ClearLevels() { lights_.levels.ClearLevels(); }
+
+// ---- light settings -----------------------------------------------------------------------------
+
+profiles::LightInfoRecord UsbDeviceDriver::UnpackLightWords(uint32_t w0, uint32_t w1, uint32_t w2,
+                                                            uint32_t w3) {
+  profiles::LightInfoRecord record;
+  record.mode = ByteOf(w0, 0);
+  record.brightness = ByteOf(w0, 1);
+  record.speed = ByteOf(w0, 2);
+  record.direction = ByteOf(w0, 3);
+  record.multiColor = ByteOf(w1, 0);
+  record.red = ByteOf(w1, 1);
+  record.green = ByteOf(w1, 2);
+  record.blue = ByteOf(w1, 3);
+  record.spare = {ByteOf(w2, 0), ByteOf(w2, 1), ByteOf(w2, 2)};
+  record.zzccLedMode = ByteOf(w2, 3);
+  record.customGroup = ByteOf(w3, 0);
+  record.oldLedMode = ByteOf(w3, 1);
+  return record;
+}
+
+std::array<uint32_t, 4> UsbDeviceDriver::PackLightWords(const profiles::LightInfoRecord& r) {
+  return {WordOf(r.mode, r.brightness, r.speed, r.direction), WordOf(r.multiColor, r.red, r.green, r.blue),
+          WordOf(r.spare[0], r.spare[1], r.spare[2], r.zzccLedMode),
+          WordOf(r.customGroup, r.oldLedMode, 0, 0)};
+}
+
+void UsbDeviceDriver::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
+  StoreLightSettings(UnpackLightWords(word0, word1, word2, word3));
+}
+
+void UsbDeviceDriver::StoreLightSettings(const profiles::LightInfoRecord& record) {
+  std::lock_guard lock(lightSettingsMutex_);
+  lightSettings_ = record;
+}
+
+profiles::LightInfoRecord UsbDeviceDriver::LightSettings() const {
+  std::lock_guard lock(lightSettingsMutex_);
+  return lightSettings_;
+}
+
+void UsbDeviceDriver::SetAudioLightSettings(uint32_t word0, uint32_t word1, uint8_t lastByte) {
+  profiles::AudioLightRecord record;
+  record.audioMode = ByteOf(word0, 0);
+  record.bkRed = ByteOf(word0, 1);
+  record.bkGreen = ByteOf(word0, 2);
+  record.bkBlue = ByteOf(word0, 3);
+  record.fgRed = ByteOf(word1, 0);
+  record.fgGreen = ByteOf(word1, 1);
+  record.fgBlue = ByteOf(word1, 2);
+  record.multiColor = ByteOf(word1, 3);
+  record.colorType = lastByte;
+  {
+    std::lock_guard lock(lightSettingsMutex_);
+    audioLightSettings_ = record;
+  }
+  page().ShowAudioLight(record);
+}
+
+profiles::AudioLightRecord UsbDeviceDriver::GetAudioLightSettings() {
+  profiles::AudioLightRecord record = AudioLightSettings();
+  if (page().GetAudioLight(record)) {
+    std::lock_guard lock(lightSettingsMutex_);
+    audioLightSettings_ = record;
+  }
+  return record;
+}
+
+profiles::AudioLightRecord UsbDeviceDriver::AudioLightSettings() const {
+  std::lock_guard lock(lightSettingsMutex_);
+  return audioLightSettings_;
+}
+
+// ---- helpers for the products -------------------------------------------------------------------
+
+void UsbDeviceDriver::RequestTimer(int timerId, std::chrono::milliseconds delay) {
+  auto arm = links_.armTimer;
+  if (!arm) return;
+  PostToUi([arm, timerId, delay] { arm(timerId, delay); });
+}
+
+void UsbDeviceDriver::PostToUi(std::function<void()> task) {
+  if (links_.post)
+    links_.post(std::move(task));
+  else
+    task();
+}
+
+int UsbDeviceDriver::ReadDeviceInformation() {
+  const int status = hid::ReadDeviceInfo(connection_, deviceInfo_);
+  if (status != kStatusSuccess) return status;
+  constexpr size_t kKeyPositionsByte = 5;
+  constexpr size_t kBytesPerKey = 3;
+  return connection_.SetDataSize(deviceInfo_[kKeyPositionsByte] * kBytesPerKey) ? kStatusSuccess
+                                                                                : kStatusNotExchanged;
+}
+
+}  // namespace tavlin::devices

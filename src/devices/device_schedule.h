@@ -1,0 +1,81 @@
+#pragma once
+
+// A device's periodic work, clocked by the timers of its list item on the UI thread: the start after
+// attaching (1001), the 50 ms light tick (1000), the resynchronisation the device asks for (1002), the
+// power poll (1005) and the wireless presence check of receiver products (1007). Each handler first
+// kills its own timer and re-arms it when it runs again. The timers themselves are the list item's; tests
+// give a fake one and drive it with a fake clock.
+
+#include <chrono>
+#include <functional>
+
+#include "devices/device_driver.h"
+
+namespace tavlin::devices {
+
+// One-shot timers by number. The UI runs them as toolkit timers of the list item; every call and every
+// expiry happens on the UI thread.
+class TimerHost {
+ public:
+  virtual ~TimerHost() = default;
+  // Where expiries go; set once, before any timer is armed.
+  virtual void SetTimerHandler(std::function<void(int timerId)> handler) = 0;
+  // Arms timer `timerId` to expire once after `delay`, replacing one that is armed.
+  virtual void Arm(int timerId, std::chrono::milliseconds delay) = 0;
+  virtual void Kill(int timerId) = 0;
+};
+
+// What the schedule asks of the list around it.
+struct ScheduleHooks {
+  std::function<bool()> itemVisible;
+  std::function<bool()> itemSelected;
+  // The presence message: the product answers (true) or not (false) through its receiver.
+  std::function<void(bool online)> presence;
+  // Repaints the page's select panel (light buttons) after a light tick.
+  std::function<void()> repaintSelectPanel;
+};
+
+class DeviceSchedule {
+ public:
+  static constexpr std::chrono::milliseconds kStartDelay{500};
+  static constexpr std::chrono::milliseconds kFirstTick{5};
+  static constexpr std::chrono::milliseconds kTickPeriod{50};
+  static constexpr std::chrono::milliseconds kFirstPowerPoll{50};
+  static constexpr std::chrono::milliseconds kPowerPeriod{5000};
+  static constexpr std::chrono::milliseconds kFirstPresenceCheck{2000};
+  static constexpr std::chrono::milliseconds kPresencePeriod{3000};
+  static constexpr std::chrono::milliseconds kOfflineRetry{3000};
+  static constexpr int kRetryWrap = 20;
+
+  DeviceSchedule(UsbDeviceDriver& driver, TimerHost& timers, ScheduleHooks hooks);
+  ~DeviceSchedule();
+  DeviceSchedule(const DeviceSchedule&) = delete;
+  DeviceSchedule& operator=(const DeviceSchedule&) = delete;
+
+  // The product was attached: the start runs in 500 ms.
+  void Start() { Arm(kTimerStart, kStartDelay); }
+  // The product went away: every timer stops.
+  void Stop();
+  void Arm(int timerId, std::chrono::milliseconds delay) { timers_.Arm(timerId, delay); }
+  // An expiry of the list item's timer.
+  void OnTimer(int timerId);
+
+  int retryCount() const { return retries_; }
+
+ private:
+  void OnStart();
+  void OnLightTick();
+  void OnPowerPoll();
+  void OnPresenceCheck();
+  bool Visible() const { return hooks_.itemVisible && hooks_.itemVisible(); }
+  void Presence(bool online) const {
+    if (hooks_.presence) hooks_.presence(online);
+  }
+
+  UsbDeviceDriver& driver_;
+  TimerHost& timers_;
+  ScheduleHooks hooks_;
+  int retries_ = 0;
+};
+
+}  // namespace tavlin::devices
