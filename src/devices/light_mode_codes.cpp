@@ -29,7 +29,8 @@ std::optional<std::vector<uint8_t>> ModeCodesOf(const Json::Value& defaultLight,
   return codes;
 }
 
-std::optional<std::vector<uint8_t>> ReadModeCodes(const std::filesystem::path& defaultLightFile, int pageVariant) {
+std::optional<std::vector<uint8_t>> ReadModeCodes(const std::filesystem::path& defaultLightFile,
+                                                  int pageVariant) {
   return ModeCodesOf(profiles::ReadJson(defaultLightFile), pageVariant);
 }
 

@@ -17,6 +17,7 @@ namespace tavlin::devices {
 std::optional<std::vector<uint8_t>> ModeCodesOf(const Json::Value& defaultLight, int pageVariant);
 
 // The same from the file (a missing or broken file gives nullopt).
-std::optional<std::vector<uint8_t>> ReadModeCodes(const std::filesystem::path& defaultLightFile, int pageVariant);
+std::optional<std::vector<uint8_t>> ReadModeCodes(const std::filesystem::path& defaultLightFile,
+                                                  int pageVariant);
 
 }  // namespace tavlin::devices

@@ -23,7 +23,8 @@ PadWrittenBytes EncodePadBlock(const PadBlock& copy, ModeCodes codes) {
   return bytes;
 }
 
-PadBlock DecodePadBlock(std::span<const uint8_t, kPadBlockSize> read, uint8_t activeProfile, ModeCodes codes) {
+PadBlock DecodePadBlock(std::span<const uint8_t, kPadBlockSize> read, uint8_t activeProfile,
+                        ModeCodes codes) {
   PadBlock copy{};
   std::copy(read.begin(), read.end(), copy.begin());
   copy[pad_byte::kProfile] = activeProfile;

@@ -22,8 +22,8 @@ using Unit = std::span<const std::size_t>;
 
 struct FlowShape {
   std::size_t unitCount;
-  std::size_t places;        // column places the marks travel over
-  uint8_t rotateDirection;   // towards the end when nonzero
+  std::size_t places;       // column places the marks travel over
+  uint8_t rotateDirection;  // towards the end when nonzero
 };
 
 // Moves the marks on every second step, re-lighting the marked units first.
@@ -39,7 +39,8 @@ void AdvanceMarks(LightState& state, PadFlowProgress& flow, const FlowShape& sha
 // Decays every unit and paints its lights. `lightsOf(u)` gives the lights of unit u, the first of
 // which holds the unit's present colour.
 template <typename LightsOf>
-void PaintFlow(LightState& state, const LightInfoRecord& settings, const FlowShape& shape, LightsOf lightsOf) {
+void PaintFlow(LightState& state, const LightInfoRecord& settings, const FlowShape& shape,
+               LightsOf lightsOf) {
   const uint8_t brightness = BrightnessForLevel(settings.brightness);
   // While the band lights the unit at its starting end the units keep their colours, so a band
   // keeps the colour it started with.
@@ -91,7 +92,8 @@ void StepPadFlow(LightState& state, const LightInfoRecord& settings, PadFlowProg
 
 void StepPadPairedFlow(LightState& state, const LightInfoRecord& settings, PadFlowProgress& flow) {
   state.progress.phase = StepPhase(settings.direction, kWheelLimit, state.progress.phase);
-  const FlowShape shape{kPadLightPairs.size(), kPairedPlaces, settings.direction == 0 ? uint8_t{1} : uint8_t{0}};
+  const FlowShape shape{kPadLightPairs.size(), kPairedPlaces,
+                        settings.direction == 0 ? uint8_t{1} : uint8_t{0}};
   AdvanceMarks(state, flow, shape);
   std::array<std::size_t, 2> pair{};
   PaintFlow(state, settings, shape, [&pair](std::size_t unit) {
