@@ -120,16 +120,18 @@ void MousePadDriver::TakeSettingsFromBlock() {
 // ---- profile -------------------------------------------------------------------------------------
 
 void MousePadDriver::ReadProfileFile() {
+  // No profile yet (or an identity that is no plain file name): no paths, and no folders made.
+  if (!profiles::IsPlainFileName(currentUuid())) return;
   const std::string& folderName = setup().folderName;
   const std::filesystem::path folder = profiles::ProductFolder(folderName);
   if (folder.empty()) return;
-  if (profiles::IsPlainFileName(currentUuid()))
-    profile()->SetProfilePath(folder / (currentUuid() + kProfileExtension));
+  profile()->SetProfilePath(folder / (currentUuid() + kProfileExtension));
   profile()->SetTemplatePath(profiles::TemplatePath(folderName));
   profile()->SetLightConfigPath(folder / (setup().lightConfigName + kLightConfigExtension));
 }
 
 bool MousePadDriver::LoadProfile() {
+  if (!profiles::IsPlainFileName(currentUuid())) return false;
   ReadProfileFile();
   const std::filesystem::path& path = profile()->GetProfilePath();
   if (path.empty()) return false;

@@ -105,7 +105,7 @@ void StepPadPairedFlow(LightState& state, const LightInfoRecord& settings, PadFl
 void RestartPadFlow(LightState& state, PadFlowProgress& flow) {
   state.levels.ClearLevels();
   state.levels.SetColumnMark(0, 1);
-  flow.passes = 0;
+  flow.passes = 2;  // the band lights up on the first step
 }
 
 }  // namespace tavlin::lighting
