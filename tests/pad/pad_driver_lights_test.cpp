@@ -149,8 +149,8 @@ TEST(PadPreview, RestsWhileTheLightingIsSynchronisedAndWhileThePadIsAway) {
       [&] { return f.driver->GetLightEntry(7) == lighting::LightEntry(0, 0, 255, 255).Packed(); }));
 
   f.driver->connection().Disconnect();
-  SetLight(*f.driver, PadLight(8, 4, 2, 0, 0, 0, 0));
   const uint64_t passes = f.driver->previewPasses();
+  SetLight(*f.driver, PadLight(8, 4, 2, 0, 0, 0, 0));
   ASSERT_TRUE(Eventually([&] { return f.driver->previewPasses() > passes; }));
   EXPECT_NE(f.driver->GetLightEntry(7), 0u);  // away: the lights are left as they were
 }
