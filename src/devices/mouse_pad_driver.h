@@ -5,6 +5,9 @@
 // block in host terms (mode index, speed 0-4), fills it from the profile or from the pad, and always
 // writes the copy. A light preview thread animates the pad's 15 lights from the copy's settings; the
 // 50 ms light tick streams them to the pad while the host drives its lighting in mode 11.
+//
+// Threads: every operation, and the block copy, belong to the UI thread; the preview thread reads the
+// light settings (locked in the base) and writes the light entries.
 
 #include <atomic>
 #include <chrono>
