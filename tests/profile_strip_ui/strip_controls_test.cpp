@@ -1,4 +1,5 @@
 // The strip's tabs, its menu, its creation from a layout, and how it looks.
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
@@ -105,11 +106,14 @@ TEST(StripClass, LayoutsCreateItByClassName) {
 // Pictures of the strip for a look by eye: <build>/screenshots/profile_strip_<type>.png.
 TEST_F(StripTest, RendersWithTheSkin) {
   Seed({"Everyday", "FPS night", "Streaming"}, 1);
-  for (int type : {2, 7}) {
+  for (int type : {2, 3, 7}) {
     Open(type);
+    if (type == 3) Click("profile_fun_spread_btn");  // the pad's strip with its actions folded away
     strip_->resize(780, strip_->sizeHint().height());
-    const QImage image = strip_->grab().toImage();
-    ASSERT_FALSE(image.isNull());
+    // Drawn over the page colour of the skin, as the device page shows it.
+    QImage image(strip_->size(), QImage::Format_ARGB32);
+    image.fill(QColor(0x11, 0x14, 0x19));
+    strip_->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     EXPECT_GE(image.height(), 80) << "the profile row and the tab row";
     const QString folder = QStringLiteral(TAVLIN_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);

@@ -25,8 +25,6 @@ constexpr char kMenuLayout[] = "profile_menu_layout";
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
-
-std::string EmptyIdentity() { return {}; }
 }  // namespace
 
 CDeviceProfileUI::CDeviceProfileUI(QWidget* parent)
@@ -127,7 +125,7 @@ void CDeviceProfileUI::SelectTab(int tab) {
 }
 
 const std::string& CDeviceProfileUI::GetCurrentUUID() const {
-  static const std::string none = EmptyIdentity();
+  static const std::string none;
   return list_ ? list_->CurrentIdentity() : none;
 }
 
