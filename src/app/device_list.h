@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tavlin::app {
+
+// The current device as the main window's routes see it. The device pages implement it.
+class ShellDevice {
+ public:
+  virtual ~ShellDevice() = default;
+  virtual int Type() const = 0;  // DeviceType: 1 keyboard, 2 mouse, 3 mouse pad, 7 headset ...
+  virtual void ResetToDefaults() = 0;
+  virtual void ToggleProfileExpanded() = 0;
+  virtual void ApplyChosenProfile() = 0;  // the profile chosen in "device_profile_combo"
+  // Game light effect: show light mode `mode` now; later return to the device's own mode.
+  virtual void ShowGameLightEffect(int mode) = 0;
+  virtual void RestoreLightMode() = 0;
+};
+
+// One row of the product table the shell reports to a production tool.
+struct DeviceClassRow {
+  std::uint16_t vendorId;
+  std::uint16_t productId;
+  std::uint16_t deviceType;
+};
+
+// What the main window needs from device discovery and the device list. The device manager
+// implements it; until devices exist the shell runs with an empty list.
+class DeviceList {
+ public:
+  virtual ~DeviceList() = default;
+  // Starts discovery; `firstPassDone` is called once, on the UI thread, after the first pass.
+  virtual void Start(std::function<void()> firstPassDone) = 0;
+  virtual int PresentCount() const = 0;
+  // The selected, present device; null when there is none.
+  virtual ShellDevice* Current() = 0;
+  virtual void SelectRelative(int step) = 0;
+  virtual void SetWindowHidden(bool hidden) = 0;
+  virtual void SetFocusFlag(bool focused) = 0;
+  virtual void SetLightControl(bool followHost) = 0;
+  virtual std::vector<DeviceClassRow> ClassRows() const = 0;
+  // Shutdown: stops discovery within its bound and releases the device objects.
+  virtual void Release() = 0;
+};
+
+}  // namespace tavlin::app

@@ -1,0 +1,36 @@
+#include "app/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace tavlin::app {
+
+namespace {
+std::optional<QString> Run(QWidget* owner, const QString& filter, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setNameFilter(DialogFilters(filter));
+  // A saved file gets the filter's extension when the user typed none ("*.json" -> "json").
+  static const QRegularExpression extension(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+  const QRegularExpressionMatch m = extension.match(filter);
+  if (mode == QFileDialog::AcceptSave && m.hasMatch()) dialog.setDefaultSuffix(m.captured(1));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
+}  // namespace
+
+QString DialogFilters(const QString& filter) {
+  const QString all = QStringLiteral("All Files(*.*)");
+  return filter.isEmpty() ? all : filter + QStringLiteral(";;") + all;
+}
+
+std::optional<QString> ChooseFileToOpen(QWidget* owner, const QString& filter) {
+  return Run(owner, filter, QFileDialog::AcceptOpen);
+}
+
+std::optional<QString> ChooseFileToSave(QWidget* owner, const QString& filter) {
+  return Run(owner, filter, QFileDialog::AcceptSave);
+}
+
+}  // namespace tavlin::app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/device_list.h"
+#include "app/one_shot_timer.h"
+
+namespace tavlin::app {
+
+// Game events ("Game_Start", "Game_End", "Game_Kill", "Game_Death", all alike) show a light
+// mode on the current device for five seconds; the device then returns to its own mode.
+// A second event within the five seconds restarts them.
+class GameLightEffect {
+ public:
+  static constexpr int kRestoreAfterMs = 5000;
+
+  GameLightEffect(DeviceList& devices, OneShotTimer& restoreTimer);
+  // wParam 0, 1 or 2 shows mode `lParam` on the current device; the restore timer starts
+  // whatever wParam is.
+  void OnGameEvent(qint64 wParam, qint64 lParam);
+
+ private:
+  void Restore();
+  DeviceList& devices_;
+  OneShotTimer& restoreTimer_;
+};
+
+}  // namespace tavlin::app

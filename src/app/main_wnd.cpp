@@ -1,0 +1,268 @@
+#include "app/main_wnd.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+#include "app/about_wnd.h"
+#include "app/desktop_settings.h"
+#include "app/device_table_block.h"
+#include "app/message_box.h"
+#include "app/shell_tray.h"
+#include "ui/controls.h"
+#include "ui/scale.h"
+#include "ui/window_layout.h"
+
+namespace tavlin::app {
+
+Q_LOGGING_CATEGORY(lcMainWnd, "tavlin.mainwnd", QtWarningMsg)
+
+namespace {
+constexpr int kBaseWidth = 1000;
+constexpr int kBaseHeight = 640;
+
+CMainWnd::Services WithDefaults(CMainWnd::Services s) {
+  if (!s.gameRestoreTimer) s.gameRestoreTimer = std::make_unique<QtOneShotTimer>();
+  if (!s.openDesktopSettings) s.openDesktopSettings = OpenDesktopDeviceSettings;
+  if (!s.trayAvailable) s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+  return s;
+}
+}  // namespace
+
+CMainWnd::CMainWnd(Services services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      services_(WithDefaults(std::move(services))),
+      gameEffect_(*services_.devices, *services_.gameRestoreTimer) {
+  setObjectName(QStringLiteral("MainWnd"));
+  setWindowTitle(QStringLiteral("Corvanta"));
+  setWindowIcon(ProgramIcon());
+  resize(800, 572);
+  if (!services_.ask) {
+    services_.ask = [this](QWidget* owner, const QString& key, int buttons) {
+      return ShowMessageBox(owner, QString(), key, dpi_, true, buttons);
+    };
+  }
+  notifier_.SetHandler([this](const ui::Notification& n) { Notify(n); });
+  root_ = ui::InstallWindowLayout(this, QStringLiteral("XML_MAIN"), &notifier_);
+  tray_ = std::make_unique<ShellTray>(*this);
+
+  fitTimer_.setSingleShot(true);
+  connect(&fitTimer_, &QTimer::timeout, this, [this] { FitToMonitor(); });
+  profileTimer_.setSingleShot(true);
+  connect(&profileTimer_, &QTimer::timeout, this, [this] {
+    if (ShellDevice* device = services_.devices->Current()) device->ApplyChosenProfile();
+  });
+}
+
+CMainWnd::~CMainWnd() { Shutdown(); }
+
+QWidget* CMainWnd::Find(const QString& name) const { return ui::FindControl(root_, name); }
+
+void CMainWnd::Initialise() {
+  if (initialised_) return;
+  emit lightControlStateChanged(1, 1);
+  if (applyLanguage) applyLanguage(-1);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) screenSize_ = screen->size();
+  hide();
+  services_.devices->Start([this] {
+    if (!startInTray_) return Activate();
+    ShowNoDeviceLink();
+    services_.devices->SetWindowHidden(true);
+    if (!services_.trayAvailable()) showMinimized();  // without a tray it must stay reachable
+  });
+  fitTimer_.start(100);
+  // A changed display (resolution, monitor plugged or unplugged) fits the window again.
+  const auto watch = [this](QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, this, [this] { FitToMonitor(); });
+  };
+  for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  connect(qApp, &QGuiApplication::screenAdded, this, watch);
+  initialised_ = true;
+}
+
+void CMainWnd::ShowNoDeviceLink() {
+  ui::SetVisible(Find(QStringLiteral("No_device_Link")), services_.devices->PresentCount() == 0);
+}
+
+void CMainWnd::BringToFront() {
+  if (!fitted_) FitToMonitor();
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void CMainWnd::Activate() {
+  qCDebug(lcMainWnd) << "instance message";
+  ShowNoDeviceLink();
+  services_.devices->SetWindowHidden(false);
+  BringToFront();
+  emit broughtToFront();
+}
+
+void CMainWnd::FitToMonitor() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  int scale = screen ? ui::FitScale(screen->size()) : ui::kBaseScale;
+  if (!ui::IsAcceptedScale(scale)) {
+    qCDebug(lcMainWnd) << "MAIN_WND DPI SET ERROR" << scale;
+    scale = ui::kBaseScale;
+  }
+  dpi_ = scale;
+  ui::SetScaleForAllWindows(scale);
+  resize(kBaseWidth * scale / ui::kBaseScale, kBaseHeight * scale / ui::kBaseScale);
+  if (screen) move(screen->availableGeometry().center() - rect().center());
+  fitted_ = true;
+}
+
+void CMainWnd::AddSecondaryWindow(QWidget* window) { secondaryWindows_.emplace_back(window); }
+
+void CMainWnd::CloseSecondaryWindows() {
+  for (const QPointer<QWidget>& window : secondaryWindows_)
+    if (window) window->close();
+  std::erase_if(secondaryWindows_, [](const QPointer<QWidget>& w) { return w.isNull(); });
+}
+
+void CMainWnd::CloseToTray() {
+  CloseSecondaryWindows();
+  services_.devices->SetWindowHidden(true);
+  // Without a tray the window could not be brought back: it is minimised instead.
+  if (services_.trayAvailable())
+    hide();
+  else
+    showMinimized();
+}
+
+void CMainWnd::closeEvent(QCloseEvent* event) {
+  if (exiting_) return event->accept();
+  event->ignore();
+  CloseToTray();
+}
+
+void CMainWnd::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && awake_) services_.devices->SetFocusFlag(isActiveWindow());
+}
+
+void CMainWnd::SetLightControl(bool on) {
+  lightControl_ = on;
+  ui::SetText(Find(QStringLiteral("control_light_status")),
+              on ? QStringLiteral("control_light_on_text") : QStringLiteral("control_light_off_text"), true);
+  ui::SetSelected(Find(QStringLiteral("control_light_status")), on, false);
+  services_.devices->SetLightControl(on);
+}
+
+void CMainWnd::OnLightControlCommand(qint64 wParam, qint64 lParam) {
+  if (wParam != 1 || (lParam != 0 && lParam != 1)) return;
+  SetLightControl(lParam == 1);
+}
+
+void CMainWnd::OnGameEvent(qint64 wParam, qint64 lParam) {
+  if (awake_) gameEffect_.OnGameEvent(wParam, lParam);
+}
+
+QByteArray CMainWnd::DeviceTableBlock() const {
+  const std::vector<DeviceClassRow> rows = services_.devices->ClassRows();
+  const app::DeviceTableBlock block = BuildDeviceTableBlock(rows);
+  return QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
+}
+
+void CMainWnd::OnUpdateStatus(qint64 wParam, qint64 lParam) { emit updateStatusRelayed(wParam, lParam); }
+
+void CMainWnd::OnPrepareForSleep(bool sleeping) {
+  awake_ = !sleeping;
+  services_.devices->SetLightControl(sleeping ? false : lightControl_);
+}
+
+void CMainWnd::PostMessage(int number, qint64 wParam, qint64 lParam) {
+  QMetaObject::invokeMethod(
+      this, [this, number, wParam, lParam] { HandleMessage(number, wParam, lParam); }, Qt::QueuedConnection);
+}
+
+void CMainWnd::SetMessageHandler(int number, std::function<void(qint64, qint64)> handler) {
+  messageHandlers_[number] = std::move(handler);
+}
+
+void CMainWnd::HandleMessage(int number, qint64 wParam, qint64 lParam) {
+  if (!awake_) return;
+  if (const auto it = messageHandlers_.find(number); it != messageHandlers_.end() && it->second)
+    return it->second(wParam, lParam);
+  switch (number) {
+    case 1224:
+      qCDebug(lcMainWnd) << "window scale changed";
+      break;
+    case 3072:
+      ui::SetVisible(Find(QStringLiteral("setting_progress")), true);
+      break;
+    case 3089:
+      if (applyLanguage) applyLanguage(static_cast<int>(wParam));
+      break;
+    case 3093:
+      if (openSettings) openSettings();
+      break;
+    case 3094:
+      ui::SetBkImage(Find(QStringLiteral("setbtn")), QString());
+      break;
+    default:
+      qCDebug(lcMainWnd) << "message" << number << wParam << lParam << "not handled";
+      break;
+  }
+}
+
+void CMainWnd::ToggleFromTray() {
+  if (!awake_) return;
+  ShowNoDeviceLink();
+  const bool wasShown = isVisible() && !isMinimized();
+  CloseSecondaryWindows();
+  if (wasShown) {
+    hide();
+    services_.devices->SetWindowHidden(true);
+    return;
+  }
+  FitToMonitor();
+  BringToFront();
+  services_.devices->SetWindowHidden(false);
+}
+
+void CMainWnd::OnMenuChoice(const QString& item) {
+  if (!awake_) return;
+  if (item == QLatin1String("exit")) return Exit();
+  if (item == QLatin1String("about_menu")) return OpenAboutWindow();
+  if (item == QLatin1String("setwnd_menu")) {
+    if (openSettings) openSettings();
+    return;
+  }
+  if (otherMenuChoice) otherMenuChoice(item);
+}
+
+void CMainWnd::OpenAboutWindow() {
+  if (aboutWnd_) return;
+  CAboutWnd about(this);
+  about.SetVersionLine();
+  aboutWnd_ = &about;
+  AddSecondaryWindow(&about);
+  about.exec();
+  aboutWnd_ = nullptr;
+}
+
+void CMainWnd::Exit() {
+  CloseSecondaryWindows();
+  exiting_ = true;
+  close();
+  emit exitRequested();
+}
+
+int CMainWnd::Shutdown() {
+  if (shutDown_) return 0;
+  shutDown_ = true;
+  hide();
+  fitTimer_.stop();
+  profileTimer_.stop();
+  const int abandoned = workers_.StopAll();
+  services_.devices->Release();
+  tray_.reset();
+  return abandoned;
+}
+
+}  // namespace tavlin::app

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/device_list.h"
+#include "app/game_light_effect.h"
+#include "app/one_shot_timer.h"
+#include "app/route_table.h"
+#include "app/worker_slots.h"
+#include "ui/notifier.h"
+
+namespace tavlin::app {
+
+class ShellTray;
+
+// The program's one top-level window, "Corvanta", built from "XML_MAIN". Every notification
+// of its controls and pages arrives in Notify and is routed by the route table; messages
+// from other programs (D-Bus), the tray, timers and power changes arrive here too.
+class CMainWnd : public QWidget {
+  Q_OBJECT
+ public:
+  struct Services {
+    DeviceList* devices = nullptr;  // required
+    // Asks the user to confirm the message of a language key; 1 when confirmed.
+    std::function<unsigned(QWidget* owner, const QString& textKey, int buttons)> ask;
+    // Opens the desktop's keyboard (0) or mouse (1) settings; false when nothing was opened.
+    std::function<bool(int which)> openDesktopSettings;
+    std::function<bool()> trayAvailable;
+    std::unique_ptr<OneShotTimer> gameRestoreTimer;
+  };
+
+  explicit CMainWnd(Services services, QWidget* parent = nullptr);
+  ~CMainWnd() override;
+
+  QWidget* Root() const { return root_; }
+  QWidget* Find(const QString& name) const;
+  ui::Notifier& Notifier() { return notifier_; }
+  void Notify(const ui::Notification& n);
+
+  // Window initialisation ("windowinit"): the window stays hidden until the device list's
+  // first pass, which brings it to the front.
+  void Initialise();
+  bool IsInitialised() const { return initialised_; }
+  // The first discovery pass leaves the window in the tray (start at login).
+  void SetStartInTray(bool inTray) { startInTray_ = inTray; }
+
+  // Messages from other programs and from our own threads.
+  void Activate();  // the instance message: show and bring to the front
+  void OnGameEvent(qint64 wParam, qint64 lParam);
+  void OnLightControlCommand(qint64 wParam, qint64 lParam);
+  QByteArray DeviceTableBlock() const;
+  void OnUpdateStatus(qint64 wParam, qint64 lParam);
+  void OnPrepareForSleep(bool sleeping);
+  // Numbered messages of our own, handled later on the UI thread in arrival order, and not
+  // while the system sleeps. Subsystems plug in the messages they own (device arrival 3090,
+  // removal 3091, receiver link 3331, key capture 1054 ...).
+  void PostMessage(int number, qint64 wParam = 0, qint64 lParam = 0);
+  void SetMessageHandler(int number, std::function<void(qint64 wParam, qint64 lParam)> handler);
+
+  // Tray and menu.
+  void ToggleFromTray();
+  void OnMenuChoice(const QString& item);
+  void OpenAboutWindow();
+  void Exit();
+
+  void FitToMonitor();
+  int Dpi() const { return dpi_; }
+  bool LightControl() const { return lightControl_; }
+  bool Awake() const { return awake_; }
+  QSize ScreenSize() const { return screenSize_; }
+  WorkerSlots& Workers() { return workers_; }
+  // Windows that close with the main window's caption close and exit (settings, palette ...).
+  void AddSecondaryWindow(QWidget* window);
+  void CloseSecondaryWindows();
+  // Shutdown: stops the workers within their bound and releases the devices; returns the
+  // number of abandoned workers.
+  int Shutdown();
+
+  // Handlers later windows plug in (settings window, macro editor menu, language change).
+  std::function<void()> openSettings;
+  std::function<void(const QString& item)> otherMenuChoice;
+  std::function<void(int languageIndex)> applyLanguage;
+
+ signals:
+  void lightControlStateChanged(int wParam, int lParam);
+  void updateStatusRelayed(qint64 wParam, qint64 lParam);
+  void exitRequested();
+  void broughtToFront();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void RunRoute(const RouteMatch& route, const ui::Notification& n);
+  void HandleMessage(int number, qint64 wParam, qint64 lParam);
+  void CloseToTray();
+  void SetLightControl(bool on);
+  void ClampDpiEdit(int index);
+  void ShowNoDeviceLink();
+  void BringToFront();
+
+  Services services_;
+  ui::Notifier notifier_;
+  QWidget* root_ = nullptr;
+  std::unique_ptr<ShellTray> tray_;
+  GameLightEffect gameEffect_;
+  WorkerSlots workers_;
+  QTimer fitTimer_;      // 1011: fit to the monitor once after initialisation
+  QTimer profileTimer_;  // 1055: switch profile 400 ms after the choice
+  std::vector<QPointer<QWidget>> secondaryWindows_;
+  std::map<int, std::function<void(qint64, qint64)>> messageHandlers_;
+  QPointer<QWidget> aboutWnd_;
+  QSize screenSize_;
+  int dpi_ = 96;
+  bool initialised_ = false;
+  bool fitted_ = false;
+  bool firstSizeSeen_ = false;
+  bool lightControl_ = true;
+  bool awake_ = true;
+  bool exiting_ = false;
+  bool shutDown_ = false;
+  bool startInTray_ = false;
+};
+
+}  // namespace tavlin::app

@@ -1,0 +1,85 @@
+// The main window's notification dispatcher and the actions of its routes.
+#include <QLoggingCategory>
+#include <algorithm>
+
+#include "app/main_wnd.h"
+#include "ui/controls.h"
+
+namespace tavlin::app {
+
+Q_LOGGING_CATEGORY(lcRoutes, "tavlin.routes", QtWarningMsg)
+
+namespace {
+constexpr int kDpiEditMin = 200;
+constexpr int kDpiEditMax = 6500;
+constexpr int kChooseProfileDelayMs = 400;
+}  // namespace
+
+void CMainWnd::Notify(const ui::Notification& n) {
+  if (n.type != QLatin1String("timer")) qCDebug(lcRoutes) << n.type << n.name;
+  if (const auto route = FindRoute(n.type, n.name)) RunRoute(*route, n);
+}
+
+void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
+  ShellDevice* device = nullptr;
+  switch (route.action) {
+    case RouteAction::kWindowInit:
+      return Initialise();
+    case RouteAction::kFitOnFirstSize:
+      if (initialised_ && !firstSizeSeen_) {
+        firstSizeSeen_ = true;
+        FitToMonitor();
+      }
+      return;
+    case RouteAction::kCloseToTray:
+      return CloseToTray();
+    case RouteAction::kHideWindow:
+      return hide();
+    case RouteAction::kToggleLightControl:
+      SetLightControl(!lightControl_);
+      emit lightControlStateChanged(1, lightControl_ ? 1 : 0);
+      return;
+    case RouteAction::kMinimise:
+      return showMinimized();
+    case RouteAction::kMaximise:
+      return showMaximized();
+    case RouteAction::kRestore:
+      return showNormal();
+    case RouteAction::kDesktopSettings:
+      services_.openDesktopSettings(route.index);
+      return;
+    case RouteAction::kResetDeviceToDefaults:
+      device = services_.devices->Current();
+      if (device && services_.ask(this, QStringLiteral("message_text_22"), 1) == 1) device->ResetToDefaults();
+      return;
+    case RouteAction::kToggleProfileExpanded:
+      if ((device = services_.devices->Current())) device->ToggleProfileExpanded();
+      return;
+    case RouteAction::kSelectPreviousDevice:
+      return services_.devices->SelectRelative(-1);
+    case RouteAction::kSelectNextDevice:
+      return services_.devices->SelectRelative(1);
+    case RouteAction::kChooseProfileLater:
+      profileTimer_.start(kChooseProfileDelayMs);
+      return;
+    case RouteAction::kDpiSliderToEdit:
+      ui::SetText(Find(QStringLiteral("kelto_DPI_edit_%1").arg(route.index)),
+                  QString::number(ui::Value(n.sender)));
+      return;
+    case RouteAction::kClampDpiEdit:
+      return ClampDpiEdit(route.index);
+    case RouteAction::kSwallow:
+      return;
+  }
+}
+
+void CMainWnd::ClampDpiEdit(int index) {
+  QWidget* edit = Find(QStringLiteral("kelto_DPI_edit_%1").arg(index));
+  if (!edit) return;
+  const qlonglong typed = ui::Text(edit).trimmed().toLongLong();
+  const int dpi = static_cast<int>(std::clamp<qlonglong>(typed, kDpiEditMin, kDpiEditMax));
+  ui::SetText(edit, QString::number(dpi));
+  ui::SetValue(Find(QStringLiteral("kelto_DPI_slider_%1").arg(index)), dpi);
+}
+
+}  // namespace tavlin::app

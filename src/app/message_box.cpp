@@ -1,0 +1,67 @@
+#include "app/message_box.h"
+
+#include <QLoggingCategory>
+
+#include "ui/controls.h"
+#include "ui/scale.h"
+#include "ui/window_layout.h"
+
+namespace tavlin::app {
+
+Q_LOGGING_CATEGORY(lcMsgWnd, "tavlin.msgwnd", QtWarningMsg)
+
+CMsgWnd::CMsgWnd(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("msgwnd"));
+  setWindowTitle(QStringLiteral("Corvanta"));
+  setModal(true);
+  notifier_.SetHandler([this](const ui::Notification& n) { OnNotify(n); });
+  root_ = ui::InstallWindowLayout(this, QStringLiteral("XML_MSG"), &notifier_);
+}
+
+void CMsgWnd::SetTitle(const QString& title) {
+  if (!title.isEmpty()) ui::SetText(ui::FindControl(root_, QStringLiteral("MessageTitle")), title);
+}
+
+void CMsgWnd::SetMessage(const QString& text, bool isKey) {
+  if (!text.isEmpty()) ui::SetText(ui::FindControl(root_, QStringLiteral("MessageText")), text, isKey);
+}
+
+void CMsgWnd::SetButtons(int buttons) {
+  QWidget* cancel = ui::FindControl(root_, QStringLiteral("cancel_btn"));
+  if (buttons == 0) ui::SetVisible(cancel, false);
+  if (buttons == 1) {
+    ui::SetVisible(cancel, true);
+    ui::SetVisible(ui::FindControl(root_, QStringLiteral("confirm_btn")), true);
+  }
+}
+
+void CMsgWnd::SetDpi(int dpi) {
+  if (dpi == dpi_) return;
+  if (ui::IsAcceptedScale(dpi)) {
+    dpi_ = dpi;
+  } else {
+    qCDebug(lcMsgWnd) << "MSG_WND DPI SET ERROR" << dpi;
+    dpi_ = ui::kBaseScale;
+  }
+  ui::SetScaleForAllWindows(dpi_);
+}
+
+void CMsgWnd::OnNotify(const ui::Notification& n) {
+  if (n.type != QLatin1String("click")) return;
+  if (n.name.compare(QLatin1String("closebtn"), Qt::CaseInsensitive) == 0) return done(0);
+  if (n.name.compare(QLatin1String("confirm_btn"), Qt::CaseInsensitive) == 0) return done(1);
+  if (n.name.compare(QLatin1String("cancel_btn"), Qt::CaseInsensitive) == 0) return done(0);
+}
+
+unsigned ShowMessageBox(QWidget* owner, const QString& title, const QString& text, int dpi, bool textIsKey,
+                        int buttons) {
+  CMsgWnd box(owner);
+  box.SetTitle(title);
+  box.SetMessage(text, textIsKey);
+  box.SetDpi(dpi);
+  box.SetButtons(buttons);
+  const int result = box.exec();
+  return result == 1 ? 1u : 0u;
+}
+
+}  // namespace tavlin::app

@@ -1,0 +1,155 @@
+#include "app/shell_app.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string_view>
+
+#include "app/empty_device_list.h"
+#include "app/main_wnd.h"
+#include "app/private_fonts.h"
+#include "app/program_folder.h"
+#include "app/screenshots.h"
+#include "app/shell_service.h"
+#include "app/sleep_watcher.h"
+#include "ui/controls/skin_image.h"
+#include "ui/resource_index.h"
+#include "ui/scale.h"
+#include "ui/text_table.h"
+#include "version.h"
+
+namespace tavlin::app {
+
+namespace {
+struct Options {
+  bool simulate = false;
+  bool startInTray = false;
+  int quitAfterMs = -1;
+  QString screenshotFolder;
+};
+
+// --help and --version only print: they must work without a display.
+void AvoidDisplayForInformationOnly(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v")
+      qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  }
+}
+
+Options ParseOptions(QApplication& app) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Tavlin: configuration centre for Corvanta gaming peripherals"));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption simulate(QStringLiteral("simulate"),
+                                    QStringLiteral("Run against simulated devices."));
+  const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
+                                     QStringLiteral("Quit after <ms> milliseconds."), QStringLiteral("ms"));
+  const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                      QStringLiteral("Write pictures of the windows to <folder> and quit."),
+                                      QStringLiteral("folder"));
+  const QCommandLineOption tray(QStringLiteral("tray"),
+                                QStringLiteral("Start in the tray, without showing the window."));
+  parser.addOptions({simulate, tray, quitAfter, screenshot});
+  parser.process(app);
+  Options options;
+  options.simulate = parser.isSet(simulate);
+  options.startInTray = parser.isSet(tray);
+  if (parser.isSet(quitAfter)) options.quitAfterMs = parser.value(quitAfter).toInt();
+  options.screenshotFolder = parser.value(screenshot);
+  return options;
+}
+
+// With TAVLIN_REPORT_SHOWN set, prints "shown <wall clock ns> rss_kb <resident kB>" the first
+// time the window comes to the front (read by scripts/bench-shell).
+void ReportFirstShow(CMainWnd& window) {
+  if (qEnvironmentVariableIsEmpty("TAVLIN_REPORT_SHOWN")) return;
+  auto reported = std::make_shared<bool>(false);
+  QObject::connect(&window, &CMainWnd::broughtToFront, &window, [reported] {
+    if (*reported) return;
+    *reported = true;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    long residentKb = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) residentKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+    std::printf("shown %lld rss_kb %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                residentKb);
+    std::fflush(stdout);
+  });
+}
+
+void LoadSkin(const QString& shipped) {
+  ui::Skin().Load(QDir(shipped).filePath(QStringLiteral("skin")));
+  ui::SetSkinImageRoot(ui::Skin().SkinFolder());
+  ui::Texts().Load(QDir(shipped).filePath(QStringLiteral("Language/lan_en.xml")));
+  QFile sheet(ui::Skin().ResolveFile(QStringLiteral("style.qss")));
+  if (sheet.open(QIODevice::ReadOnly)) {
+    // Images in the sheet are skin-relative.
+    QString text = QString::fromUtf8(sheet.readAll());
+    text.replace(QStringLiteral("url(\""),
+                 QStringLiteral("url(\"") + ui::Skin().SkinFolder() + QLatin1Char('/'));
+    ui::SetBaseStyleSheet(text);
+  }
+}
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  AvoidDisplayForInformationOnly(argc, argv);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("tavlin"));
+  QApplication::setOrganizationName(QStringLiteral("Corvanta"));
+  const std::string_view version = Version();
+  QApplication::setApplicationVersion(
+      QString::fromUtf8(version.data(), static_cast<qsizetype>(version.size())));
+  QApplication::setQuitOnLastWindowClosed(false);
+  const Options options = ParseOptions(app);
+  const QString shipped = ShippedFilesFolder();
+
+  PrivateFonts fonts;
+  fonts.Load(QDir(shipped).filePath(QStringLiteral("Font")));
+
+  ShellService service;
+  if (ClaimSingleInstance(service) == InstanceRole::kSecond) return 0;
+
+  LoadSkin(shipped);
+  EmptyDeviceList devices;
+  int abandoned = 0;
+  {
+    CMainWnd window({&devices, {}, {}, {}, {}});
+    service.SetWindow(&window);
+    SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });
+    QObject::connect(
+        &window, &CMainWnd::exitRequested, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    ReportFirstShow(window);
+    window.SetStartInTray(options.startInTray);
+    window.Notifier().Send(QStringLiteral("windowinit"), window.Root());
+    if (!options.screenshotFolder.isEmpty()) ScheduleScreenshots(window, options.screenshotFolder);
+    if (options.quitAfterMs >= 0)
+      QTimer::singleShot(options.quitAfterMs, &app, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+    abandoned = window.Shutdown();
+    service.SetWindow(nullptr);
+  }
+  fonts.Unload();
+  if (abandoned > 0) {
+    // A worker that did not stop must not keep the process alive or run during teardown.
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  return 0;
+}
+
+}  // namespace tavlin::app

@@ -1,0 +1,59 @@
+#include "app/shell_service.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+
+#include "app/main_wnd.h"
+
+namespace tavlin::app {
+
+ShellService::ShellService(QObject* parent) : QObject(parent) {}
+
+void ShellService::SetWindow(CMainWnd* window) {
+  window_ = window;
+  if (!window) return;
+  connect(window, &CMainWnd::lightControlStateChanged, this, &ShellService::LightControlState,
+          Qt::UniqueConnection);
+  connect(window, &CMainWnd::broughtToFront, this, &ShellService::Activated, Qt::UniqueConnection);
+}
+
+void ShellService::Activate() {
+  if (window_) window_->Activate();
+}
+void ShellService::Game_Start(int wParam, int lParam) {
+  if (window_) window_->OnGameEvent(wParam, lParam);
+}
+void ShellService::Game_End(int wParam, int lParam) {
+  if (window_) window_->OnGameEvent(wParam, lParam);
+}
+void ShellService::Game_Kill(int wParam, int lParam) {
+  if (window_) window_->OnGameEvent(wParam, lParam);
+}
+void ShellService::Game_Death(int wParam, int lParam) {
+  if (window_) window_->OnGameEvent(wParam, lParam);
+}
+void ShellService::LightControlCommand(int wParam, int lParam) {
+  if (window_) window_->OnLightControlCommand(wParam, lParam);
+}
+QByteArray ShellService::QueryDeviceTable() { return window_ ? window_->DeviceTableBlock() : QByteArray(); }
+void ShellService::UpdateStatus(int wParam, int lParam) {
+  if (window_) window_->OnUpdateStatus(wParam, lParam);
+}
+
+InstanceRole ClaimSingleInstance(ShellService& service, QDBusConnection bus) {
+  if (!bus.isConnected() || !bus.interface()) return InstanceRole::kNoBus;
+  const QString name = QString::fromLatin1(kServiceName);
+  const QString path = QString::fromLatin1(kServicePath);
+  // The object is published before the name, so a call that follows the name finds it.
+  bus.registerObject(path, &service, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
+  const auto reply = bus.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                                      QDBusConnectionInterface::DontAllowReplacement);
+  if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
+    return InstanceRole::kFirst;
+  bus.unregisterObject(path);
+  QDBusInterface first(name, path, QString::fromLatin1(kServiceInterface), bus);
+  first.call(QDBus::Block, QStringLiteral("Activate"));
+  return InstanceRole::kSecond;
+}
+
+}  // namespace tavlin::app

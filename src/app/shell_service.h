@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QObject>
+#include <QPointer>
+
+namespace tavlin::app {
+
+class CMainWnd;
+
+inline constexpr char kServiceName[] = "org.tavlin.Corvanta";
+inline constexpr char kServicePath[] = "/org/tavlin/Corvanta";
+inline constexpr char kServiceInterface[] = "org.tavlin.Corvanta";
+
+// The program on the session bus. Owning the service name makes this process the one
+// running instance; other programs send it game events, lighting-control commands and
+// device-table queries, and the updater its status.
+class ShellService : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.tavlin.Corvanta")
+ public:
+  explicit ShellService(QObject* parent = nullptr);
+  void SetWindow(CMainWnd* window);
+
+ public slots:
+  void Activate();
+  void Game_Start(int wParam, int lParam);
+  void Game_End(int wParam, int lParam);
+  void Game_Kill(int wParam, int lParam);
+  void Game_Death(int wParam, int lParam);
+  void LightControlCommand(int wParam, int lParam);
+  QByteArray QueryDeviceTable();
+  void UpdateStatus(int wParam, int lParam);
+
+ signals:
+  void LightControlState(int wParam, int lParam);
+  // The window came to the front (after the first discovery pass, or on Activate).
+  void Activated();
+
+ private:
+  QPointer<CMainWnd> window_;
+};
+
+enum class InstanceRole {
+  kFirst,   // this process owns the service name
+  kSecond,  // another process owns it and was asked to come to the front
+  kNoBus,   // no session bus: runs alone, unreachable by other programs
+};
+
+// Publishes `service` and claims the service name. When another instance holds it, calls
+// its Activate and returns kSecond.
+InstanceRole ClaimSingleInstance(ShellService& service, QDBusConnection bus = QDBusConnection::sessionBus());
+
+}  // namespace tavlin::app

@@ -1,0 +1,28 @@
+#include "app/shell_tray.h"
+
+#include "app/main_wnd.h"
+#include "ui/popup_menu.h"
+#include "ui/resource_index.h"
+
+namespace tavlin::app {
+
+QIcon ProgramIcon() { return QIcon(ui::Skin().ResolveFile(QStringLiteral("common/logo.svg"))); }
+
+ShellTray::ShellTray(CMainWnd& window) {
+  menu_.reset(ui::BuildPopupMenu(QStringLiteral("XML/Menus/menu.xml"), nullptr,
+                                 [&window](const QString& item) { window.OnMenuChoice(item); }));
+  icon_ = std::make_unique<QSystemTrayIcon>(ProgramIcon());
+  icon_->setToolTip(QStringLiteral("Corvanta"));
+  if (menu_) icon_->setContextMenu(menu_.get());
+  QObject::connect(icon_.get(), &QSystemTrayIcon::activated, &window,
+                   [&window](QSystemTrayIcon::ActivationReason reason) {
+                     if (reason == QSystemTrayIcon::Trigger) window.ToggleFromTray();
+                   });
+  icon_->show();
+}
+
+ShellTray::~ShellTray() {
+  if (icon_) icon_->hide();
+}
+
+}  // namespace tavlin::app

@@ -1,0 +1,77 @@
+#include "ui/layout_loader.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QUiLoader>
+
+#include "ui/control_factory.h"
+#include "ui/resource_index.h"
+#include "ui/tag_table.h"
+#include "ui/text_table.h"
+
+namespace tavlin::ui {
+
+namespace {
+
+class SkinUiLoader : public QUiLoader {
+ public:
+  explicit SkinUiLoader(bool tagHook) : tagHook_(tagHook) {}
+
+  QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
+    QWidget* widget = CreateOwn(className, parent);
+    if (!widget) widget = QUiLoader::createWidget(className, parent, name);
+    if (widget) widget->setObjectName(name);
+    return widget;
+  }
+
+ private:
+  QWidget* CreateOwn(const QString& className, QWidget* parent) {
+    if (tagHook_) {
+      const QByteArray tag = className.toUtf8();
+      if (const TagRow* row = FindTag(std::string_view(tag.constData(), static_cast<size_t>(tag.size())))) {
+        const QString target =
+            QString::fromUtf8(row->target.data(), static_cast<qsizetype>(row->target.size()));
+        if (row->kind == TagKind::kSubtree) return BuildLayout(target, parent, false);
+        return CreateControl(target, parent);
+      }
+    }
+    return CreateControl(className, parent);
+  }
+  bool tagHook_;
+};
+
+}  // namespace
+
+QWidget* BuildLayout(const QString& layout, QWidget* parent, bool tagHook) {
+  const QString path = Skin().ResolveLayout(layout);
+  if (path.isEmpty()) return nullptr;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  SkinUiLoader loader(tagHook);
+  loader.setWorkingDirectory(QDir(Skin().SkinFolder()));
+  QWidget* root = loader.load(&file, parent);
+  if (!root) return nullptr;
+  ApplyTexts(root);
+  return root;
+}
+
+void JoinOptionGroups(QWidget* window) {
+  if (!window) return;
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    const QString name = button->property("group").toString();
+    if (name.isEmpty() || button->group()) continue;
+    const QString groupName = QStringLiteral("group:") + name;
+    auto* group = window->findChild<QButtonGroup*>(groupName, Qt::FindDirectChildrenOnly);
+    if (!group) {
+      group = new QButtonGroup(window);
+      group->setObjectName(groupName);
+      group->setExclusive(true);
+    }
+    button->setCheckable(true);
+    group->addButton(button);
+  }
+}
+
+}  // namespace tavlin::ui

@@ -1,0 +1,125 @@
+#include "ui/notifier.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace tavlin::ui {
+
+namespace {
+constexpr char kAttached[] = "tavlinNotifierAttached";
+}
+
+Notifier::Notifier(QObject* parent) : QObject(parent) {}
+
+Notifier::~Notifier() {
+  for (const auto& timer : std::as_const(timers_)) delete timer.data();
+}
+
+void Notifier::Send(const QString& type, QWidget* sender, qint64 wParam, qint64 lParam) {
+  if (!handler_) return;
+  handler_(Notification{type, sender, sender ? sender->objectName() : QString(), wParam, lParam});
+}
+
+void Notifier::Attach(QWidget* root) {
+  if (!root) return;
+  AttachOne(root);
+  for (QWidget* child : root->findChildren<QWidget*>()) AttachOne(child);
+}
+
+void Notifier::AttachOne(QWidget* c) {
+  if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")) ||
+      c->property(kAttached).toBool())
+    return;
+  c->setProperty(kAttached, true);
+  if (c->objectName() == QLatin1String("root")) c->installEventFilter(this);
+
+  if (auto* button = qobject_cast<QAbstractButton*>(c)) {
+    connect(button, &QAbstractButton::clicked, this,
+            [this, button] { Send(QStringLiteral("click"), button); });
+    connect(button, &QAbstractButton::toggled, this,
+            [this, button](bool on) { Send(QStringLiteral("selectchanged"), button, on ? 1 : 0); });
+  } else if (auto* slider = qobject_cast<QAbstractSlider*>(c)) {
+    connect(slider, &QAbstractSlider::sliderMoved, this,
+            [this, slider](int v) { Send(QStringLiteral("movevaluechanged"), slider, v); });
+    connect(slider, &QAbstractSlider::valueChanged, this, [this, slider](int v) {
+      if (!slider->isSliderDown()) Send(QStringLiteral("valuechanged"), slider, v);
+    });
+    connect(slider, &QAbstractSlider::sliderReleased, this,
+            [this, slider] { Send(QStringLiteral("valuechanged"), slider, slider->value()); });
+  } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+    connect(combo, &QComboBox::activated, this,
+            [this, combo](int index) { Send(QStringLiteral("itemselect"), combo, index); });
+  } else if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { Send(QStringLiteral("textchanged"), edit); });
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { Send(QStringLiteral("return"), edit); });
+    edit->installEventFilter(this);
+  } else if (auto* rich = qobject_cast<QTextEdit*>(c)) {
+    connect(rich, &QTextEdit::textChanged, this, [this, rich] { Send(QStringLiteral("textchanged"), rich); });
+    rich->installEventFilter(this);
+  }
+
+  // Our own controls announce their notifications through notify(type, wParam, lParam).
+  const int index = c->metaObject()->indexOfSignal("notify(QString,qint64,qint64)");
+  if (index >= 0) {
+    const QMetaMethod signal = c->metaObject()->method(index);
+    const QMetaMethod slot =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("Relay(QString,qint64,qint64)"));
+    if (slot.isValid()) connect(c, signal, this, slot);
+  }
+}
+
+void Notifier::Relay(const QString& type, qint64 wParam, qint64 lParam) {
+  Send(type, qobject_cast<QWidget*>(sender()), wParam, lParam);
+}
+
+bool Notifier::eventFilter(QObject* watched, QEvent* event) {
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (w) {
+    switch (event->type()) {
+      case QEvent::FocusIn:
+        Send(QStringLiteral("setfocus"), w);
+        break;
+      case QEvent::FocusOut:
+        Send(QStringLiteral("killfocus"), w);
+        break;
+      case QEvent::Resize:
+        if (w->objectName() == QLatin1String("root")) Send(QStringLiteral("windowsize"), w);
+        break;
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void Notifier::SetTimer(QWidget* control, int id, int milliseconds) {
+  if (!control) return;
+  QPointer<QTimer>& timer = timers_[qMakePair(static_cast<QObject*>(control), id)];
+  if (!timer) {
+    timer = new QTimer(control);  // dies with its control
+    QPointer<QWidget> guarded(control);
+    connect(timer, &QTimer::timeout, this, [this, guarded, id] {
+      if (guarded) Send(QStringLiteral("timer"), guarded, id);
+    });
+  }
+  timer->start(milliseconds);
+}
+
+void Notifier::KillTimer(QWidget* control, int id) {
+  const auto it = timers_.find(qMakePair(static_cast<QObject*>(control), id));
+  if (it == timers_.end()) return;
+  if (*it) (*it)->stop();
+}
+
+bool Notifier::IsTimerActive(QWidget* control, int id) const {
+  const auto it = timers_.constFind(qMakePair(static_cast<QObject*>(control), id));
+  return it != timers_.constEnd() && *it && (*it)->isActive();
+}
+
+}  // namespace tavlin::ui
