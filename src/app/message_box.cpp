@@ -1,5 +1,6 @@
 #include "app/message_box.h"
 
+#include <QEventLoop>
 #include <QLoggingCategory>
 
 #include "ui/controls.h"
@@ -60,8 +61,14 @@ unsigned ShowMessageBox(QWidget* owner, const QString& title, const QString& tex
   box.SetMessage(text, textIsKey);
   box.SetDpi(dpi);
   box.SetButtons(buttons);
-  const int result = box.exec();
-  return result == 1 ? 1u : 0u;
+  if (owner) return box.exec() == 1 ? 1u : 0u;
+  // A box without an owner waits for its answer but leaves the other windows usable.
+  box.setWindowModality(Qt::NonModal);
+  QEventLoop loop;
+  QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+  box.show();
+  loop.exec();
+  return box.result() == 1 ? 1u : 0u;
 }
 
 }  // namespace tavlin::app

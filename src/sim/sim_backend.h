@@ -3,6 +3,14 @@
 // The simulator as a HID backend: the products of a scenario as virtual hidraw nodes with their real
 // identities and report descriptors, plug and unplug as hotplug events, and the handles tests use to
 // drive and inspect the simulated devices.
+//
+// A test of a device flow:
+//   SimBackend backend(scenario);  // plugged as the scenario says (DefaultScenario(): all four products)
+//   hid::DeviceConnection connection;
+//   ConnectCommands(backend, Product::Mouse, Connection::Receiver, connection);  // sim_connect.h
+//   ... the operation under test ...
+//   backend.Device(Product::Mouse).ReadMemory(Region::Config, 128, 66);  // what the mouse now keeps
+// Or run discovery (hid/discovery.h) over the backend, as the program does with --simulate.
 
 #include <array>
 #include <cstdint>

@@ -17,17 +17,23 @@
 namespace tavlin::app {
 namespace {
 
-// Presses `button` of the message box once it runs modally.
-unsigned ShowAndPress(const QString& button, int buttons) {
+CMsgWnd* RunningBox() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<CMsgWnd*>(top); box && box->isVisible()) return box;
+  return nullptr;
+}
+
+// Presses `button` of the message box once it runs; the box has an owner when `owner` is set.
+unsigned ShowAndPress(const QString& button, int buttons, QWidget* owner = nullptr) {
   QTimer::singleShot(0, [button] {
-    auto* box = qobject_cast<CMsgWnd*>(QApplication::activeModalWidget());
+    auto* box = RunningBox();
     ASSERT_NE(box, nullptr);
     if (button.isEmpty()) return box->reject();  // the system's close
     auto* control = ui::FindControlAs<QAbstractButton>(box->Root(), button);
     ASSERT_NE(control, nullptr) << qPrintable(button);
     QTest::mouseClick(control, Qt::LeftButton);
   });
-  return ShowMessageBox(nullptr, QString(), QStringLiteral("message_text_22"), 96, true, buttons);
+  return ShowMessageBox(owner, QString(), QStringLiteral("message_text_22"), 96, true, buttons);
 }
 
 TEST(MessageBox, ResultIsOneOnlyWhenConfirmed) {
@@ -39,6 +45,24 @@ TEST(MessageBox, ResultIsOneOnlyWhenConfirmed) {
     EXPECT_EQ(ShowAndPress(QString::fromLatin1(c.button), 1), c.result) << c.button;
   EXPECT_EQ(ShowAndPress(QStringLiteral("confirm_btn"), 0), 1u);
   EXPECT_EQ(ShowAndPress(QStringLiteral("closebtn"), 0), 0u);
+  QWidget owner;
+  owner.show();
+  EXPECT_EQ(ShowAndPress(QStringLiteral("confirm_btn"), 0, &owner), 1u);
+  EXPECT_EQ(ShowAndPress(QStringLiteral("cancel_btn"), 1, &owner), 0u);
+}
+
+TEST(MessageBox, OnlyABoxWithAnOwnerBlocksTheOtherWindows) {
+  QWidget owner;
+  owner.show();
+  for (QWidget* boxOwner : {static_cast<QWidget*>(nullptr), &owner}) {
+    bool blocked = false;
+    QTimer::singleShot(0, [&] {
+      blocked = QApplication::activeModalWidget() != nullptr;
+      RunningBox()->done(0);
+    });
+    ShowMessageBox(boxOwner, QString(), QStringLiteral("message_text_5"), 96, true, 0);
+    EXPECT_EQ(blocked, boxOwner != nullptr);
+  }
 }
 
 TEST(MessageBox, ButtonsArgumentShowsConfirmAloneOrBoth) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "hid/device_status.h"
@@ -299,6 +300,41 @@ TEST_F(ProtocolTest, EventsReachTheEventChannelDecoded) {
   }
   EXPECT_EQ(Device(Product::Keyboard).ReadMemory(Region::Config, 0, 1), std::vector<uint8_t>{3});
   EXPECT_EQ(Device(Product::Keyboard).ReadMemory(Region::Config, 3 * 64 + 26, 1), std::vector<uint8_t>{2});
+}
+
+TEST_F(ProtocolTest, EventThreadAndCommandsShareTheInterface) {
+  hid::HidChannel events;
+  ASSERT_TRUE(OpenEvents(backend_, Product::Keyboard, Connection::Cable, events));
+  auto& connection = Connect(Product::Keyboard, Connection::Cable);
+  uint16_t received = 0;
+  std::thread eventThread([&] {
+    std::vector<uint8_t> report(events.InputReportLength());
+    size_t read = 0;
+    if (events.Read(report.data(), report.size(), &read, hid::kInfinite) &&
+        events.UnpackInputReport(report.data(), read))
+      received = events.EventCode();
+  });
+  connection.SetDataSize(378);
+  const auto table = Pattern(378, 6);
+  EXPECT_EQ(hid::WriteKeyTable(connection, table, 0), kStatusSuccess);
+  ASSERT_TRUE(backend_.RaiseEvent(Product::Keyboard, 0x401));
+  eventThread.join();
+  EXPECT_EQ(received, 0x401);
+  EXPECT_EQ(Device(Product::Keyboard).ReadMemory(Region::KeyTable, 0, 378), table);
+}
+
+TEST_F(ProtocolTest, ClosingTheEventChannelReleasesItsReader) {
+  hid::HidChannel events;
+  ASSERT_TRUE(OpenEvents(backend_, Product::Mouse, Connection::Receiver, events));
+  int result = 1;
+  std::thread eventThread([&] {
+    std::vector<uint8_t> report(64);
+    size_t read = 0;
+    result = events.Read(report.data(), report.size(), &read, hid::kInfinite);
+  });
+  events.Close();
+  eventThread.join();
+  EXPECT_EQ(result, 0);
 }
 
 TEST_F(ProtocolTest, CommandAnswersDoNotReachTheEventChannel) {
