@@ -1,6 +1,7 @@
 #include "devices/driver_factory.h"
 
 #include "devices/device_class_table.h"
+#include "devices/mouse_pad_driver.h"
 #include "devices/receiver_product_driver.h"
 #include "profiles/headset_profile_data.h"
 #include "profiles/keyboard_profile_data.h"
@@ -15,7 +16,7 @@ std::unique_ptr<UsbDeviceDriver> MakeDriver(size_t classRow) {
     case kKeyboardClass:
       return std::make_unique<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>());
     case kMousePadClass:
-      return std::make_unique<UsbDeviceDriver>(std::make_unique<profiles::CKeyboardProfiledata>());
+      return std::make_unique<MousePadDriver>(std::make_unique<profiles::CBasicProfiledata>());
     case kHeadsetClass:
       return std::make_unique<UsbDeviceDriver>(std::make_unique<profiles::CVi6533Profiledata>());
     default:

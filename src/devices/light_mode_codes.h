@@ -1,0 +1,23 @@
+// The light-mode code table of a product: for each light mode index the code the device knows the
+// mode by, from the "value" members of "DefaultLightName"[page variant] in "default_light.json".
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace tavlin::devices {
+
+// The codes of one page variant; nullopt when the document has no list for it, so the caller
+// keeps what it had. An entry without a usable "value" (missing, negative, above 255) keeps its
+// index as code, so later entries stay at their places.
+std::optional<std::vector<uint8_t>> ModeCodesOf(const Json::Value& defaultLight, int pageVariant);
+
+// The same from the file (a missing or broken file gives nullopt).
+std::optional<std::vector<uint8_t>> ReadModeCodes(const std::filesystem::path& defaultLightFile,
+                                                  int pageVariant);
+
+}  // namespace tavlin::devices

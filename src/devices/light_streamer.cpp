@@ -1,0 +1,39 @@
+#include "devices/light_streamer.h"
+
+#include <algorithm>
+
+#include "hid/device_status.h"
+#include "hid/generic_commands.h"
+
+namespace tavlin::devices {
+
+std::vector<uint8_t> LightStreamer::BuildFrame(const lighting::LightEntries& lights, std::size_t frameBytes) {
+  std::vector<uint8_t> frame(frameBytes, 0);
+  constexpr std::size_t kBytesPerLight = 3;
+  const std::size_t count = std::min(lights.size(), frameBytes / kBytesPerLight);
+  for (std::size_t i = 0; i < count; ++i) {
+    const lighting::LightEntry light = lights.Get(i);
+    frame[kBytesPerLight * i] = lighting::ScaleBrightness(light.red, light.brightness);
+    frame[kBytesPerLight * i + 1] = lighting::ScaleBrightness(light.green, light.brightness);
+    frame[kBytesPerLight * i + 2] = lighting::ScaleBrightness(light.blue, light.brightness);
+  }
+  return frame;
+}
+
+int LightStreamer::Stream(hid::DeviceConnection& connection, const lighting::LightEntries& lights,
+                          std::size_t frameBytes) {
+  const Clock::time_point start = Clock::now();
+  if (gaveUp_ || start < resumeAt_ || frameBytes == 0) return kStatusNotExchanged;
+  const std::vector<uint8_t> frame = BuildFrame(lights, frameBytes);
+  const int status = hid::StreamLights(connection, frame);
+  const Clock::time_point end = Clock::now();
+  if (end - start > kSlowSend) {
+    gaveUp_ = ++slowSends_ >= kSlowSendsToGiveUp;
+  } else {
+    slowSends_ = 0;
+  }
+  if (status != kStatusSuccess) resumeAt_ = end + kPauseAfterFailure;
+  return status;
+}
+
+}  // namespace tavlin::devices

@@ -1,0 +1,40 @@
+// Streams a device's live light colours while the host drives its lighting: one frame per light tick,
+// three bytes per light (each channel scaled by the light's brightness), sent with StreamLights. A link
+// too slow for it is given up: two sends in a row over 500 ms stop streaming on that connection for
+// good. After a failed send the next frames wait 200 ms, so a failing device is not hammered (the tick
+// itself never waits: it runs on the UI thread).
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "hid/device_connection.h"
+#include "lighting/light_entries.h"
+
+namespace tavlin::devices {
+
+class LightStreamer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kSlowSend{500};
+  static constexpr int kSlowSendsToGiveUp = 2;
+  static constexpr std::chrono::milliseconds kPauseAfterFailure{200};
+
+  // The frame of `frameBytes` bytes: lights in index order, the rest zero.
+  static std::vector<uint8_t> BuildFrame(const lighting::LightEntries& lights, std::size_t frameBytes);
+
+  // Sends one frame unless streaming was given up or is pausing after a failure. The send's status;
+  // 0 when nothing was sent.
+  int Stream(hid::DeviceConnection& connection, const lighting::LightEntries& lights, std::size_t frameBytes);
+
+  bool gaveUp() const { return gaveUp_; }
+
+ private:
+  int slowSends_ = 0;
+  bool gaveUp_ = false;
+  Clock::time_point resumeAt_{};
+};
+
+}  // namespace tavlin::devices

@@ -1,0 +1,71 @@
+#include "lighting/light_preview_thread.h"
+
+#include <utility>
+
+#include "hid/debug_log.h"
+
+namespace tavlin::lighting {
+
+LightPreviewThread::LightPreviewThread(Pass pass, std::string exitText)
+    : pass_(std::move(pass)), exitText_(std::move(exitText)) {}
+
+LightPreviewThread::~LightPreviewThread() { Stop(); }
+
+void LightPreviewThread::Start() {
+  Stop();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+    woken_ = false;
+  }
+  thread_ = std::thread([this] { Run(); });
+}
+
+void LightPreviewThread::Stop() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  // A pass only computes colours and never blocks, so the thread ends within one pass.
+  thread_.join();
+}
+
+void LightPreviewThread::Wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  wake_.notify_all();
+}
+
+bool LightPreviewThread::Running() const { return thread_.joinable(); }
+
+uint64_t LightPreviewThread::PassCount() const {
+  std::lock_guard lock(mutex_);
+  return passes_;
+}
+
+void LightPreviewThread::Run() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    woken_ = false;
+    lock.unlock();
+    // Due times count from the start of the pass, so the passes keep their pace however long one takes.
+    const Clock::time_point started = Clock::now();
+    const std::optional<Clock::duration> next = pass_();
+    lock.lock();
+    ++passes_;
+    const auto ready = [this] { return stopping_ || woken_; };
+    if (next) {
+      wake_.wait_until(lock, started + *next, ready);
+    } else {
+      wake_.wait(lock, ready);
+    }
+  }
+  lock.unlock();
+  DebugLog(exitText_);
+}
+
+}  // namespace tavlin::lighting

@@ -1,0 +1,178 @@
+// The pad's lights as the simulated pad receives them, its preview thread and its power record.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "devices/light_streamer.h"
+#include "pad_fixture.h"
+
+namespace tavlin::devices::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits (bounded) until the condition holds; false when it never did.
+template <typename Condition>
+bool Eventually(Condition condition) {
+  const auto giveUp = std::chrono::steady_clock::now() + 10s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+void SetLight(MousePadDriver& driver, const profiles::LightInfoRecord& light) {
+  const auto words = UsbDeviceDriver::PackLightWords(light);
+  driver.SetLightSettings(words[0], words[1], words[2], words[3]);
+}
+
+TEST(PadStreaming, ModeElevenSendsTheLightsToThePad) {
+  PadFixture f;
+  f.driver->InitialSync();  // reads the information block the frame size comes from
+  f.driver->StopPreview();  // the test paints the lights itself
+  SetLight(*f.driver, PadLight(MousePadDriver::kModeHostStreaming, 4, 2, 0, 0, 0, 0));
+  for (std::size_t i = 0; i < 15; ++i)
+    f.driver->SetLightEntry(
+        i, lighting::LightEntry(static_cast<uint8_t>(10 * i), 200, 255, i == 3 ? 128 : 255).Packed());
+
+  f.driver->TickLights();
+
+  const std::vector<uint8_t> frame = f.pad().ReadMemory(sim::Region::LightFrame, 0, 48);
+  for (std::size_t i = 0; i < 15; ++i) {
+    const uint8_t brightness = i == 3 ? 128 : 255;
+    EXPECT_EQ(frame[3 * i], lighting::ScaleBrightness(static_cast<uint8_t>(10 * i), brightness)) << i;
+    EXPECT_EQ(frame[3 * i + 1], lighting::ScaleBrightness(200, brightness)) << i;
+    EXPECT_EQ(frame[3 * i + 2], lighting::ScaleBrightness(255, brightness)) << i;
+  }
+  EXPECT_EQ(frame[45], 0);                    // nothing beyond the 15 lights
+  EXPECT_EQ(f.pad().CommandCount(0x12), 2u);  // 45 bytes in packets of 24
+}
+
+TEST(PadStreaming, NothingIsStreamedOutsideModeElevenOrWithoutLightControl) {
+  struct Case {
+    const char* name;
+    uint8_t mode;
+    bool lightControl;
+  };
+  for (const Case& c : {Case{"static", 3, true}, Case{"mode 11 without light control", 11, false}}) {
+    SCOPED_TRACE(c.name);
+    PadFixture f;
+    SetLight(*f.driver, PadLight(c.mode, 4, 2, 0, 255, 255, 255));
+    f.driver->SetLightControl(c.lightControl);
+    f.driver->SetLightEntry(0, lighting::LightEntry(255, 255, 255, 255).Packed());
+    f.driver->TickLights();
+    EXPECT_EQ(f.pad().CommandCount(0x12), 0u);
+    EXPECT_EQ(f.pad().ReadMemory(sim::Region::LightFrame, 0, 3), std::vector<uint8_t>(3, 0));
+  }
+}
+
+TEST(PadStreaming, ASlowLinkIsGivenUpAfterTwoSlowSendsInARow) {
+  PadFixture f;
+  SetLight(*f.driver, PadLight(MousePadDriver::kModeHostStreaming, 4, 2, 0, 0, 0, 0));
+  // 300 ms a report: a 45-byte frame (two packets) takes over 500 ms.
+  f.pad().SetLatency(sim::Connection::Cable, 300ms);
+  f.driver->TickLights();
+  EXPECT_FALSE(f.driver->streamingGivenUp());
+  f.driver->TickLights();
+  EXPECT_TRUE(f.driver->streamingGivenUp());
+  f.pad().SetLatency(sim::Connection::Cable, 0ms);
+  const uint64_t sent = f.pad().CommandCount(0x12);
+  f.driver->TickLights();
+  EXPECT_EQ(f.pad().CommandCount(0x12), sent);
+}
+
+TEST(PadStreaming, FrameCoversTheKeyPositionsAndAtLeastEveryLight) {
+  lighting::LightEntries lights(2);
+  lights.Set(0, lighting::LightEntry(255, 0, 0, 255));  // x 255 / 256
+  lights.Set(1, lighting::LightEntry(0, 255, 0, 128));
+  EXPECT_EQ(LightStreamer::BuildFrame(lights, 9), (std::vector<uint8_t>{254, 0, 0, 0, 127, 0, 0, 0, 0}));
+  EXPECT_EQ(LightStreamer::BuildFrame(lights, 4), (std::vector<uint8_t>{254, 0, 0, 0}));
+  PadFixture f;
+  EXPECT_EQ(f.driver->StreamFrameBytes(), 45u);
+}
+
+TEST(PadPreview, TheLightsFollowTheModeAndStopWhenAsked) {
+  PadFixture f;
+  f.WriteProfile(PadLight(3, 4, 2, 0, 0, 0, 255));  // static blue
+  f.driver->InitialSync();
+  ASSERT_TRUE(f.driver->previewRunning());
+  const uint32_t blue = lighting::LightEntry(0, 0, 255, 255).Packed();
+  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(14) == blue; }));
+
+  SetLight(*f.driver, PadLight(8, 4, 2, 0, 0, 0, 255));  // off
+  ASSERT_TRUE(
+      Eventually([&] { return f.driver->GetLightEntry(0) == 0 && f.driver->GetLightEntry(14) == 0; }));
+
+  SetLight(*f.driver, PadLight(1, 4, 4, 0, 0, 0, 0));  // spectrum: the colour keeps changing
+  const uint32_t first = f.driver->GetLightEntry(0);
+  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(0) != first; }));
+
+  f.driver->StopPreview();
+  EXPECT_FALSE(f.driver->previewRunning());
+  const uint32_t stopped = f.driver->GetLightEntry(0);
+  const uint64_t passes = f.driver->previewPasses();
+  EXPECT_EQ(f.driver->GetLightEntry(0), stopped);
+  EXPECT_EQ(f.driver->previewPasses(), passes);
+}
+
+TEST(PadPreview, StillLightsLeaveThePreviewAsleep) {
+  PadFixture f;
+  f.WriteProfile(PadLight(3, 4, 2, 0, 0, 255, 0));  // static green
+  f.driver->InitialSync();
+  const uint32_t green = lighting::LightEntry(0, 255, 0, 255).Packed();
+  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(0) == green; }));
+  const uint64_t passes = f.driver->previewPasses();
+  // A pass is due only when something changes; ask for one and it comes, one.
+  SetLight(*f.driver, PadLight(3, 4, 2, 0, 255, 0, 0));
+  const uint32_t red = lighting::LightEntry(255, 0, 0, 255).Packed();
+  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(0) == red; }));
+  f.driver->StopPreview();
+  EXPECT_LE(f.driver->previewPasses(), passes + 2);
+}
+
+TEST(PadPreview, RestsWhileTheLightingIsSynchronisedAndWhileThePadIsAway) {
+  PadFixture f;
+  f.WriteProfile(PadLight(3, 4, 2, 0, 0, 0, 255));
+  f.driver->SetSyncedLighting(true);
+  f.driver->InitialSync();
+  const uint32_t synced = lighting::LightEntry(1, 2, 3, 4).Packed();
+  for (std::size_t i = 0; i < 15; ++i) f.driver->SetLightEntry(i, synced);
+  // The synchronisation's colours stay while it drives the pad.
+  ASSERT_TRUE(Eventually([&] { return f.driver->previewPasses() >= 1; }));
+  EXPECT_EQ(f.driver->GetLightEntry(7), synced);
+  // Reading the pad's own settings ends that and the pad's mode shows again.
+  f.SetPadBlock(0, {0, 3, 4, 2, 0, 0, 0, 0, 255});
+  f.driver->SyncFromDevice();
+  ASSERT_TRUE(Eventually(
+      [&] { return f.driver->GetLightEntry(7) == lighting::LightEntry(0, 0, 255, 255).Packed(); }));
+
+  f.driver->connection().Disconnect();
+  const uint64_t passes = f.driver->previewPasses();
+  SetLight(*f.driver, PadLight(8, 4, 2, 0, 0, 0, 0));
+  ASSERT_TRUE(Eventually([&] { return f.driver->previewPasses() > passes; }));
+  EXPECT_NE(f.driver->GetLightEntry(7), 0u);  // away: the lights are left as they were
+}
+
+TEST(PadPower, TheCableRecordGoesToThePowerDisplay) {
+  PadFixture f;
+  f.pad().SetPower(57, 2);
+  f.pad().WriteMemory(sim::Region::Status, 5, std::vector<uint8_t>{3});  // a phone of type 3 on the pad
+  f.driver->PollPower();
+  ASSERT_TRUE(f.page.power);
+  EXPECT_EQ((*f.page.power)[0], 57);
+  EXPECT_EQ((*f.page.power)[1], 2);
+  EXPECT_EQ((*f.page.power)[3], 0);
+  EXPECT_EQ((*f.page.power)[5], 3);
+}
+
+TEST(PadPower, AFailedReadLeavesTheDisplayAlone) {
+  PadFixture f(PadDriverOptions{}, /*connect=*/false);
+  f.driver->PollPower();
+  EXPECT_FALSE(f.page.power);
+  EXPECT_TRUE(f.driver->IsWirelessOnline());
+}
+
+}  // namespace
+}  // namespace tavlin::devices::testing
