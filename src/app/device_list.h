@@ -4,6 +4,10 @@
 #include <functional>
 #include <vector>
 
+namespace tavlin::lighting {
+class CLightControlUI;
+}
+
 namespace tavlin::app {
 
 // The current device as the main window's routes see it. The device pages implement it.
@@ -17,6 +21,8 @@ class ShellDevice {
   // Game light effect: show light mode `mode` now; later return to the device's own mode.
   virtual void ShowGameLightEffect(int mode) = 0;
   virtual void RestoreLightMode() = 0;
+  // The light page of the device's page; null when it has none.
+  virtual lighting::CLightControlUI* LightPage() { return nullptr; }
 };
 
 // One row of the product table the shell reports to a production tool.

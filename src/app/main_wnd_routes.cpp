@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/main_wnd.h"
+#include "lighting/ui/light_control.h"
 #include "ui/controls.h"
 
 namespace tavlin::app {
@@ -68,6 +69,9 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
       return;
     case RouteAction::kClampDpiEdit:
       return ClampDpiEdit(route.index);
+    case RouteAction::kLightPage:
+      if ((device = services_.devices->Current()) && device->LightPage()) device->LightPage()->Notify(n);
+      return;
     case RouteAction::kSwallow:
       return;
   }

@@ -26,7 +26,8 @@ enum class RouteAction {
   kChooseProfileLater,
   kDpiSliderToEdit,
   kClampDpiEdit,
-  kSwallow,  // ends the notification: not passed on
+  kLightPage,  // the current device's light page handles it
+  kSwallow,    // ends the notification: not passed on
 };
 
 // How a row's name matches the sender's name: the whole name without regard to case, the
@@ -43,7 +44,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 18> kRoutes{{
+inline constexpr std::array<Route, 35> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -52,14 +53,31 @@ inline constexpr std::array<Route, 18> kRoutes{{
     {"click", "minbtn", NameMatch::kNoCase, RouteAction::kMinimise},
     {"click", "maxbtn", NameMatch::kNoCase, RouteAction::kMaximise},
     {"click", "restorebtn", NameMatch::kNoCase, RouteAction::kRestore},
+    {"click", "color_option_", NameMatch::kPrefix, RouteAction::kLightPage},
     {"click", "windowdeviceset_", NameMatch::kPrefix, RouteAction::kDesktopSettings},
     {"click", "default_btn", NameMatch::kNoCase, RouteAction::kResetDeviceToDefaults},
     {"click", "profile_fun_spread_btn", NameMatch::kExact, RouteAction::kToggleProfileExpanded},
+    {"click", "custom_bright_color_btn", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"click", "custom_off_color_btn", NameMatch::kNoCase, RouteAction::kLightPage},
     {"click", "device_select_prev", NameMatch::kNoCase, RouteAction::kSelectPreviousDevice},
     {"click", "device_select_next", NameMatch::kNoCase, RouteAction::kSelectNextDevice},
+    {"selectchanged", "deng_FXL_check", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"selectchanged", "deng_FXR_check", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"selectchanged", "deng_7color_check", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"valuechanged", "deng_light_slider", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"valuechanged", "deng_speed_slider", NameMatch::kNoCase, RouteAction::kLightPage},
     {"movevaluechanged", "kelto_DPI_slider_", NameMatch::kPrefix, RouteAction::kDpiSliderToEdit},
+    {"movevaluechanged", "deng_light_slider", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"movevaluechanged", "deng_speed_slider", NameMatch::kNoCase, RouteAction::kLightPage},
     {"itemselect", "device_profile_combo", NameMatch::kNoCase, RouteAction::kChooseProfileLater},
+    {"itemselect", "light_combo_modeSelect", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"itemselect", "light_combo_custommodeSelect", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"itemselect", "light_combo_ZZCCmodeSelect", NameMatch::kNoCase, RouteAction::kLightPage},
     {"killfocus", "kelto_DPI_edit_", NameMatch::kPrefix, RouteAction::kClampDpiEdit},
+    {"killfocus", "deng_edit_R", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"killfocus", "deng_edit_G", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"killfocus", "deng_edit_B", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"colorchanged", "deng_Color_Pallet", NameMatch::kNoCase, RouteAction::kLightPage},
     {"click_wpremove", "", NameMatch::kAny, RouteAction::kSwallow},
     {"click_wpedit", "", NameMatch::kAny, RouteAction::kSwallow},
 }};

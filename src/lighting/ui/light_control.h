@@ -1,0 +1,82 @@
+// The light page ("LightControlItem" of every device page): the effect list, brightness,
+// speed, direction, the single colour (edits, palette, swatches) and the multicolour option.
+// The device fills the effect list and shows its setting; every change the user makes is
+// stored on the device, saved in its profile and sent to it (ApplyLight).
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "lighting/light_effect_list.h"
+#include "lighting/ui/light_page_device.h"
+#include "ui/notification.h"
+
+namespace tavlin::lighting {
+
+class CLightControlUI : public QWidget {
+  Q_OBJECT
+ public:
+  // Builds the page from the skin layout "XML/CustomControlXML/LightControl.xml".
+  explicit CLightControlUI(QWidget* parent = nullptr);
+
+  void SetDevice(LightPageDevice* device) { device_ = device; }
+  // The device type the page serves; it selects the layout rules.
+  void SetLightStyle(int deviceType);
+  int LightStyle() const { return style_; }
+
+  // Replaces the effect list (names are text keys; hidden effects keep their index) and sets
+  // the slider maxima.
+  void FillEffects(const std::vector<QString>& names, const std::vector<bool>& visible, int maxBrightness,
+                   int maxSpeed);
+  void FillEffects(const LightEffectList& effects, int maxBrightness, int maxSpeed);
+
+  // Shows a light record given as its first three packed words.
+  void Show(uint32_t word0, uint32_t word1, uint32_t word2);
+
+  // Same mode is offered while more than one device is listed.
+  void SetSameModeOffered(bool offered);
+  bool SameModeOffered() const { return sameModeOffered_; }
+
+  // What the controls show.
+  int EffectIndex() const;
+  int CustomSchemeIndex() const;  // "light_combo_custommodeSelect"
+  int CustomModeIndex() const;    // "light_combo_ZZCCmodeSelect"
+  int Brightness() const;
+  int Speed() const;
+  std::array<QString, 3> ColourTexts() const;  // red, green, blue edits
+  quint32 PaletteColour() const;
+  bool MultiColour() const;
+  bool FirstDirection() const;
+  // The colour of swatch "color_option_" n; 0 when there is no such swatch.
+  quint32 SwatchColour(int n) const;
+
+  // Handles a notification of one of the page's controls; false when it is not the page's.
+  bool Notify(const ui::Notification& n);
+
+  // Stores the page's setting on the device, saves its profile and sends it. Every change but
+  // a custom mode or a swatch also takes the device out of the lighting synchronisation.
+  void ApplyLight(bool leaveSynchronisation = true);
+
+ private:
+  QWidget* Find(const char* name) const;
+  void ApplyLayoutRules();
+  static void DimIfDisabled(QWidget* area);
+  void ShowColour(quint32 rgb, bool rewriteEdits);
+  void TakeColourEdit(QWidget* edit);
+  void TakeColour(quint32 rgb);
+  void ShowSliderValue(const char* valueLabel, int value);
+  LightWords PageWords() const;
+
+  QWidget* root_ = nullptr;
+  LightPageDevice* device_ = nullptr;
+  int style_ = 0;
+  bool sameModeOffered_ = false;
+  quint32 colour_ = 0;  // the single colour as 0x00RRGGBB
+};
+
+// Registers the page and the palette control with the layout loader.
+void RegisterLightPageControls();
+
+}  // namespace tavlin::lighting

@@ -1,0 +1,50 @@
+// The names of the light page's controls in its skin layout.
+#pragma once
+
+#include <array>
+
+#include "lighting/ui/light_layout_rules.h"
+
+namespace tavlin::lighting::light_control_names {
+
+inline constexpr char kLayout[] = "XML/CustomControlXML/LightControl.xml";
+
+inline constexpr char kModeCombo[] = "light_combo_modeSelect";
+inline constexpr char kCustomSchemeCombo[] = "light_combo_custommodeSelect";
+inline constexpr char kCustomModeCombo[] = "light_combo_ZZCCmodeSelect";
+inline constexpr char kAudioModeCombo[] = "light_combo_audiomodeSelect";
+inline constexpr char kBrightnessSlider[] = "deng_light_slider";
+inline constexpr char kSpeedSlider[] = "deng_speed_slider";
+inline constexpr char kBrightnessValue[] = "deng_light_value";
+inline constexpr char kSpeedValue[] = "deng_speed_value";
+inline constexpr char kEditRed[] = "deng_edit_R";
+inline constexpr char kEditGreen[] = "deng_edit_G";
+inline constexpr char kEditBlue[] = "deng_edit_B";
+inline constexpr char kPalette[] = "deng_Color_Pallet";
+inline constexpr char kColourPreview[] = "deng_colordp_btn";
+inline constexpr char kSevenColourCheck[] = "deng_7color_check";
+inline constexpr char kFirstDirection[] = "deng_FXL_check";
+inline constexpr char kSecondDirection[] = "deng_FXR_check";
+inline constexpr char kSameModeButton[] = "deng_same_mode";
+inline constexpr char kCustomLitButton[] = "custom_bright_color_btn";
+inline constexpr char kCustomUnlitButton[] = "custom_off_color_btn";
+inline constexpr char kSwatchPrefix[] = "color_option_";
+// Layout property of a swatch holding its colour ("#rrggbb").
+inline constexpr char kSwatchColourProperty[] = "swatchcolor";
+
+inline constexpr char kColourArea[] = "deng_color_layout";
+inline constexpr char kSpeedLayout[] = "deng_speed_layout";
+inline constexpr char kDirectionLayout[] = "deng_fx_layout";
+inline constexpr char kCustomSchemeLayout[] = "lightcustom_layout";
+inline constexpr char kCustomModeLayout[] = "light_combo_ZZCCmodeSelectLayout";
+inline constexpr char kLightColourLayout[] = "light_color_layout";
+inline constexpr char kAudioModeLayout[] = "light_combo_AudiomodeSelectLayout";
+inline constexpr char kColourTabs[] = "light_color_tablayout";
+
+// The controls of the layout rules' areas, in LightArea order.
+inline constexpr std::array<const char*, kLightAreaCount> kAreas{
+    "lighteffect_layout", kSevenColourCheck, kColourArea,      "colorpallet_layout",
+    "deng_light_layout",  kSpeedLayout,      kDirectionLayout, kLightColourLayout,
+};
+
+}  // namespace tavlin::lighting::light_control_names

@@ -1,0 +1,36 @@
+// What the light page needs from the device it belongs to. The device pages implement it;
+// the page calls it on the UI thread when the user changes the lighting.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace tavlin::lighting {
+
+// The light record as four words, bytes in record order, least significant first:
+// word0 = mode | brightness << 8 | speed << 16 | direction << 24,
+// word1 = multicolour | red << 8 | green << 16 | blue << 24, word2 bits 24-31 = custom mode,
+// word3 = the keyboard's custom group and previous mode.
+using LightWords = std::array<uint32_t, 4>;
+
+class LightPageDevice {
+ public:
+  virtual ~LightPageDevice() = default;
+
+  // The device's current light record; the page changes only the bytes it shows.
+  virtual LightWords LightSettings() const = 0;
+  // Stores the record on the device and in its profile data.
+  virtual void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) = 0;
+  virtual void SaveProfile() = 0;
+  // Sends the settings to the device (the page passes page 0, value 0, flag 1).
+  virtual int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) = 0;
+  // Takes the device out of the lighting synchronisation across devices.
+  virtual void ClearSynchronisedLighting() = 0;
+
+  // Keyboards: the custom light scheme chosen in "light_combo_custommodeSelect", and the
+  // custom colour editing for lit (true) or unlit keys. Other devices ignore them.
+  virtual void SelectCustomLightScheme(int /*index*/) {}
+  virtual void EditCustomColour(bool /*litKeys*/) {}
+};
+
+}  // namespace tavlin::lighting
