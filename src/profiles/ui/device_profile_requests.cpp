@@ -1,0 +1,125 @@
+// The strip's notifications and the requests they make: the delayed profile switch, the
+// dialogs, the reset with its confirmation, and the messages.
+#include <QFile>
+
+#include "profiles/ui/device_profile_ui.h"
+#include "profiles/ui/profile_sequences.h"
+#include "profiles/ui/profile_tabs.h"
+
+namespace tavlin::profiles::ui {
+
+namespace {
+std::filesystem::path ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+bool Is(const tavlin::ui::Notification& n, const char* type, const char* name) {
+  return n.type == QLatin1String(type) && n.name == QLatin1String(name);
+}
+}  // namespace
+
+bool CDeviceProfileUI::Notify(const tavlin::ui::Notification& n) {
+  if (!n.sender || !isAncestorOf(n.sender)) return false;
+  if (Is(n, "itemselect", "device_profile_combo")) {
+    ChooseProfileLater();
+  } else if (n.type != QLatin1String("click")) {
+    return false;
+  } else if (n.name == QLatin1String("device_add_btn")) {
+    CreateProfile();
+  } else if (n.name == QLatin1String("device_sub_btn")) {
+    DeleteAndFollow();
+  } else if (n.name == QLatin1String("device_copy_btn")) {
+    SettlePendingSwitch();
+    CopyProfile();
+  } else if (n.name == QLatin1String("device_import_btn")) {
+    ImportFromDialog();
+  } else if (n.name == QLatin1String("device_export_btn")) {
+    ExportFromDialog();
+  } else if (n.name == QLatin1String("device_reset_btn")) {
+    ResetAfterConfirmation();
+  } else if (n.name == QLatin1String("device_profile_edit_save_btn")) {
+    RenameFromEdit();
+  } else if (n.name == QLatin1String("profile_fun_spread_btn")) {
+    ShowMenu(!IsMenuShown());
+  } else if (const QByteArray name = n.name.toLatin1(); TabNumber(name.toStdString()) != 0) {
+    ShowTab(TabNumber(name.toStdString()));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CDeviceProfileUI::ChooseProfileLater() { timer_->Start(kSwitchDelayMs); }
+
+void CDeviceProfileUI::SwitchToChosenProfile() {
+  timer_->Stop();
+  const int chosen = GetSelectedIndex();
+  if (!HasList() || chosen < 0) return;
+  SelectProfile(chosen, false);
+  TellDevice(false);
+}
+
+// A choice still waiting for its timer is taken first, so the operations below act on the
+// profile the combo shows, and the device uses it too.
+void CDeviceProfileUI::SettlePendingSwitch() {
+  if (timer_->IsActive()) SwitchToChosenProfile();
+}
+
+// The device follows the strip to the neighbouring profile: left on the deleted one it would
+// write the deleted file back at its next save.
+void CDeviceProfileUI::DeleteAndFollow() {
+  SettlePendingSwitch();
+  if (DeleteProfile()) TellDevice(false);
+}
+
+void CDeviceProfileUI::ImportFromDialog() {
+  SettlePendingSwitch();
+  if (!HasList() || GetSelectedIndex() < 0) return;
+  if (const std::optional<QString> path = prompts_->ChooseImportFile(this)) ImportProfile(ToPath(*path));
+}
+
+void CDeviceProfileUI::ExportFromDialog() {
+  SettlePendingSwitch();
+  if (!HasList() || GetSelectedIndex() < 0) return;
+  const std::optional<QString> path = prompts_->ChooseExportFile(this);
+  if (path && !path->isEmpty()) ExportProfile(ToPath(*path));
+}
+
+void CDeviceProfileUI::ResetAfterConfirmation() {
+  SettlePendingSwitch();
+  if (!HasList() || GetSelectedIndex() < 0) return;
+  if (!prompts_->Confirm(this, QStringLiteral("message_text_22"))) return;
+  if (ResetProfile()) TellDevice(true);
+}
+
+// An empty edit does nothing; blanks only and a name another profile has are told.
+void CDeviceProfileUI::RenameFromEdit() {
+  SettlePendingSwitch();
+  const QString name = GetNameText();
+  if (name.isEmpty()) return;
+  switch (RenameProfile(name)) {
+    case RenameResult::kNameTaken:
+      return Tell(QStringLiteral("message_text_5"), true);
+    case RenameResult::kBlankName:
+      return Tell(QStringLiteral("message_text_25"), true);
+    case RenameResult::kRenamed:
+      return;
+  }
+}
+
+void CDeviceProfileUI::ShowTab(int tab) {
+  if (device_) device_->ShowSubPage(tab);
+  SelectTab(tab);
+}
+
+void CDeviceProfileUI::TellDevice(bool reset) {
+  if (!device_) return;
+  const TellUser tell = [this](const QString& text, bool isKey) { Tell(text, isKey); };
+  if (reset) {
+    RunProfileReset(*device_, GetCurrentUUID(), ScreenSize(), tell);
+  } else {
+    RunProfileSwitch(*device_, GetCurrentUUID(), ScreenSize(), tell);
+  }
+}
+
+void CDeviceProfileUI::Tell(const QString& text, bool textIsKey) { prompts_->Tell(this, text, textIsKey); }
+
+}  // namespace tavlin::profiles::ui

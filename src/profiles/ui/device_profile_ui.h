@@ -1,0 +1,110 @@
+// The profile strip at the top of every device page: the combo of the device's profiles, the
+// name edit, the buttons that create, delete, copy, rename, reset, import and export profiles,
+// and the row of tab buttons that switch the page's sub-pages. It binds the controls of its
+// layout to the device's ProfileList and tells the device which profile to use.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/one_shot_timer.h"
+#include "profiles/profile_list.h"
+#include "profiles/ui/profile_strip_device.h"
+#include "profiles/ui/profile_strip_prompts.h"
+#include "ui/notification.h"
+
+class QComboBox;
+
+namespace tavlin::profiles::ui {
+
+class CDeviceProfileUI : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr char kClassName[] = "CDeviceProfileUI";
+  static constexpr char kLayoutName[] = "XML_DEVICE_PROFILE";
+  static constexpr int kSwitchTimerId = 1055;
+  static constexpr int kSwitchDelayMs = 400;
+
+  explicit CDeviceProfileUI(QWidget* parent = nullptr);
+  ~CDeviceProfileUI() override;
+
+  // Layouts create the strip under this class name (tag "DeviceProfile").
+  static void RegisterClass();
+
+  // Collaborators. Without a device the strip manages files only; the prompts default to the
+  // shell's dialogs, the switch timer to a Qt timer and the screen to the window's monitor.
+  void SetDevice(ProfileStripDevice* device) { device_ = device; }
+  void SetPrompts(std::unique_ptr<ProfileStripPrompts> prompts);
+  void SetSwitchTimer(std::unique_ptr<app::OneShotTimer> timer);
+  void SetScreenSize(std::function<QSize()> screenSize) { screenSize_ = std::move(screenSize); }
+  void SetIdentityClock(ProfileList::Clock clock) { clock_ = std::move(clock); }
+
+  // Called by the device while it builds its page, in this order.
+  void SetDeviceType(int deviceType) { deviceType_ = deviceType; }
+  void SetPaths(std::filesystem::path folder, std::filesystem::path templatePath);
+  void Initialise();  // reads or creates the list, fills the combo, shows this type's tabs
+  void SelectTab(int tab);
+
+  // Queries.
+  const std::string& GetCurrentUUID() const;
+  int GetSelectedIndex() const;  // the combo's selection; -1 without one or without a combo
+  QString GetNameText() const;
+  void SetNameText(const QString& text);
+  int CountProfiles();                             // fresh from the list file
+  std::filesystem::path ProfilePathAt(int index);  // fresh from the list file; empty when none
+  void ShowMenu(bool shown);
+  bool IsMenuShown() const;
+  const ProfileList* List() const { return list_.get(); }
+
+  // Profile operations (files and combo; the device is not told).
+  void SelectProfile(int index, bool notify);
+  bool CreateProfile();
+  bool DeleteProfile();
+  bool CopyProfile();
+  bool ImportProfile(const std::filesystem::path& source);
+  bool ExportProfile(const std::filesystem::path& target);
+  RenameResult RenameProfile(const QString& name);
+  bool ResetProfile();
+
+  // The strip's own notifications; true when `n` came from one of its controls and was handled.
+  bool Notify(const tavlin::ui::Notification& n);
+  // The user's requests, as the strip's controls make them.
+  void ChooseProfileLater();     // (re)starts timer 1055
+  void SwitchToChosenProfile();  // the combo's selection becomes the device's profile now
+  void DeleteAndFollow();
+  void ImportFromDialog();
+  void ExportFromDialog();
+  void ResetAfterConfirmation();
+  void RenameFromEdit();
+  void ShowTab(int tab);
+  bool IsSwitchPending() const { return timer_->IsActive(); }
+
+ private:
+  QWidget* Control(const char* name) const;
+  QComboBox* Combo() const;
+  void BuildCombo();
+  void SyncComboTexts();
+  void ApplyTabVisibility();
+  void SettlePendingSwitch();
+  void TellDevice(bool reset);
+  void Tell(const QString& text, bool textIsKey);
+  QSize ScreenSize() const;
+  bool HasList() const { return list_ != nullptr && Combo() != nullptr; }
+
+  int deviceType_ = 0;
+  std::filesystem::path folder_;
+  std::filesystem::path templatePath_;
+  std::unique_ptr<ProfileList> list_;
+  ProfileList::Clock clock_;
+  ProfileStripDevice* device_ = nullptr;
+  std::unique_ptr<ProfileStripPrompts> prompts_;
+  std::unique_ptr<app::OneShotTimer> timer_;
+  std::function<QSize()> screenSize_;
+};
+
+}  // namespace tavlin::profiles::ui
