@@ -13,8 +13,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/main_wnd.h"
 #include "app/device_backend.h"
+#include "app/main_wnd.h"
 #include "app/private_fonts.h"
 #include "app/program_folder.h"
 #include "app/screenshots.h"
@@ -63,7 +63,8 @@ Options ParseOptions() {
   parser.addVersionOption();
   const QCommandLineOption simulate(
       QStringLiteral("simulate"),
-      QStringLiteral("Run against simulated devices (--simulate=FILE: the products and memory FILE describes)."));
+      QStringLiteral(
+          "Run against simulated devices (--simulate=FILE: the products and memory FILE describes)."));
   const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                      QStringLiteral("Quit after <ms> milliseconds."), QStringLiteral("ms"));
   const QCommandLineOption screenshot(QStringLiteral("screenshot"),

@@ -20,7 +20,8 @@ void DrawKeyboard(QPainter& p, const QRectF& b) {
 void DrawMouse(QPainter& p, const QRectF& b) {
   const QRectF body(b.center().x() - b.width() * 0.28, b.top() + 1, b.width() * 0.56, b.height() - 2);
   p.drawRoundedRect(body, body.width() / 2, body.width() / 2);
-  p.drawLine(QPointF(body.center().x(), body.top()), QPointF(body.center().x(), body.top() + body.height() * 0.4));
+  p.drawLine(QPointF(body.center().x(), body.top()),
+             QPointF(body.center().x(), body.top() + body.height() * 0.4));
   p.drawLine(QPointF(body.left(), body.top() + body.height() * 0.4),
              QPointF(body.right(), body.top() + body.height() * 0.4));
 }
@@ -61,10 +62,18 @@ void DrawDeviceIcon(QPainter& painter, const QRectF& box, DeviceFamily family, b
   painter.setPen(QPen(ink, 1.6));
   painter.setBrush(Qt::NoBrush);
   switch (family) {
-    case DeviceFamily::Keyboard: DrawKeyboard(painter, box); break;
-    case DeviceFamily::Mouse: DrawMouse(painter, box); break;
-    case DeviceFamily::MousePad: DrawPad(painter, box); break;
-    case DeviceFamily::Headset: DrawHeadset(painter, box); break;
+    case DeviceFamily::Keyboard:
+      DrawKeyboard(painter, box);
+      break;
+    case DeviceFamily::Mouse:
+      DrawMouse(painter, box);
+      break;
+    case DeviceFamily::MousePad:
+      DrawPad(painter, box);
+      break;
+    case DeviceFamily::Headset:
+      DrawHeadset(painter, box);
+      break;
   }
   if (synchronised) DrawLinkBadge(painter, box, QColor(0x2f, 0xd6, 0xa0));
   painter.restore();

@@ -3,12 +3,29 @@
 #include <QBoxLayout>
 #include <QMetaObject>
 
+#include "profiles/profile_list.h"
 #include "ui/controls.h"
 
 namespace tavlin::devices {
 
+namespace {
+// The identity of the profile the product's profile list has selected (created from its template on
+// the first run).
+std::string SelectedProfileOf(std::string_view folderName) {
+  for (const auto& row : kDeviceClassTable)
+    if (row.folderName == folderName) {
+      profiles::ProfileList list = profiles::ProfileList::ForProduct(row.deviceType, folderName);
+      list.Initialise();
+      return list.CurrentIdentity();
+    }
+  return {};
+}
+}  // namespace
+
 DeviceListUi::DeviceListUi(hid::HidBackend& backend, DeviceManagerOptions options)
-    : backend_(backend), options_(std::move(options)) {}
+    : backend_(backend), options_(std::move(options)) {
+  if (!options_.currentProfile) options_.currentProfile = SelectedProfileOf;
+}
 
 DeviceListUi::~DeviceListUi() { Release(); }
 
@@ -58,8 +75,15 @@ void DeviceListUi::SelectRelative(int step) {
   int at = static_cast<int>(manager_->SelectedPosition().value_or(0));
   for (int tried = 0; tried < count; ++tried) {
     at = ((at + step) % count + count) % count;
-    if (manager_->ItemVisible(static_cast<size_t>(at))) return manager_->SelectListItem(static_cast<size_t>(at));
+    if (manager_->ItemVisible(static_cast<size_t>(at)))
+      return manager_->SelectListItem(static_cast<size_t>(at));
   }
+}
+
+void DeviceListUi::SetFocusFlag(bool focused) {
+  focused_ = focused;
+  if (!manager_) return;
+  for (size_t i = 0; i < manager_->ItemCount(); ++i) manager_->Driver(i).SetEffectiveFocus(focused);
 }
 
 void DeviceListUi::SetLightControl(bool followHost) {
@@ -97,6 +121,7 @@ bool DeviceListUi::CreateDevicePage(size_t position, size_t classRow, UsbDeviceD
     item.power->SetDeviceKind(kDeviceClassTable[classRow].deviceType, kDeviceClassTable[classRow].role);
     powers_->addWidget(item.power);
   }
+  driver.SetEffectiveFocus(focused_);
   item.page = new CTessaroUSBDevicePage(classRow, driver, item.power, pages_);
   pages_->addWidget(item.page);
   item.option = new CDeviceOptionUI(*family, ProductName(classRow), listArea_);

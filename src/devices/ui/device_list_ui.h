@@ -40,7 +40,8 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   app::ShellDevice* Current() override;
   void SelectRelative(int step) override;
   void SetWindowHidden(bool hidden) override { windowHidden_ = hidden; }
-  void SetFocusFlag(bool focused) override { focused_ = focused; }
+  // The window is active or under the pointer: the drivers repaint their pages on each light tick.
+  void SetFocusFlag(bool focused) override;
   void SetLightControl(bool followHost) override;
   std::vector<app::DeviceClassRow> ClassRows() const override;
   void Release() override;

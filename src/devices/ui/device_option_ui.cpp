@@ -38,7 +38,8 @@ void CDeviceOptionUI::paintEvent(QPaintEvent*) {
   painter.setPen(isChecked() ? QPen(kAccent, 1) : QPen(QColor(0x2c, 0x33, 0x3e), 1));
   painter.setBrush(isChecked() ? kItemChecked : (underMouse() ? kItemChecked.darker(115) : kItemFill));
   painter.drawRoundedRect(frame, 8, 8);
-  if (isChecked()) painter.fillRect(QRectF(frame.left() + 1, frame.top() + 12, 3, frame.height() - 24), kAccent);
+  if (isChecked())
+    painter.fillRect(QRectF(frame.left() + 1, frame.top() + 12, 3, frame.height() - 24), kAccent);
   const QRectF icon(14, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
   DrawDeviceIcon(painter, icon, family_, synchronised_, isChecked() ? kAccent : kInk);
   painter.setPen(isChecked() ? QColor(Qt::white) : kInk);

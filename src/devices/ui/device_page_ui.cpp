@@ -44,7 +44,8 @@ QWidget* CTessaroUSBDevicePage::BuildHeader() {
   row->setSpacing(2);
   auto* title = new QLabel(ProductName(classRow_).toUpper(), header);
   title->setObjectName(QStringLiteral("device_page_title"));
-  title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600; letter-spacing: 2px; color: #e6ebf0;"));
+  title->setStyleSheet(
+      QStringLiteral("font-size: 20px; font-weight: 600; letter-spacing: 2px; color: #e6ebf0;"));
   profileName_ = new QLabel(header);
   profileName_->setObjectName(QStringLiteral("device_page_profile"));
   profileName_->setStyleSheet(QStringLiteral("color: #7d8794;"));
@@ -100,7 +101,8 @@ void CTessaroUSBDevicePage::RepaintLights() {
   const auto& entries = driver_.lightState().entries;
   for (size_t i = 0; i < keyButtons_.size(); ++i) {
     const lighting::LightEntry entry = entries.Get(i);
-    keyButtons_[i]->SetKeyLight(qRgb(entry.red, entry.green, entry.blue), entry.brightness, entry.brightness > 0);
+    keyButtons_[i]->SetKeyLight(qRgb(entry.red, entry.green, entry.blue), entry.brightness,
+                                entry.brightness > 0);
     keyButtons_[i]->update();
   }
 }

@@ -85,7 +85,8 @@ void PadPicture::paintEvent(QPaintEvent*) {
   font.setBold(true);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 4);
   painter.setFont(font);
-  painter.drawText(inner.adjusted(0, 0, -18, -14), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("CORVANTA"));
+  painter.drawText(inner.adjusted(0, 0, -18, -14), Qt::AlignRight | Qt::AlignBottom,
+                   QStringLiteral("CORVANTA"));
 }
 
 }  // namespace tavlin::devices
