@@ -144,7 +144,7 @@ int RunProgram(int argc, char** argv) {
   int abandoned = 0;
   {
     CMainWnd window({&devices, {}, {}, {}, {}});
-    devices.AttachWindow(window.Root());
+    devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
     service.SetWindow(&window);
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });
     QObject::connect(

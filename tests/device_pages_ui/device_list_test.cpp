@@ -43,7 +43,7 @@ class DeviceListWindow : public ::testing::Test {
     services.devices = list.get();
     services.trayAvailable = [] { return true; };
     window = std::make_unique<app::CMainWnd>(std::move(services));
-    list->AttachWindow(window->Root());
+    list->AttachWindow(window->Root(), [this](QWidget* page) { window->Notifier().Attach(page); });
     window->Notifier().Send(QStringLiteral("windowinit"), window->Root());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, kWaitMs));
   }

@@ -34,7 +34,8 @@ void DeviceListUi::Post(std::function<void()> task) {
   QMetaObject::invokeMethod(&postTarget_, std::move(task), Qt::QueuedConnection);
 }
 
-void DeviceListUi::AttachWindow(QWidget* root) {
+void DeviceListUi::AttachWindow(QWidget* root, std::function<void(QWidget*)> attachNotifications) {
+  attachNotifications_ = std::move(attachNotifications);
   listArea_ = ui::FindControl(root, QStringLiteral("device_select_layout"));
   pages_ = qobject_cast<QStackedWidget*>(ui::FindControl(root, QStringLiteral("device_switch")));
   powers_ = qobject_cast<QStackedWidget*>(ui::FindControl(root, QStringLiteral("device_power_switch")));
@@ -124,6 +125,7 @@ bool DeviceListUi::CreateDevicePage(size_t position, size_t classRow, UsbDeviceD
   driver.SetEffectiveFocus(focused_);
   item.page = new CTessaroUSBDevicePage(classRow, driver, item.power, pages_);
   pages_->addWidget(item.page);
+  if (attachNotifications_) attachNotifications_(item.page);
   item.option = new CDeviceOptionUI(*family, ProductName(classRow), listArea_);
   item.option->setObjectName(QStringLiteral("device_option_%1").arg(position));
   item.option->hide();

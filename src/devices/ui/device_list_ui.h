@@ -31,8 +31,8 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   DeviceListUi& operator=(const DeviceListUi&) = delete;
 
   // The window whose "device_select_layout", "device_switch" and "device_power_switch" the list fills;
-  // given before Start.
-  void AttachWindow(QWidget* root);
+  // given before Start. `attachNotifications` hands each new page to the window's notifier.
+  void AttachWindow(QWidget* root, std::function<void(QWidget*)> attachNotifications = {});
 
   // app::DeviceList
   void Start(std::function<void()> firstPassDone) override;
@@ -75,6 +75,7 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   DeviceManagerOptions options_;
   hid::RuntimeTable table_;
   QObject postTarget_;  // queued work dies with it
+  std::function<void(QWidget*)> attachNotifications_;
   QPointer<QWidget> listArea_;
   QPointer<QStackedWidget> pages_;
   QPointer<QStackedWidget> powers_;

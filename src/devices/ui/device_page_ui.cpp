@@ -5,11 +5,16 @@
 
 #include "devices/device_class_table.h"
 #include "devices/ui/pad_picture.h"
+#include "lighting/light_effect_list.h"
+#include "profiles/storage.h"
 
 namespace tavlin::devices {
 namespace {
 constexpr std::array<const char*, kDeviceClassCount> kProductNames = {"Gaming mouse", "Gaming keyboard",
                                                                       "Lit mouse pad", "Gaming headset"};
+// The light page's slider maxima: brightness and speed both run 0-4 on these products.
+constexpr int kMaxBrightness = 4;
+constexpr int kMaxSpeed = 4;
 constexpr std::array<const char*, kDeviceClassCount> kPageNames = {"mousedevice", "keyboarddevice",
                                                                    "mousepaddevice", "vi6533device"};
 }  // namespace
@@ -28,8 +33,10 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
   column->addWidget(BuildHeader());
   functions_ = new QStackedWidget(this);
   functions_->setObjectName(QStringLiteral("device_function_switch"));
-  if (kDevicePageTable.at(classRow).lightCount > 0 && classRow == kMousePadClass)
+  if (classRow == kMousePadClass)
     functions_->addWidget(BuildLightPanel());
+  else if (classRow != kHeadsetClass)
+    functions_->addWidget(BuildLightControl(this));
   functions_->addWidget(BuildComingPanel());
   column->addWidget(functions_, 1);
   BindKeyButtons();
@@ -62,8 +69,21 @@ QWidget* CTessaroUSBDevicePage::BuildLightPanel() {
   auto* caption = new QLabel(QStringLiteral("LIGHTING"), panel);
   caption->setStyleSheet(QStringLiteral("color: #2fd6a0; font-weight: 600; letter-spacing: 2px;"));
   column->addWidget(caption);
-  column->addWidget(new PadPicture(panel), 1);
+  column->addWidget(new PadPicture(panel), 3);
+  column->addWidget(BuildLightControl(panel), 2);
   return panel;
+}
+
+lighting::CLightControlUI* CTessaroUSBDevicePage::BuildLightControl(QWidget* parent) {
+  light_ = new lighting::CLightControlUI(parent);
+  light_->setObjectName(QStringLiteral("LightControlItem"));
+  light_->SetDevice(this);
+  const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
+  light_->SetLightStyle(row.deviceType);
+  const auto effects =
+      lighting::LoadLightEffects(profiles::DefaultDataFolder() / "default_light.json", row.pageVariant);
+  light_->FillEffects(effects.value_or(lighting::LightEffectList{}), kMaxBrightness, kMaxSpeed);
+  return light_;
 }
 
 QWidget* CTessaroUSBDevicePage::BuildComingPanel() {
@@ -109,6 +129,24 @@ void CTessaroUSBDevicePage::RepaintLights() {
 
 void CTessaroUSBDevicePage::ShowPower(const PowerStatus& status) {
   if (power_) power_->ShowStatus(status.data(), status.size());
+}
+
+void CTessaroUSBDevicePage::ShowLightSettings(const profiles::LightInfoRecord& settings) {
+  if (!light_) return;
+  const auto words = UsbDeviceDriver::PackLightWords(settings);
+  light_->Show(words[0], words[1], words[2]);
+}
+
+lighting::LightWords CTessaroUSBDevicePage::LightSettings() const {
+  return UsbDeviceDriver::PackLightWords(driver_.LightSettings());
+}
+
+void CTessaroUSBDevicePage::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
+  driver_.SetLightSettings(word0, word1, word2, word3);
+}
+
+int CTessaroUSBDevicePage::WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) {
+  return driver_.WriteSettings(page, value, flag, screenWidth, screenHeight);
 }
 
 void CTessaroUSBDevicePage::ShowProfileName(const std::string& name) {

@@ -12,12 +12,17 @@
 #include "app/device_list.h"
 #include "devices/device_driver.h"
 #include "devices/device_page_sink.h"
+#include "lighting/ui/light_control.h"
+#include "lighting/ui/light_page_device.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/controls/device_power.h"
 
 namespace tavlin::devices {
 
-class CTessaroUSBDevicePage : public QWidget, public DevicePageSink, public app::ShellDevice {
+class CTessaroUSBDevicePage : public QWidget,
+                              public DevicePageSink,
+                              public app::ShellDevice,
+                              public lighting::LightPageDevice {
   Q_OBJECT
  public:
   // `power` is the product's power display (null when it has none); it lives in the main window.
@@ -41,6 +46,14 @@ class CTessaroUSBDevicePage : public QWidget, public DevicePageSink, public app:
   void RefreshPage() override { RepaintLights(); }
   void ShowPower(const PowerStatus& status) override;
   void ShowProfileName(const std::string& name) override;
+  void ShowLightSettings(const profiles::LightInfoRecord& settings) override;
+
+  // lighting::LightPageDevice: the user's light changes go to the driver.
+  lighting::LightWords LightSettings() const override;
+  void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
+  void SaveProfile() override { driver_.SaveProfile(); }
+  int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
+  void ClearSynchronisedLighting() override { driver_.SetSyncedLighting(false); }
 
   // app::ShellDevice
   int Type() const override { return driver_.deviceType(); }
@@ -49,17 +62,20 @@ class CTessaroUSBDevicePage : public QWidget, public DevicePageSink, public app:
   void ApplyChosenProfile() override {}
   void ShowGameLightEffect(int) override {}
   void RestoreLightMode() override {}
+  lighting::CLightControlUI* LightPage() override { return light_; }
 
  private:
   QWidget* BuildHeader();
   QWidget* BuildLightPanel();
   QWidget* BuildComingPanel();
+  lighting::CLightControlUI* BuildLightControl(QWidget* parent);
 
   size_t classRow_;
   UsbDeviceDriver& driver_;
   ui::CMpDevicePowerUI* power_;
   QStackedWidget* functions_ = nullptr;
   QLabel* profileName_ = nullptr;
+  lighting::CLightControlUI* light_ = nullptr;
   std::vector<ui::CDeviceKeyButtonUI*> keyButtons_;
 };
 
