@@ -1,5 +1,6 @@
 #include "devices/ui/device_page_ui.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -69,8 +70,12 @@ QWidget* CTessaroUSBDevicePage::BuildLightPanel() {
   auto* caption = new QLabel(QStringLiteral("LIGHTING"), panel);
   caption->setStyleSheet(QStringLiteral("color: #2fd6a0; font-weight: 600; letter-spacing: 2px;"));
   column->addWidget(caption);
-  column->addWidget(new PadPicture(panel), 3);
-  column->addWidget(BuildLightControl(panel), 2);
+  // The picture beside the light page, so the page fits the window's height.
+  auto* row = new QHBoxLayout;
+  row->setSpacing(20);
+  row->addWidget(new PadPicture(panel), 2);
+  row->addWidget(BuildLightControl(panel), 3);
+  column->addLayout(row, 1);
   return panel;
 }
 

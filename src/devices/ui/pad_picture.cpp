@@ -8,7 +8,7 @@
 namespace tavlin::devices {
 namespace {
 constexpr qreal kAspect = 0.56;  // height over width of the pad
-constexpr int kLightSize = 26;
+constexpr int kLightSize = 22;
 }  // namespace
 
 QPointF PointOnRim(const QRectF& pad, int index, int count) {
@@ -25,7 +25,7 @@ QPointF PointOnRim(const QRectF& pad, int index, int count) {
 
 PadPicture::PadPicture(QWidget* parent) : ui::CSelectPanelUI(parent) {
   setObjectName(QStringLiteral("device_light_panel"));
-  setMinimumSize(360, 220);
+  setMinimumSize(300, 200);
   for (int i = 0; i < kLightCount; ++i) {
     auto* light = new ui::CDeviceKeyButtonUI(this);
     light->setObjectName(QStringLiteral("light_%1").arg(i));
