@@ -178,7 +178,7 @@ void DeviceListUi::RepaintSelectPanel(size_t position) {
 void DeviceListUi::ReleaseDevicePage(size_t position) {
   if (position >= items_.size()) return;
   Item& item = items_[position];
-  if (item.page) item.page->Driver().SetPageSink(nullptr);
+  // The manager has released the driver already; the page no longer touches it.
   delete item.option.data();
   delete item.page.data();
   delete item.power.data();
