@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 
 #include "ui/controls/device_key_button.h"
 
@@ -81,7 +82,7 @@ void PadPicture::paintEvent(QPaintEvent*) {
     painter.drawLine(QPointF(x, inner.top() + 2), QPointF(x, inner.bottom() - 2));
   painter.setPen(QColor(0x4f, 0x56, 0x62));
   QFont font = painter.font();
-  font.setPointSizeF(font.pointSizeF() * 1.4);
+  font.setPixelSize(std::max(12, static_cast<int>(inner.height() / 12)));  // the skin sizes fonts in pixels
   font.setBold(true);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 4);
   painter.setFont(font);
