@@ -121,7 +121,7 @@ TEST_F(DeviceListWindow, UnpluggingOneOfTwoKeepsTheOtherListed) {
   EXPECT_EQ(list->PresentCount(), 1);
 }
 
-TEST_F(DeviceListWindow, ReceiverMouseIsListedOnlyOnceItAnswers) {
+TEST_F(DeviceListWindow, ReceiverMouseIsListedOnlyWhileItAnswers) {
   Open(Plugged({{Product::Mouse, Connection::Receiver}}, /*mouseOnline=*/false));
   // The receiver is there but the mouse does not answer: the first presence checks keep it hidden.
   ASSERT_TRUE(
@@ -134,6 +134,11 @@ TEST_F(DeviceListWindow, ReceiverMouseIsListedOnlyOnceItAnswers) {
   backend->Device(Product::Mouse).SetOnline(true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kMouseClass); }, kWaitMs));
   EXPECT_FALSE(NoDeviceShown());
+
+  // Switched off: the presence check hides it again and the list is empty.
+  backend->Device(Product::Mouse).SetOnline(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Listed(kMouseClass); }, kWaitMs));
+  EXPECT_TRUE(NoDeviceShown());
 }
 
 TEST_F(DeviceListWindow, ClickingAnItemShowsItsPage) {
