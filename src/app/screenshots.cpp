@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QStackedWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -22,8 +24,29 @@ void Save(QWidget& window, const QString& folder, const QString& file) {
     std::printf("%s\n", qPrintable(path));
 }
 
+// Each listed product's page in turn, named after the page ("mousepaddevice.png" ...).
+void SavePages(CMainWnd& window, const QString& folder) {
+  auto* pages = qobject_cast<QStackedWidget*>(window.Find(QStringLiteral("device_switch")));
+  QWidget* next = window.Find(QStringLiteral("device_select_next"));
+  if (!pages || !next) return;
+  QStringList taken;
+  for (int step = 0; step < pages->count(); ++step) {
+    window.Notify({QStringLiteral("click"), next, QStringLiteral("device_select_next")});
+    QApplication::processEvents();
+    const QString name = pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
+    if (name.isEmpty() || taken.contains(name) || pages->currentIndex() == 0) break;
+    taken << name;
+    // Let a few light ticks paint the page.
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
+    Save(window, folder, name + QStringLiteral(".png"));
+  }
+}
+
 void TakeAll(CMainWnd& window, const QString& folder) {
   Save(window, folder, QStringLiteral("main.png"));
+  SavePages(window, folder);
 
   CAboutWnd about(&window);
   about.SetVersionLine();

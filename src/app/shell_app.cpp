@@ -13,13 +13,14 @@
 #include <memory>
 #include <string_view>
 
-#include "app/empty_device_list.h"
+#include "app/device_backend.h"
 #include "app/main_wnd.h"
 #include "app/private_fonts.h"
 #include "app/program_folder.h"
 #include "app/screenshots.h"
 #include "app/shell_service.h"
 #include "app/sleep_watcher.h"
+#include "devices/ui/device_list_ui.h"
 #include "ui/controls/skin_image.h"
 #include "ui/resource_index.h"
 #include "ui/scale.h"
@@ -31,6 +32,7 @@ namespace tavlin::app {
 namespace {
 struct Options {
   bool simulate = false;
+  QString scenarioFile;  // --simulate=FILE
   bool startInTray = false;
   int quitAfterMs = -1;
   QString screenshotFolder;
@@ -45,14 +47,24 @@ void AvoidDisplayForInformationOnly(int argc, char** argv) {
   }
 }
 
-Options ParseOptions(QApplication& app) {
+Options ParseOptions() {
+  // "--simulate=FILE" carries an optional value, which the parser cannot express: take it apart here.
+  QStringList arguments = QApplication::arguments();
+  QString scenarioFile;
+  for (QString& argument : arguments)
+    if (argument.startsWith(QLatin1String("--simulate="))) {
+      scenarioFile = argument.mid(11);
+      argument = QStringLiteral("--simulate");
+    }
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Tavlin: configuration centre for Corvanta gaming peripherals"));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                    QStringLiteral("Run against simulated devices."));
+  const QCommandLineOption simulate(
+      QStringLiteral("simulate"),
+      QStringLiteral(
+          "Run against simulated devices (--simulate=FILE: the products and memory FILE describes)."));
   const QCommandLineOption quitAfter(QStringLiteral("quit-after"),
                                      QStringLiteral("Quit after <ms> milliseconds."), QStringLiteral("ms"));
   const QCommandLineOption screenshot(QStringLiteral("screenshot"),
@@ -61,9 +73,10 @@ Options ParseOptions(QApplication& app) {
   const QCommandLineOption tray(QStringLiteral("tray"),
                                 QStringLiteral("Start in the tray, without showing the window."));
   parser.addOptions({simulate, tray, quitAfter, screenshot});
-  parser.process(app);
+  parser.process(arguments);
   Options options;
   options.simulate = parser.isSet(simulate);
+  options.scenarioFile = scenarioFile;
   options.startInTray = parser.isSet(tray);
   if (parser.isSet(quitAfter)) options.quitAfterMs = parser.value(quitAfter).toInt();
   options.screenshotFolder = parser.value(screenshot);
@@ -115,7 +128,7 @@ int RunProgram(int argc, char** argv) {
   QApplication::setApplicationVersion(
       QString::fromUtf8(version.data(), static_cast<qsizetype>(version.size())));
   QApplication::setQuitOnLastWindowClosed(false);
-  const Options options = ParseOptions(app);
+  const Options options = ParseOptions();
   const QString shipped = ShippedFilesFolder();
 
   PrivateFonts fonts;
@@ -125,10 +138,13 @@ int RunProgram(int argc, char** argv) {
   if (ClaimSingleInstance(service) == InstanceRole::kSecond) return 0;
 
   LoadSkin(shipped);
-  EmptyDeviceList devices;
+  std::unique_ptr<hid::HidBackend> backend = MakeDeviceBackend(options.simulate, options.scenarioFile);
+  if (!backend) return 2;
+  devices::DeviceListUi devices(*backend);
   int abandoned = 0;
   {
     CMainWnd window({&devices, {}, {}, {}, {}});
+    devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
     service.SetWindow(&window);
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });
     QObject::connect(

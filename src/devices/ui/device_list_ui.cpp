@@ -1,0 +1,188 @@
+#include "devices/ui/device_list_ui.h"
+
+#include <QBoxLayout>
+#include <QMetaObject>
+
+#include "profiles/profile_list.h"
+#include "ui/controls.h"
+
+namespace tavlin::devices {
+
+namespace {
+// The identity of the profile the product's profile list has selected (created from its template on
+// the first run).
+std::string SelectedProfileOf(std::string_view folderName) {
+  for (const auto& row : kDeviceClassTable)
+    if (row.folderName == folderName) {
+      profiles::ProfileList list = profiles::ProfileList::ForProduct(row.deviceType, folderName);
+      list.Initialise();
+      return list.CurrentIdentity();
+    }
+  return {};
+}
+}  // namespace
+
+DeviceListUi::DeviceListUi(hid::HidBackend& backend, DeviceManagerOptions options)
+    : backend_(backend), options_(std::move(options)) {
+  if (!options_.currentProfile) options_.currentProfile = SelectedProfileOf;
+}
+
+DeviceListUi::~DeviceListUi() { Release(); }
+
+void DeviceListUi::Post(std::function<void()> task) {
+  // Called from the discovery thread as well: the task runs later on the UI thread.
+  QMetaObject::invokeMethod(&postTarget_, std::move(task), Qt::QueuedConnection);
+}
+
+void DeviceListUi::AttachWindow(QWidget* root, std::function<void(QWidget*)> attachNotifications) {
+  attachNotifications_ = std::move(attachNotifications);
+  listArea_ = ui::FindControl(root, QStringLiteral("device_select_layout"));
+  pages_ = qobject_cast<QStackedWidget*>(ui::FindControl(root, QStringLiteral("device_switch")));
+  powers_ = qobject_cast<QStackedWidget*>(ui::FindControl(root, QStringLiteral("device_power_switch")));
+  noDevice_ = ui::FindControl(root, QStringLiteral("No_device_Link"));
+}
+
+void DeviceListUi::Start(std::function<void()> firstPassDone) {
+  auto post = [this](std::function<void()> task) { Post(std::move(task)); };
+  manager_ = std::make_unique<DeviceManager>(backend_, table_, *this, post, options_);
+  manager_->Start();
+  hid::DiscoveryHandlers handlers;
+  handlers.arrived = [this](size_t slot) { manager_->OnDeviceArrived(slot); };
+  handlers.removed = [this](size_t slot) { manager_->OnDeviceRemoved(slot); };
+  handlers.firstPassDone = [done = std::move(firstPassDone)] {
+    if (done) done();
+  };
+  discovery_ = std::make_unique<hid::Discovery>(backend_, table_, post, handlers);
+  if (!discovery_->Start()) Post(handlers.firstPassDone);
+}
+
+int DeviceListUi::PresentCount() const {
+  if (!manager_) return 0;
+  int count = 0;
+  for (size_t i = 0; i < manager_->ItemCount(); ++i) count += manager_->ItemVisible(i) ? 1 : 0;
+  return count;
+}
+
+app::ShellDevice* DeviceListUi::Current() {
+  if (!manager_) return nullptr;
+  const auto selected = manager_->SelectedPosition();
+  if (!selected || !manager_->ItemVisible(*selected) || *selected >= items_.size()) return nullptr;
+  return items_[*selected].page.data();
+}
+
+void DeviceListUi::SelectRelative(int step) {
+  if (!manager_ || manager_->ItemCount() == 0) return;
+  const auto count = static_cast<int>(manager_->ItemCount());
+  int at = static_cast<int>(manager_->SelectedPosition().value_or(0));
+  for (int tried = 0; tried < count; ++tried) {
+    at = ((at + step) % count + count) % count;
+    if (manager_->ItemVisible(static_cast<size_t>(at)))
+      return manager_->SelectListItem(static_cast<size_t>(at));
+  }
+}
+
+void DeviceListUi::SetFocusFlag(bool focused) {
+  focused_ = focused;
+  if (!manager_) return;
+  for (size_t i = 0; i < manager_->ItemCount(); ++i) manager_->Driver(i).SetEffectiveFocus(focused);
+}
+
+void DeviceListUi::SetLightControl(bool followHost) {
+  if (manager_) manager_->SetLightControl(followHost);
+}
+
+std::vector<app::DeviceClassRow> DeviceListUi::ClassRows() const {
+  std::vector<app::DeviceClassRow> rows;
+  for (const auto& row : kDeviceClassTable) rows.push_back({row.vendorId, row.productId, row.deviceType});
+  return rows;
+}
+
+void DeviceListUi::Release() {
+  if (released_) return;
+  released_ = true;
+  if (discovery_) discovery_->Stop();
+  if (manager_) manager_->ReleaseDevices();
+  manager_.reset();
+  discovery_.reset();
+}
+
+std::optional<size_t> DeviceListUi::PositionOfClass(size_t classRow) const {
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].page && items_[i].page->ClassRow() == classRow) return i;
+  return std::nullopt;
+}
+
+bool DeviceListUi::CreateDevicePage(size_t position, size_t classRow, UsbDeviceDriver& driver) {
+  if (!listArea_ || !pages_ || classRow >= kDeviceClassCount) return false;
+  const auto family = FamilyOf(kDeviceClassTable[classRow].deviceType);
+  if (!family) return false;
+  Item item;
+  if (kDevicePageTable[classRow].hasPowerDisplay && powers_) {
+    item.power = new ui::CMpDevicePowerUI(powers_);
+    item.power->SetDeviceKind(kDeviceClassTable[classRow].deviceType, kDeviceClassTable[classRow].role);
+    powers_->addWidget(item.power);
+  }
+  driver.SetEffectiveFocus(focused_);
+  item.page = new CTessaroUSBDevicePage(classRow, driver, item.power, pages_);
+  pages_->addWidget(item.page);
+  if (attachNotifications_) attachNotifications_(item.page);
+  item.option = new CDeviceOptionUI(*family, ProductName(classRow), listArea_);
+  item.option->setObjectName(QStringLiteral("device_option_%1").arg(position));
+  item.option->hide();
+  if (auto* column = qobject_cast<QBoxLayout*>(listArea_->layout()))
+    column->insertWidget(static_cast<int>(position), item.option);
+  QObject::connect(item.option, &QPushButton::clicked, item.option, [this, position] {
+    if (manager_) manager_->SelectListItem(position);
+  });
+  if (items_.size() <= position) items_.resize(position + 1);
+  items_[position] = item;
+  return true;
+}
+
+void DeviceListUi::ShowListItem(size_t position, bool visible, bool select) {
+  Item& item = items_.at(position);
+  if (item.option) item.option->setVisible(visible);
+  if (!select || !visible) {
+    if (!visible && item.option) item.option->setChecked(false);
+    return;
+  }
+  for (Item& other : items_)
+    if (other.option) other.option->setChecked(&other == &item);
+  if (pages_ && item.page) pages_->setCurrentWidget(item.page);
+  if (powers_) {
+    if (item.power) {
+      powers_->setCurrentWidget(item.power);
+      powers_->show();
+    } else {
+      powers_->setCurrentIndex(0);
+    }
+  }
+}
+
+void DeviceListUi::ShowNoDevice(bool shown) {
+  if (noDevice_) ui::SetVisible(noDevice_, shown);
+  if (shown && pages_) pages_->setCurrentIndex(0);
+  if (shown && powers_) powers_->setCurrentIndex(0);
+}
+
+void DeviceListUi::SetSeveralListed(bool several) {
+  if (several) return;
+  for (Item& item : items_)
+    if (item.option) item.option->SetSynchronised(false);
+}
+
+void DeviceListUi::RepaintSelectPanel(size_t position) {
+  if (position < items_.size() && items_[position].page) items_[position].page->RepaintLights();
+}
+
+void DeviceListUi::ReleaseDevicePage(size_t position) {
+  if (position >= items_.size()) return;
+  Item& item = items_[position];
+  // The manager has released the driver already; the page no longer touches it.
+  delete item.option.data();
+  delete item.page.data();
+  delete item.power.data();
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
+}  // namespace tavlin::devices

@@ -1,0 +1,91 @@
+#pragma once
+
+// The device list of the main window: discovery (hidraw or the simulator) feeding the device manager on
+// the UI thread, the list items in "device_select_layout", the pages in "device_switch" and the power
+// displays in "device_power_switch".
+
+#include <QObject>
+#include <QPointer>
+#include <QStackedWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/device_list.h"
+#include "devices/device_list_host.h"
+#include "devices/device_manager.h"
+#include "devices/ui/device_option_ui.h"
+#include "devices/ui/device_page_ui.h"
+#include "hid/discovery.h"
+#include "hid/hid_backend.h"
+#include "hid/runtime_table.h"
+
+namespace tavlin::devices {
+
+class DeviceListUi final : public app::DeviceList, public DeviceListHost {
+ public:
+  // `backend` outlives the list.
+  DeviceListUi(hid::HidBackend& backend, DeviceManagerOptions options = {});
+  ~DeviceListUi() override;
+  DeviceListUi(const DeviceListUi&) = delete;
+  DeviceListUi& operator=(const DeviceListUi&) = delete;
+
+  // The window whose "device_select_layout", "device_switch" and "device_power_switch" the list fills;
+  // given before Start. `attachNotifications` hands each new page to the window's notifier.
+  void AttachWindow(QWidget* root, std::function<void(QWidget*)> attachNotifications = {});
+
+  // app::DeviceList
+  void Start(std::function<void()> firstPassDone) override;
+  int PresentCount() const override;
+  app::ShellDevice* Current() override;
+  void SelectRelative(int step) override;
+  void SetWindowHidden(bool hidden) override { windowHidden_ = hidden; }
+  // The window is active or under the pointer: the drivers repaint their pages on each light tick.
+  void SetFocusFlag(bool focused) override;
+  void SetLightControl(bool followHost) override;
+  std::vector<app::DeviceClassRow> ClassRows() const override;
+  void Release() override;
+
+  // DeviceListHost
+  bool CreateDevicePage(size_t position, size_t classRow, UsbDeviceDriver& driver) override;
+  TimerHost& Timers(size_t position) override { return items_.at(position).option->Timers(); }
+  void ShowListItem(size_t position, bool visible, bool select) override;
+  void ShowNoDevice(bool shown) override;
+  void SetSeveralListed(bool several) override;
+  void RepaintSelectPanel(size_t position) override;
+  void ReleaseDevicePage(size_t position) override;
+
+  // For tests and the window.
+  DeviceManager* Manager() { return manager_.get(); }
+  size_t ItemCount() const { return items_.size(); }
+  CDeviceOptionUI* Option(size_t position) const { return items_.at(position).option; }
+  CTessaroUSBDevicePage* Page(size_t position) const { return items_.at(position).page; }
+  std::optional<size_t> PositionOfClass(size_t classRow) const;
+
+ private:
+  struct Item {
+    QPointer<CDeviceOptionUI> option;
+    QPointer<CTessaroUSBDevicePage> page;
+    QPointer<ui::CMpDevicePowerUI> power;
+  };
+
+  void Post(std::function<void()> task);
+
+  hid::HidBackend& backend_;
+  DeviceManagerOptions options_;
+  hid::RuntimeTable table_;
+  QObject postTarget_;  // queued work dies with it
+  std::function<void(QWidget*)> attachNotifications_;
+  QPointer<QWidget> listArea_;
+  QPointer<QStackedWidget> pages_;
+  QPointer<QStackedWidget> powers_;
+  QPointer<QWidget> noDevice_;
+  std::vector<Item> items_;
+  std::unique_ptr<DeviceManager> manager_;
+  std::unique_ptr<hid::Discovery> discovery_;
+  bool windowHidden_ = false;
+  bool focused_ = false;
+  bool released_ = false;
+};
+
+}  // namespace tavlin::devices

@@ -1,0 +1,85 @@
+#pragma once
+
+// The page half of a product: what the user sees of it in "device_switch". It shows what its driver
+// reports (DevicePageSink), answers the main window's routes (ShellDevice) and, on the mouse pad, paints
+// the pad's live light colours on every light tick.
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QWidget>
+#include <vector>
+
+#include "app/device_list.h"
+#include "devices/device_driver.h"
+#include "devices/device_page_sink.h"
+#include "lighting/ui/light_control.h"
+#include "lighting/ui/light_page_device.h"
+#include "ui/controls/device_key_button.h"
+#include "ui/controls/device_power.h"
+
+namespace tavlin::devices {
+
+class CTessaroUSBDevicePage : public QWidget,
+                              public DevicePageSink,
+                              public app::ShellDevice,
+                              public lighting::LightPageDevice {
+  Q_OBJECT
+ public:
+  // `power` is the product's power display (null when it has none); it lives in the main window.
+  CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& driver, ui::CMpDevicePowerUI* power,
+                        QWidget* parent = nullptr);
+
+  size_t ClassRow() const { return classRow_; }
+  UsbDeviceDriver& Driver() { return driver_; }
+  ui::CMpDevicePowerUI* PowerDisplay() { return power_; }
+
+  // Collects the page's light buttons "light_0".. in order; returns how many were found.
+  size_t BindKeyButtons();
+  const std::vector<ui::CDeviceKeyButtonUI*>& KeyButtons() const { return keyButtons_; }
+  // Brings function panel `index` of the page to the front; false when there is no such panel.
+  bool ShowFunctionPanel(int index);
+  int FunctionPanel() const;
+  // Paints the light buttons in the driver's current light colours.
+  void RepaintLights();
+
+  // DevicePageSink
+  void RefreshPage() override { RepaintLights(); }
+  void ShowPower(const PowerStatus& status) override;
+  void ShowProfileName(const std::string& name) override;
+  void ShowLightSettings(const profiles::LightInfoRecord& settings) override;
+
+  // lighting::LightPageDevice: the user's light changes go to the driver.
+  lighting::LightWords LightSettings() const override;
+  void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
+  void SaveProfile() override { driver_.SaveProfile(); }
+  int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
+  void ClearSynchronisedLighting() override { driver_.SetSyncedLighting(false); }
+
+  // app::ShellDevice
+  int Type() const override { return driver_.deviceType(); }
+  void ResetToDefaults() override { driver_.ResetToDefaults(); }
+  void ToggleProfileExpanded() override {}
+  void ApplyChosenProfile() override {}
+  void ShowGameLightEffect(int) override {}
+  void RestoreLightMode() override {}
+  lighting::CLightControlUI* LightPage() override { return light_; }
+
+ private:
+  QWidget* BuildHeader();
+  QWidget* BuildLightPanel();
+  QWidget* BuildComingPanel();
+  lighting::CLightControlUI* BuildLightControl(QWidget* parent);
+
+  size_t classRow_;
+  UsbDeviceDriver& driver_;
+  ui::CMpDevicePowerUI* power_;
+  QStackedWidget* functions_ = nullptr;
+  QLabel* profileName_ = nullptr;
+  lighting::CLightControlUI* light_ = nullptr;
+  std::vector<ui::CDeviceKeyButtonUI*> keyButtons_;
+};
+
+// The product's name as the list and the page show it.
+QString ProductName(size_t classRow);
+
+}  // namespace tavlin::devices

@@ -1,0 +1,157 @@
+// The device list through the real main window over the simulated products: items and pages appear,
+// are selected, hide and come back as products are plugged, unplugged and answer through the receiver.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/main_wnd.h"
+#include "devices/ui/device_list_ui.h"
+#include "sim/scenario.h"
+#include "sim/sim_backend.h"
+#include "ui/controls.h"
+
+namespace tavlin::devices {
+namespace {
+
+using sim::Connection;
+using sim::Product;
+
+// Generous bound for conditions the event loop reaches; no assertion depends on how fast.
+constexpr int kWaitMs = 10000;
+
+sim::Scenario Plugged(std::vector<std::pair<Product, Connection>> plugged, bool mouseOnline = true) {
+  sim::Scenario scenario;
+  for (sim::ProductScenario product : sim::DefaultScenario().products) {
+    product.cable = product.receiver = false;
+    product.cableLatency = product.receiverLatency = std::chrono::milliseconds(0);
+    if (product.product == Product::Mouse) product.online = mouseOnline;
+    for (const auto& [which, via] : plugged)
+      if (which == product.product) (via == Connection::Cable ? product.cable : product.receiver) = true;
+    scenario.products.push_back(product);
+  }
+  return scenario;
+}
+
+class DeviceListWindow : public ::testing::Test {
+ protected:
+  void Open(const sim::Scenario& scenario) {
+    backend = std::make_unique<sim::SimBackend>(scenario);
+    DeviceManagerOptions options;
+    options.sleep = [](std::chrono::milliseconds) {};
+    list = std::make_unique<DeviceListUi>(*backend, options);
+    app::CMainWnd::Services services;
+    services.devices = list.get();
+    services.trayAvailable = [] { return true; };
+    window = std::make_unique<app::CMainWnd>(std::move(services));
+    list->AttachWindow(window->Root(), [this](QWidget* page) { window->Notifier().Attach(page); });
+    window->Notifier().Send(QStringLiteral("windowinit"), window->Root());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, kWaitMs));
+  }
+  void TearDown() override {
+    if (window) window->Shutdown();
+    window.reset();
+    list.reset();
+  }
+
+  size_t Position(size_t classRow) { return list->PositionOfClass(classRow).value(); }
+  bool Listed(size_t classRow) { return ui::IsVisible(list->Option(Position(classRow))); }
+  bool NoDeviceShown() { return ui::IsVisible(window->Find(QStringLiteral("No_device_Link"))); }
+  QWidget* ShownPage() {
+    return ui::FindControlAs<QStackedWidget>(window->Root(), QStringLiteral("device_switch"))
+        ->currentWidget();
+  }
+
+  std::unique_ptr<sim::SimBackend> backend;
+  std::unique_ptr<DeviceListUi> list;
+  std::unique_ptr<app::CMainWnd> window;
+};
+
+TEST_F(DeviceListWindow, PluggedPadIsListedSelectedAndItsPageShowsItsLiveLights) {
+  Open(Plugged({{Product::MousePad, Connection::Cable}}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kMousePadClass); }, kWaitMs));
+  CTessaroUSBDevicePage* page = list->Page(Position(kMousePadClass));
+  EXPECT_TRUE(list->Option(Position(kMousePadClass))->isChecked());
+  EXPECT_EQ(ShownPage(), page);
+  EXPECT_EQ(list->Current(), page);
+  EXPECT_FALSE(NoDeviceShown());
+  // Keyboard and mouse exist from the start but are not listed while absent.
+  EXPECT_FALSE(Listed(kKeyboardClass));
+  EXPECT_FALSE(Listed(kMouseClass));
+
+  ASSERT_EQ(page->KeyButtons().size(), 15u);
+  for (size_t i = 0; i < 15; ++i)
+    EXPECT_EQ(page->KeyButtons()[i]->objectName(), QStringLiteral("light_%1").arg(i));
+  // With the window active, the light ticks paint the pad's lights as its driver animates them.
+  list->SetFocusFlag(true);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const auto* light : page->KeyButtons())
+          if (light->IsLit() && light->KeyColour() != qRgb(0, 0, 0)) return true;
+        return false;
+      },
+      kWaitMs));
+}
+
+TEST_F(DeviceListWindow, UnpluggingHidesTheItemAndReplugReusesThePage) {
+  Open(Plugged({{Product::MousePad, Connection::Cable}}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kMousePadClass); }, kWaitMs));
+  CTessaroUSBDevicePage* page = list->Page(Position(kMousePadClass));
+  const size_t items = list->ItemCount();
+
+  ASSERT_TRUE(backend->Unplug(Product::MousePad, Connection::Cable));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Listed(kMousePadClass); }, kWaitMs));
+  EXPECT_TRUE(NoDeviceShown());
+  EXPECT_EQ(list->PresentCount(), 0);
+  EXPECT_EQ(list->Current(), nullptr);
+
+  ASSERT_TRUE(backend->Plug(Product::MousePad, Connection::Cable));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kMousePadClass); }, kWaitMs));
+  EXPECT_EQ(list->Page(Position(kMousePadClass)), page);
+  EXPECT_EQ(list->ItemCount(), items);
+  EXPECT_FALSE(NoDeviceShown());
+}
+
+TEST_F(DeviceListWindow, UnpluggingOneOfTwoKeepsTheOtherListed) {
+  Open(Plugged({{Product::MousePad, Connection::Cable}, {Product::Keyboard, Connection::Cable}}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kMousePadClass) && Listed(kKeyboardClass); }, kWaitMs));
+  ASSERT_TRUE(backend->Unplug(Product::MousePad, Connection::Cable));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Listed(kMousePadClass); }, kWaitMs));
+  EXPECT_TRUE(Listed(kKeyboardClass));
+  EXPECT_FALSE(NoDeviceShown());
+  EXPECT_EQ(list->PresentCount(), 1);
+}
+
+TEST_F(DeviceListWindow, ReceiverMouseIsListedOnlyWhileItAnswers) {
+  Open(Plugged({{Product::Mouse, Connection::Receiver}}, /*mouseOnline=*/false));
+  // The receiver is there but the mouse does not answer: the first presence checks keep it hidden.
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return list->Manager()->PositionOf(DeviceFamily::Mouse).has_value(); }, kWaitMs));
+  const size_t mouse = Position(kMouseClass);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list->Manager()->Schedule(mouse).retryCount() > 0; }, kWaitMs));
+  EXPECT_FALSE(Listed(kMouseClass));
+  EXPECT_TRUE(NoDeviceShown());
+
+  backend->Device(Product::Mouse).SetOnline(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kMouseClass); }, kWaitMs));
+  EXPECT_FALSE(NoDeviceShown());
+
+  // Switched off: the presence check hides it again and the list is empty.
+  backend->Device(Product::Mouse).SetOnline(false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Listed(kMouseClass); }, kWaitMs));
+  EXPECT_TRUE(NoDeviceShown());
+}
+
+TEST_F(DeviceListWindow, ClickingAnItemShowsItsPage) {
+  Open(Plugged({{Product::MousePad, Connection::Cable}, {Product::Keyboard, Connection::Cable}}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kMousePadClass) && Listed(kKeyboardClass); }, kWaitMs));
+  QTest::mouseClick(list->Option(Position(kKeyboardClass)), Qt::LeftButton);
+  EXPECT_EQ(ShownPage(), list->Page(Position(kKeyboardClass)));
+  EXPECT_TRUE(list->Option(Position(kKeyboardClass))->isChecked());
+  EXPECT_FALSE(list->Option(Position(kMousePadClass))->isChecked());
+  window->Notify({QStringLiteral("click"), window->Find(QStringLiteral("device_select_next")),
+                  QStringLiteral("device_select_next")});
+  EXPECT_NE(ShownPage(), list->Page(Position(kKeyboardClass)));
+}
+
+}  // namespace
+}  // namespace tavlin::devices
