@@ -11,22 +11,7 @@ using testing::Parse;
 using testing::ScratchFolder;
 using testing::WriteProfile;
 
-class HeadsetProfileTest : public ::testing::Test {
- protected:
-  void Load(const std::string& deviceJson) {
-    WriteProfile(profilePath, deviceJson);
-    data.SetProfilePath(profilePath);
-    data.Load(profilePath);
-  }
-  Json::Value Saved() {
-    data.Save();
-    return ReadJson(profilePath)["Device"][0];
-  }
-
-  ScratchFolder folder;
-  std::filesystem::path profilePath = folder / "profile.Json";
-  CVi6533Profiledata data;
-};
+class HeadsetProfileTest : public testing::ProfileFileTest<CVi6533Profiledata> {};
 
 std::string Bands(int first) {
   std::string json = "[";

@@ -10,22 +10,7 @@ namespace {
 using testing::ScratchFolder;
 using testing::WriteProfile;
 
-class KeyboardProfileTest : public ::testing::Test {
- protected:
-  void Load(const std::string& deviceJson) {
-    WriteProfile(profilePath, deviceJson);
-    data.SetProfilePath(profilePath);
-    data.Load(profilePath);
-  }
-  Json::Value Saved() {
-    data.Save();
-    return ReadJson(profilePath)["Device"][0];
-  }
-
-  ScratchFolder folder;
-  std::filesystem::path profilePath = folder / "profile.Json";
-  CKeyboardProfiledata data;
-};
+class KeyboardProfileTest : public testing::ProfileFileTest<CKeyboardProfiledata> {};
 
 TEST_F(KeyboardProfileTest, SystemStagesPackIntoThreeWords) {
   Load(

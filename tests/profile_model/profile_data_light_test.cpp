@@ -13,22 +13,7 @@ using testing::ScratchFolder;
 using testing::WriteProfile;
 using testing::WriteText;
 
-class ProfileLightTest : public ::testing::Test {
- protected:
-  void Load(const std::string& deviceJson) {
-    WriteProfile(profilePath, deviceJson);
-    data.SetProfilePath(profilePath);
-    data.Load(profilePath);
-  }
-  Json::Value Saved() {
-    data.Save();
-    return ReadJson(profilePath)["Device"][0];
-  }
-
-  ScratchFolder folder;
-  std::filesystem::path profilePath = folder / "profile.Json";
-  CBasicProfiledata data;
-};
+class ProfileLightTest : public testing::ProfileFileTest<CBasicProfiledata> {};
 
 struct LightInfoCase {
   const char* name;

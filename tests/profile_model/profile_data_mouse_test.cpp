@@ -10,22 +10,7 @@ namespace {
 using testing::ScratchFolder;
 using testing::WriteProfile;
 
-class MouseProfileTest : public ::testing::Test {
- protected:
-  void Load(const std::string& deviceJson) {
-    WriteProfile(profilePath, deviceJson);
-    data.SetProfilePath(profilePath);
-    data.Load(profilePath);
-  }
-  Json::Value Saved() {
-    data.Save();
-    return ReadJson(profilePath)["Device"][0];
-  }
-
-  ScratchFolder folder;
-  std::filesystem::path profilePath = folder / "profile.Json";
-  CMouseProfiledata data;
-};
+class MouseProfileTest : public testing::ProfileFileTest<CMouseProfiledata> {};
 
 std::string StagesJson(int active, const std::vector<int>& dpis) {
   std::string json = R"({"DPIStages":{"StageActive":)" + std::to_string(active) + R"(,"StageDPIs":[)";

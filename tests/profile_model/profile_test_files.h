@@ -1,6 +1,7 @@
 // Scratch folders and file helpers for the profile data tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
 #include <unistd.h>
@@ -60,5 +61,25 @@ inline Json::Value Parse(const std::string& text) {
 inline void WriteProfile(const std::filesystem::path& path, const std::string& deviceJson) {
   WriteText(path, R"({"profilename":"p","profileUUID":"u","Device":[)" + deviceJson + "]}");
 }
+
+// A profile file in a scratch folder and the profile data object that reads and saves it.
+template <typename ProfileData>
+class ProfileFileTest : public ::testing::Test {
+ protected:
+  void Load(const std::string& deviceJson) {
+    WriteProfile(profilePath, deviceJson);
+    data.SetProfilePath(profilePath);
+    data.Load(profilePath);
+  }
+  // The device document as saved on disk.
+  Json::Value Saved() {
+    data.Save();
+    return ReadJson(profilePath)["Device"][0];
+  }
+
+  ScratchFolder folder;
+  std::filesystem::path profilePath = folder / "profile.Json";
+  ProfileData data;
+};
 
 }  // namespace tavlin::profiles::testing
