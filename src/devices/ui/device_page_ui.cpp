@@ -65,7 +65,7 @@ QWidget* CTessaroUSBDevicePage::BuildHeader() {
 
 profiles::ui::CDeviceProfileUI* CTessaroUSBDevicePage::BuildProfileStrip() {
   const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
-  const std::string& folderName = driver_.setup().folderName;
+  const std::string_view folderName = row.folderName;
   strip_ = new profiles::ui::CDeviceProfileUI(this);
   strip_->SetDevice(this);
   strip_->SetDeviceType(row.deviceType);
