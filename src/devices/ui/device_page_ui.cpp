@@ -79,9 +79,7 @@ QWidget* CTessaroUSBDevicePage::BuildLightPanel() {
   panel->setObjectName(QStringLiteral("device_light_function"));
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* caption = new QLabel(QStringLiteral("LIGHTING"), panel);
-  caption->setStyleSheet(QStringLiteral("color: #2fd6a0; font-weight: 600; letter-spacing: 2px;"));
-  column->addWidget(caption);
+  // The strip's tab above names the panel.
   // The picture beside the light page, so the page fits the window's height.
   auto* row = new QHBoxLayout;
   row->setSpacing(20);
