@@ -8,6 +8,10 @@ namespace tavlin::lighting {
 class CLightControlUI;
 }
 
+namespace tavlin::ui {
+struct Notification;
+}
+
 namespace tavlin::app {
 
 // The current device as the main window's routes see it. The device pages implement it.
@@ -23,6 +27,8 @@ class ShellDevice {
   virtual void RestoreLightMode() = 0;
   // The light page of the device's page; null when it has none.
   virtual lighting::CLightControlUI* LightPage() { return nullptr; }
+  // The page's profile strip takes its own controls' notifications first; true when it did.
+  virtual bool NotifyProfileStrip(const ui::Notification& /*n*/) { return false; }
 };
 
 // One row of the product table the shell reports to a production tool.

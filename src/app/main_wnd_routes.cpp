@@ -18,6 +18,10 @@ constexpr int kChooseProfileDelayMs = 400;
 
 void CMainWnd::Notify(const ui::Notification& n) {
   if (n.type != QLatin1String("timer")) qCDebug(lcRoutes) << n.type << n.name;
+  // The strip owns its combo and menu button: the rows below for them serve pages without one.
+  if (ShellDevice* device = services_.devices ? services_.devices->Current() : nullptr;
+      device && device->NotifyProfileStrip(n))
+    return;
   if (const auto route = FindRoute(n.type, n.name)) RunRoute(*route, n);
 }
 

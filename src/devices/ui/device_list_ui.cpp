@@ -4,6 +4,7 @@
 #include <QMetaObject>
 
 #include "profiles/profile_list.h"
+#include "profiles/ui/device_profile_ui.h"
 #include "ui/controls.h"
 
 namespace tavlin::devices {
@@ -25,6 +26,8 @@ std::string SelectedProfileOf(std::string_view folderName) {
 DeviceListUi::DeviceListUi(hid::HidBackend& backend, DeviceManagerOptions options)
     : backend_(backend), options_(std::move(options)) {
   if (!options_.currentProfile) options_.currentProfile = SelectedProfileOf;
+  // Layouts may name the strip by its class; the pages build theirs directly.
+  profiles::ui::CDeviceProfileUI::RegisterClass();
 }
 
 DeviceListUi::~DeviceListUi() { Release(); }

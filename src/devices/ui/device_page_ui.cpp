@@ -32,6 +32,7 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
   column->setContentsMargins(28, 8, 28, 24);
   column->setSpacing(16);
   column->addWidget(BuildHeader());
+  column->addWidget(BuildProfileStrip());
   functions_ = new QStackedWidget(this);
   functions_->setObjectName(QStringLiteral("device_function_switch"));
   if (classRow == kMousePadClass)
@@ -62,14 +63,23 @@ QWidget* CTessaroUSBDevicePage::BuildHeader() {
   return header;
 }
 
+profiles::ui::CDeviceProfileUI* CTessaroUSBDevicePage::BuildProfileStrip() {
+  const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
+  const std::string_view folderName = row.folderName;
+  strip_ = new profiles::ui::CDeviceProfileUI(this);
+  strip_->SetDevice(this);
+  strip_->SetDeviceType(row.deviceType);
+  strip_->SetPaths(profiles::ProductFolder(folderName), profiles::TemplatePath(folderName));
+  strip_->Initialise();
+  return strip_;
+}
+
 QWidget* CTessaroUSBDevicePage::BuildLightPanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName(QStringLiteral("device_light_function"));
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* caption = new QLabel(QStringLiteral("LIGHTING"), panel);
-  caption->setStyleSheet(QStringLiteral("color: #2fd6a0; font-weight: 600; letter-spacing: 2px;"));
-  column->addWidget(caption);
+  // The strip's tab above names the panel.
   // The picture beside the light page, so the page fits the window's height.
   auto* row = new QHBoxLayout;
   row->setSpacing(20);
@@ -152,6 +162,26 @@ void CTessaroUSBDevicePage::SetLightSettings(uint32_t word0, uint32_t word1, uin
 
 int CTessaroUSBDevicePage::WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) {
   return driver_.WriteSettings(page, value, flag, screenWidth, screenHeight);
+}
+
+std::vector<int> CTessaroUSBDevicePage::CollectUsedMacros() {
+  usedMacros_ = driver_.CollectUsedMacros();
+  std::vector<int> indices(usedMacros_.size());
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i);
+  return indices;
+}
+
+int CTessaroUSBDevicePage::UploadMacros(const std::vector<int>& macros) {
+  std::vector<std::string> identities;
+  for (const int index : macros)
+    if (index >= 0 && static_cast<size_t>(index) < usedMacros_.size())
+      identities.push_back(usedMacros_[static_cast<size_t>(index)]);
+  return driver_.UploadMacros(identities);
+}
+
+// Only the light sub-page exists so far; the other tabs show the placeholder panel.
+void CTessaroUSBDevicePage::ShowSubPage(int tab) {
+  ShowFunctionPanel(tab == 1 ? 0 : functions_->count() - 1);
 }
 
 void CTessaroUSBDevicePage::ShowProfileName(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "app/device_list.h"
@@ -14,6 +15,8 @@
 #include "devices/device_page_sink.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_page_device.h"
+#include "profiles/ui/device_profile_ui.h"
+#include "profiles/ui/profile_strip_device.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/controls/device_power.h"
 
@@ -22,7 +25,8 @@ namespace tavlin::devices {
 class CTessaroUSBDevicePage : public QWidget,
                               public DevicePageSink,
                               public app::ShellDevice,
-                              public lighting::LightPageDevice {
+                              public lighting::LightPageDevice,
+                              public profiles::ui::ProfileStripDevice {
   Q_OBJECT
  public:
   // `power` is the product's power display (null when it has none); it lives in the main window.
@@ -51,9 +55,23 @@ class CTessaroUSBDevicePage : public QWidget,
   // lighting::LightPageDevice: the user's light changes go to the driver.
   lighting::LightWords LightSettings() const override;
   void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
-  void SaveProfile() override { driver_.SaveProfile(); }
+  void SaveProfile() override { driver_.SaveProfile(); }  // also the strip's
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
   void ClearSynchronisedLighting() override { driver_.SetSyncedLighting(false); }
+
+  // profiles::ui::ProfileStripDevice: the strip's profile switch goes to the driver.
+  int DeviceType() const override { return driver_.deviceType(); }
+  void SetProfileIdentity(const std::string& identity) override { driver_.SetCurrentUuid(identity); }
+  bool LoadProfile() override { return driver_.LoadProfile(); }
+  void ApplyProfileExtras() override { driver_.ApplyProfileExtras(); }
+  void ShowDeviceState() override { driver_.ShowDeviceState(); }
+  std::vector<int> CollectUsedMacros() override;
+  int UploadMacros(const std::vector<int>& macros) override;
+  int WriteProfileKeyAssignments(int page) override { return driver_.WriteProfileKeyAssignments(page); }
+  void ShowSubPage(int tab) override;
+  void ResetAudioLighting() override {}
+  void DisableKeyWriteButtons() override {}
+  profiles::ui::CDeviceProfileUI* ProfileStrip() { return strip_; }
 
   // app::ShellDevice
   int Type() const override { return driver_.deviceType(); }
@@ -63,11 +81,13 @@ class CTessaroUSBDevicePage : public QWidget,
   void ShowGameLightEffect(int) override {}
   void RestoreLightMode() override {}
   lighting::CLightControlUI* LightPage() override { return light_; }
+  bool NotifyProfileStrip(const tavlin::ui::Notification& n) override { return strip_ && strip_->Notify(n); }
 
  private:
   QWidget* BuildHeader();
   QWidget* BuildLightPanel();
   QWidget* BuildComingPanel();
+  profiles::ui::CDeviceProfileUI* BuildProfileStrip();
   lighting::CLightControlUI* BuildLightControl(QWidget* parent);
 
   size_t classRow_;
@@ -76,6 +96,8 @@ class CTessaroUSBDevicePage : public QWidget,
   QStackedWidget* functions_ = nullptr;
   QLabel* profileName_ = nullptr;
   lighting::CLightControlUI* light_ = nullptr;
+  profiles::ui::CDeviceProfileUI* strip_ = nullptr;
+  std::vector<std::string> usedMacros_;  // the identities behind the indices the strip holds
   std::vector<ui::CDeviceKeyButtonUI*> keyButtons_;
 };
 
