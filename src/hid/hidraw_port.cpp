@@ -105,21 +105,27 @@ HidrawPort::Wait HidrawPort::WaitFor(short events, std::optional<Clock::time_poi
   }
 }
 
+// What a transfer returns when its wait ended without the node being ready.
+IoResult HidrawPort::NotReady(Wait wait) {
+  switch (wait) {
+    case Wait::TimedOut:
+      return {IoStatus::TimedOut, 0};
+    case Wait::Cancelled:
+      return {IoStatus::Cancelled, 0};
+    case Wait::Gone:
+      return {IoStatus::Gone, 0};
+    case Wait::Ready:
+    case Wait::Failed:
+      break;
+  }
+  return {IoStatus::Failed, 0};
+}
+
 IoResult HidrawPort::Read(std::span<uint8_t> buffer, std::optional<std::chrono::milliseconds> timeout) {
   const auto deadline = DeadlineAfter(timeout);
   for (;;) {
-    switch (WaitFor(POLLIN, deadline)) {
-      case Wait::Ready:
-        break;
-      case Wait::TimedOut:
-        return {IoStatus::TimedOut, 0};
-      case Wait::Cancelled:
-        return {IoStatus::Cancelled, 0};
-      case Wait::Gone:
-        return {IoStatus::Gone, 0};
-      case Wait::Failed:
-        return {IoStatus::Failed, 0};
-    }
+    const Wait wait = WaitFor(POLLIN, deadline);
+    if (wait != Wait::Ready) return NotReady(wait);
     const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
     if (n > 0) return {IoStatus::Ok, static_cast<size_t>(n)};
     if (n == 0) return {IoStatus::Gone, 0};  // end of file: the other end is closed
@@ -131,18 +137,8 @@ IoResult HidrawPort::Read(std::span<uint8_t> buffer, std::optional<std::chrono::
 IoResult HidrawPort::Write(std::span<const uint8_t> report, std::chrono::milliseconds timeout) {
   const auto deadline = DeadlineAfter(timeout);
   for (;;) {
-    switch (WaitFor(POLLOUT, deadline)) {
-      case Wait::Ready:
-        break;
-      case Wait::TimedOut:
-        return {IoStatus::TimedOut, 0};
-      case Wait::Cancelled:
-        return {IoStatus::Cancelled, 0};
-      case Wait::Gone:
-        return {IoStatus::Gone, 0};
-      case Wait::Failed:
-        return {IoStatus::Failed, 0};
-    }
+    const Wait wait = WaitFor(POLLOUT, deadline);
+    if (wait != Wait::Ready) return NotReady(wait);
     const ssize_t n = isSocket_ ? ::send(fd_, report.data(), report.size(), MSG_NOSIGNAL)
                                 : ::write(fd_, report.data(), report.size());
     if (n >= 0) {

@@ -53,6 +53,7 @@ class HidrawPort final : public HidPort {
   HidrawPort(int fd, int cancelFd, bool isSocket, HidrawInfo info);
   enum class Wait { Ready, TimedOut, Cancelled, Gone, Failed };
   Wait WaitFor(short events, std::optional<std::chrono::steady_clock::time_point> deadline) const;
+  static IoResult NotReady(Wait wait);
 
   int fd_;
   int cancelFd_;   // stays readable once Cancel() has written it: every later call returns Cancelled
