@@ -7,17 +7,6 @@
 
 namespace tavlin::devices {
 
-namespace {
-
-uint8_t ByteOf(uint32_t word, int index) { return static_cast<uint8_t>(word >> (8 * index)); }
-
-uint32_t WordOf(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3) {
-  return static_cast<uint32_t>(b0) | static_cast<uint32_t>(b1) << 8 | static_cast<uint32_t>(b2) << 16 |
-         static_cast<uint32_t>(b3) << 24;
-}
-
-}  // namespace
-
 UsbDeviceDriver::UsbDeviceDriver(std::unique_ptr<profiles::CBasicProfiledata> profile)
     : profile_(std::move(profile)) {
   cableEvents_.SetHandler([this](uint16_t code) { OnDeviceEvent(code, EventLink::Cable); });
@@ -95,26 +84,11 @@ void UsbDeviceDriver::ClearLevels() { lights_.levels.ClearLevels(); }
 
 profiles::LightInfoRecord UsbDeviceDriver::UnpackLightWords(uint32_t w0, uint32_t w1, uint32_t w2,
                                                             uint32_t w3) {
-  profiles::LightInfoRecord record;
-  record.mode = ByteOf(w0, 0);
-  record.brightness = ByteOf(w0, 1);
-  record.speed = ByteOf(w0, 2);
-  record.direction = ByteOf(w0, 3);
-  record.multiColor = ByteOf(w1, 0);
-  record.red = ByteOf(w1, 1);
-  record.green = ByteOf(w1, 2);
-  record.blue = ByteOf(w1, 3);
-  record.spare = {ByteOf(w2, 0), ByteOf(w2, 1), ByteOf(w2, 2)};
-  record.zzccLedMode = ByteOf(w2, 3);
-  record.customGroup = ByteOf(w3, 0);
-  record.oldLedMode = ByteOf(w3, 1);
-  return record;
+  return profiles::UnpackLightInfo({w0, w1, w2, w3});
 }
 
 std::array<uint32_t, 4> UsbDeviceDriver::PackLightWords(const profiles::LightInfoRecord& r) {
-  return {WordOf(r.mode, r.brightness, r.speed, r.direction), WordOf(r.multiColor, r.red, r.green, r.blue),
-          WordOf(r.spare[0], r.spare[1], r.spare[2], r.zzccLedMode),
-          WordOf(r.customGroup, r.oldLedMode, 0, 0)};
+  return profiles::PackLightInfo(r);
 }
 
 void UsbDeviceDriver::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
@@ -132,16 +106,7 @@ profiles::LightInfoRecord UsbDeviceDriver::LightSettings() const {
 }
 
 void UsbDeviceDriver::SetAudioLightSettings(uint32_t word0, uint32_t word1, uint8_t lastByte) {
-  profiles::AudioLightRecord record;
-  record.audioMode = ByteOf(word0, 0);
-  record.bkRed = ByteOf(word0, 1);
-  record.bkGreen = ByteOf(word0, 2);
-  record.bkBlue = ByteOf(word0, 3);
-  record.fgRed = ByteOf(word1, 0);
-  record.fgGreen = ByteOf(word1, 1);
-  record.fgBlue = ByteOf(word1, 2);
-  record.multiColor = ByteOf(word1, 3);
-  record.colorType = lastByte;
+  const profiles::AudioLightRecord record = profiles::UnpackAudioLight({word0, word1, lastByte});
   {
     std::lock_guard lock(lightSettingsMutex_);
     audioLightSettings_ = record;
