@@ -78,14 +78,14 @@ TEST_F(DeviceListWindow, PluggedPadIsListedSelectedAndItsPageShowsItsLiveLights)
   EXPECT_FALSE(Listed(kKeyboardClass));
   EXPECT_FALSE(Listed(kMouseClass));
 
-  ASSERT_EQ(page->KeyButtons().size(), 15u);
+  ASSERT_EQ(page->LightButtons().size(), 15u);
   for (size_t i = 0; i < 15; ++i)
-    EXPECT_EQ(page->KeyButtons()[i]->objectName(), QStringLiteral("light_%1").arg(i));
+    EXPECT_EQ(page->LightButtons()[i]->objectName(), QStringLiteral("light_%1").arg(i));
   // With the window active, the light ticks paint the pad's lights as its driver animates them.
   list->SetFocusFlag(true);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        for (const auto* light : page->KeyButtons())
+        for (const auto* light : page->LightButtons())
           if (light->IsLit() && light->KeyColour() != qRgb(0, 0, 0)) return true;
         return false;
       },
@@ -139,6 +139,61 @@ TEST_F(DeviceListWindow, ReceiverMouseIsListedOnlyWhileItAnswers) {
   backend->Device(Product::Mouse).SetOnline(false);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Listed(kMouseClass); }, kWaitMs));
   EXPECT_TRUE(NoDeviceShown());
+}
+
+// Whether the mouse has received a command over `via` since the logs were cleared.
+bool CommandedOver(sim::SimDevice& mouse, Connection via) {
+  for (const sim::LoggedReport& report : mouse.PacketLog())
+    if (report.connection == via && report.direction == sim::Direction::HostToDevice) return true;
+  return false;
+}
+
+TEST_F(DeviceListWindow, MouseMovesToItsCableWhilePluggedAndBackToItsReceiver) {
+  Open(Plugged({{Product::Mouse, Connection::Receiver}}));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return list->PositionOfClass(kMouseClass) && Listed(kMouseClass); }, kWaitMs));
+  const size_t position = Position(kMouseClass);
+  CTessaroUSBDevicePage* page = list->Page(position);
+  UsbDeviceDriver& driver = page->Driver();
+  sim::SimDevice& mouse = backend->Device(Product::Mouse);
+  EXPECT_TRUE(driver.viaReceiver());
+  EXPECT_EQ(driver.connection().payloadSize(), hid::DeviceConnection::kReceiverPayloadSize);
+  const auto stillTheSameItem = [&] {
+    EXPECT_EQ(list->PositionOfClass(kMouseClass), position);
+    EXPECT_EQ(list->Page(position), page);
+    EXPECT_TRUE(Listed(kMouseClass));
+    EXPECT_TRUE(list->Option(position)->isChecked());
+    EXPECT_EQ(ShownPage(), page);
+    EXPECT_EQ(list->Current(), page);
+  };
+
+  const size_t items = list->ItemCount();
+
+  // The cable comes while the receiver stays: the mouse is driven over the cable.
+  mouse.ClearLogs();
+  ASSERT_TRUE(backend->Plug(Product::Mouse, Connection::Cable));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !driver.viaReceiver() &&
+               driver.connection().payloadSize() == hid::DeviceConnection::kCablePayloadSize &&
+               CommandedOver(mouse, Connection::Cable);
+      },
+      kWaitMs));
+  stillTheSameItem();
+  EXPECT_EQ(list->ItemCount(), items);
+
+  // The cable goes: back to the receiver, which the mouse answers at once.
+  mouse.ClearLogs();
+  ASSERT_TRUE(backend->Unplug(Product::Mouse, Connection::Cable));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return driver.viaReceiver() &&
+               driver.connection().payloadSize() == hid::DeviceConnection::kReceiverPayloadSize &&
+               CommandedOver(mouse, Connection::Receiver) && Listed(kMouseClass);
+      },
+      kWaitMs));
+  stillTheSameItem();
+  EXPECT_FALSE(NoDeviceShown());
 }
 
 TEST_F(DeviceListWindow, ClickingAnItemShowsItsPage) {

@@ -55,8 +55,10 @@ class PadWindow {
         [&] {
           const auto at = list_.PositionOfClass(kMousePadClass);
           if (!at || !ui::IsVisible(list_.Option(*at))) return false;
-          const auto* name = list_.Page(*at)->findChild<QLabel*>(QStringLiteral("device_page_profile"));
-          return name && !name->text().isEmpty();
+          // A page without its layout has no place for the profile's name.
+          const CTessaroUSBDevicePage* page = list_.Page(*at);
+          const auto* name = page->findChild<QLabel*>(QStringLiteral("device_page_profile"));
+          return name ? !name->text().isEmpty() : !page->HasLayout();
         },
         kWaitMs);
     return shown ? list_.Page(*list_.PositionOfClass(kMousePadClass)) : nullptr;

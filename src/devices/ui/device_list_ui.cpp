@@ -26,8 +26,8 @@ std::string SelectedProfileOf(std::string_view folderName) {
 DeviceListUi::DeviceListUi(hid::HidBackend& backend, DeviceManagerOptions options)
     : backend_(backend), options_(std::move(options)) {
   if (!options_.currentProfile) options_.currentProfile = SelectedProfileOf;
-  // Layouts may name the strip by its class; the pages build theirs directly.
-  profiles::ui::CDeviceProfileUI::RegisterClass();
+  // The page layouts name the strip, the light page and the pad's picture by their classes.
+  CTessaroUSBDevicePage::RegisterClasses();
 }
 
 DeviceListUi::~DeviceListUi() { Release(); }

@@ -1,13 +1,20 @@
 #include "devices/ui/device_page_ui.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "devices/device_class_table.h"
 #include "devices/ui/pad_picture.h"
 #include "lighting/light_effect_list.h"
 #include "profiles/storage.h"
+#include "ui/control_factory.h"
+#include "ui/controls.h"
+#include "ui/controls/select_panel.h"
+#include "ui/layout_loader.h"
+
+Q_LOGGING_CATEGORY(lcDevicePage, "tavlin.devicepage", QtWarningMsg)
 
 namespace tavlin::devices {
 namespace {
@@ -28,117 +35,128 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
                                              ui::CMpDevicePowerUI* power, QWidget* parent)
     : QWidget(parent), classRow_(classRow), driver_(driver), power_(power) {
   setObjectName(QString::fromLatin1(kPageNames.at(classRow)));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(28, 8, 28, 24);
-  column->setSpacing(16);
-  column->addWidget(BuildHeader());
-  column->addWidget(BuildProfileStrip());
-  functions_ = new QStackedWidget(this);
-  functions_->setObjectName(QStringLiteral("device_function_switch"));
-  if (classRow == kMousePadClass)
-    functions_->addWidget(BuildLightPanel());
-  else if (classRow != kHeadsetClass)
-    functions_->addWidget(BuildLightControl(this));
-  functions_->addWidget(BuildComingPanel());
-  column->addWidget(functions_, 1);
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  if (LoadLayout()) {
+    box->addWidget(content_);
+    SetUpProfileStrip();
+    SetUpLightControl();
+  } else {
+    ShowLayoutMissing();
+  }
   BindKeyButtons();
   driver_.SetPageSink(this);
 }
 
-QWidget* CTessaroUSBDevicePage::BuildHeader() {
-  auto* header = new QWidget(this);
-  header->setObjectName(QStringLiteral("device_page_header"));
-  auto* row = new QVBoxLayout(header);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(2);
-  auto* title = new QLabel(ProductName(classRow_).toUpper(), header);
-  title->setObjectName(QStringLiteral("device_page_title"));
-  title->setStyleSheet(
-      QStringLiteral("font-size: 20px; font-weight: 600; letter-spacing: 2px; color: #e6ebf0;"));
-  profileName_ = new QLabel(header);
-  profileName_->setObjectName(QStringLiteral("device_page_profile"));
-  profileName_->setStyleSheet(QStringLiteral("color: #7d8794;"));
-  row->addWidget(title);
-  row->addWidget(profileName_);
-  return header;
+void CTessaroUSBDevicePage::RegisterClasses() {
+  lighting::RegisterLightPageControls();
+  profiles::ui::CDeviceProfileUI::RegisterClass();
+  ui::RegisterControlClass(QStringLiteral("PadPicture"),
+                           [](QWidget* parent) { return new PadPicture(parent); });
 }
 
-profiles::ui::CDeviceProfileUI* CTessaroUSBDevicePage::BuildProfileStrip() {
+bool CTessaroUSBDevicePage::LoadLayout() {
+  RegisterClasses();
+  const std::string_view name = kDevicePageTable.at(classRow_).pageSkin;
+  const QString layout = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  content_ = ui::BuildLayout(layout, this);
+  if (!content_) {
+    qCWarning(lcDevicePage) << "page layout" << layout << "is missing or cannot be read";
+    return false;
+  }
+  functions_ = ui::FindControlAs<QStackedWidget>(content_, QStringLiteral("device_function_switch"));
+  profileName_ = ui::FindControlAs<QLabel>(content_, QStringLiteral("device_page_profile"));
+  ui::SetText(ui::FindControl(content_, QStringLiteral("device_page_title")),
+              ProductName(classRow_).toUpper());
+  return true;
+}
+
+// The page stays usable by the list and the driver; it only tells the user what is wrong.
+void CTessaroUSBDevicePage::ShowLayoutMissing() {
+  auto* text = new QLabel(this);
+  text->setObjectName(QStringLiteral("device_page_unavailable"));
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  ui::SetText(text, QStringLiteral("device_page_unavailable_text"), true);
+  layout()->addWidget(text);
+}
+
+void CTessaroUSBDevicePage::SetUpProfileStrip() {
+  strip_ = ui::FindControlAs<profiles::ui::CDeviceProfileUI>(content_, QStringLiteral("DeviceProfileItem"));
+  if (!strip_) return;
   const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
   const std::string_view folderName = row.folderName;
-  strip_ = new profiles::ui::CDeviceProfileUI(this);
   strip_->SetDevice(this);
   strip_->SetDeviceType(row.deviceType);
   strip_->SetPaths(profiles::ProductFolder(folderName), profiles::TemplatePath(folderName));
   strip_->Initialise();
-  return strip_;
 }
 
-QWidget* CTessaroUSBDevicePage::BuildLightPanel() {
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("device_light_function"));
-  auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(0, 0, 0, 0);
-  // The strip's tab above names the panel.
-  // The picture beside the light page, so the page fits the window's height.
-  auto* row = new QHBoxLayout;
-  row->setSpacing(20);
-  row->addWidget(new PadPicture(panel), 2);
-  row->addWidget(BuildLightControl(panel), 3);
-  column->addLayout(row, 1);
-  return panel;
-}
-
-lighting::CLightControlUI* CTessaroUSBDevicePage::BuildLightControl(QWidget* parent) {
-  light_ = new lighting::CLightControlUI(parent);
-  light_->setObjectName(QStringLiteral("LightControlItem"));
+void CTessaroUSBDevicePage::SetUpLightControl() {
+  light_ = ui::FindControlAs<lighting::CLightControlUI>(content_, QStringLiteral("LightControlItem"));
+  if (!light_) return;
   light_->SetDevice(this);
   const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
   light_->SetLightStyle(row.deviceType);
   const auto effects =
       lighting::LoadLightEffects(profiles::DefaultDataFolder() / "default_light.json", row.pageVariant);
   light_->FillEffects(effects.value_or(lighting::LightEffectList{}), kMaxBrightness, kMaxSpeed);
-  return light_;
 }
 
-QWidget* CTessaroUSBDevicePage::BuildComingPanel() {
-  auto* panel = new QWidget(this);
-  panel->setObjectName(QStringLiteral("device_placeholder_panel"));
-  auto* column = new QVBoxLayout(panel);
-  column->addStretch(1);
-  auto* text = new QLabel(QStringLiteral("The settings of this product are connected and ready."), panel);
-  text->setAlignment(Qt::AlignCenter);
-  text->setStyleSheet(QStringLiteral("color: #7d8794; font-size: 14px;"));
-  column->addWidget(text);
-  column->addStretch(2);
-  return panel;
+namespace {
+// "light_12" → ("light_", 12); a name without a trailing number gives -1.
+std::pair<QString, int> SplitPosition(const QString& name) {
+  qsizetype digits = name.size();
+  while (digits > 0 && name.at(digits - 1).isDigit()) --digits;
+  bool ok = false;
+  const int position = name.mid(digits).toInt(&ok);
+  return {name.left(digits), ok ? position : -1};
 }
+}  // namespace
 
 size_t CTessaroUSBDevicePage::BindKeyButtons() {
-  keyButtons_.clear();
-  for (size_t i = 0;; ++i) {
-    auto* button = findChild<ui::CDeviceKeyButtonUI*>(QStringLiteral("light_%1").arg(i));
-    if (!button) break;
-    keyButtons_.push_back(button);
+  const DevicePageRow& row = kDevicePageTable.at(classRow_);
+  lightButtons_.assign(row.lightCount, nullptr);
+  keyButtons_.assign(row.keyCount, nullptr);
+  auto* panel = content_ ? content_->findChild<ui::CSelectPanelUI*>() : nullptr;
+  if (!panel) {
+    lightButtons_.clear();
+    keyButtons_.clear();
+    return 0;
   }
-  return keyButtons_.size();
+  size_t bound = 0;
+  for (auto* button : panel->findChildren<ui::CDeviceKeyButtonUI*>(Qt::FindDirectChildrenOnly)) {
+    for (const QString& name : {button->objectName(), ui::UserData(button)}) {
+      const auto [prefix, position] = SplitPosition(name);
+      if (position < 0) continue;
+      const auto at = static_cast<size_t>(position);
+      if (prefix == QLatin1String("key_") && at < keyButtons_.size()) keyButtons_[at] = button;
+      if (prefix == QLatin1String("light_") && at < lightButtons_.size()) {
+        lightButtons_[at] = button;
+        button->SetKeyLight(qRgb(255, 255, 255), 255, true);
+        ++bound;
+      }
+    }
+  }
+  return bound;
 }
 
 bool CTessaroUSBDevicePage::ShowFunctionPanel(int index) {
-  if (index < 0 || index >= functions_->count()) return false;
+  if (!functions_ || index < 0 || index >= functions_->count()) return false;
   functions_->setCurrentIndex(index);
   return true;
 }
 
-int CTessaroUSBDevicePage::FunctionPanel() const { return functions_->currentIndex(); }
+int CTessaroUSBDevicePage::FunctionPanel() const { return functions_ ? functions_->currentIndex() : -1; }
 
 void CTessaroUSBDevicePage::RepaintLights() {
   const auto& entries = driver_.lightState().entries;
-  for (size_t i = 0; i < keyButtons_.size(); ++i) {
+  for (size_t i = 0; i < lightButtons_.size(); ++i) {
+    if (!lightButtons_[i]) continue;
     const lighting::LightEntry entry = entries.Get(i);
-    keyButtons_[i]->SetKeyLight(qRgb(entry.red, entry.green, entry.blue), entry.brightness,
-                                entry.brightness > 0);
-    keyButtons_[i]->update();
+    lightButtons_[i]->SetKeyLight(qRgb(entry.red, entry.green, entry.blue), entry.brightness,
+                                  entry.brightness > 0);
+    lightButtons_[i]->update();
   }
 }
 
@@ -181,11 +199,11 @@ int CTessaroUSBDevicePage::UploadMacros(const std::vector<int>& macros) {
 
 // Only the light sub-page exists so far; the other tabs show the placeholder panel.
 void CTessaroUSBDevicePage::ShowSubPage(int tab) {
-  ShowFunctionPanel(tab == 1 ? 0 : functions_->count() - 1);
+  if (functions_) ShowFunctionPanel(tab == 1 ? 0 : functions_->count() - 1);
 }
 
 void CTessaroUSBDevicePage::ShowProfileName(const std::string& name) {
-  profileName_->setText(QString::fromStdString(name));
+  if (profileName_) profileName_->setText(QString::fromStdString(name));
 }
 
 }  // namespace tavlin::devices

@@ -1,8 +1,9 @@
 #pragma once
 
-// The page half of a product: what the user sees of it in "device_switch". It shows what its driver
-// reports (DevicePageSink), answers the main window's routes (ShellDevice) and, on the mouse pad, paints
-// the pad's live light colours on every light tick.
+// The page half of a product: what the user sees of it in "device_switch". Its controls come from the
+// product's page layout of the skin ("XML\DeviceXml\mousepaddevice.xml" ...), found afterwards by name.
+// It shows what its driver reports (DevicePageSink), answers the main window's routes (ShellDevice) and,
+// on the mouse pad, paints the pad's live light colours on every light tick.
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -30,16 +31,24 @@ class CTessaroUSBDevicePage : public QWidget,
   Q_OBJECT
  public:
   // `power` is the product's power display (null when it has none); it lives in the main window.
+  // A layout that is missing or cannot be read leaves a page that only says so.
   CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& driver, ui::CMpDevicePowerUI* power,
                         QWidget* parent = nullptr);
+  // The control classes the page layouts name; the page registers them before it loads its layout.
+  static void RegisterClasses();
 
   size_t ClassRow() const { return classRow_; }
   UsbDeviceDriver& Driver() { return driver_; }
   ui::CMpDevicePowerUI* PowerDisplay() { return power_; }
 
-  // Collects the page's light buttons "light_0".. in order; returns how many were found.
+  // Binds the buttons of the page's select panel: "light_N" (or a button whose user data says so) at
+  // position N of the light buttons, "key_N" at position N of the key buttons; lists are sized by the
+  // product's light and key counts, positions beyond them ignored. Returns how many lights were bound.
   size_t BindKeyButtons();
+  const std::vector<ui::CDeviceKeyButtonUI*>& LightButtons() const { return lightButtons_; }
   const std::vector<ui::CDeviceKeyButtonUI*>& KeyButtons() const { return keyButtons_; }
+  // False when the page's layout could not be loaded and the page only says so.
+  bool HasLayout() const { return content_ != nullptr; }
   // Brings function panel `index` of the page to the front; false when there is no such panel.
   bool ShowFunctionPanel(int index);
   int FunctionPanel() const;
@@ -84,20 +93,21 @@ class CTessaroUSBDevicePage : public QWidget,
   bool NotifyProfileStrip(const tavlin::ui::Notification& n) override { return strip_ && strip_->Notify(n); }
 
  private:
-  QWidget* BuildHeader();
-  QWidget* BuildLightPanel();
-  QWidget* BuildComingPanel();
-  profiles::ui::CDeviceProfileUI* BuildProfileStrip();
-  lighting::CLightControlUI* BuildLightControl(QWidget* parent);
+  bool LoadLayout();
+  void ShowLayoutMissing();
+  void SetUpProfileStrip();
+  void SetUpLightControl();
 
   size_t classRow_;
   UsbDeviceDriver& driver_;
   ui::CMpDevicePowerUI* power_;
+  QWidget* content_ = nullptr;
   QStackedWidget* functions_ = nullptr;
   QLabel* profileName_ = nullptr;
   lighting::CLightControlUI* light_ = nullptr;
   profiles::ui::CDeviceProfileUI* strip_ = nullptr;
   std::vector<std::string> usedMacros_;  // the identities behind the indices the strip holds
+  std::vector<ui::CDeviceKeyButtonUI*> lightButtons_;
   std::vector<ui::CDeviceKeyButtonUI*> keyButtons_;
 };
 

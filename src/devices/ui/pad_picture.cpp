@@ -27,12 +27,21 @@ QPointF PointOnRim(const QRectF& pad, int index, int count) {
 PadPicture::PadPicture(QWidget* parent) : ui::CSelectPanelUI(parent) {
   setObjectName(QStringLiteral("device_light_panel"));
   setMinimumSize(300, 200);
-  for (int i = 0; i < kLightCount; ++i) {
-    auto* light = new ui::CDeviceKeyButtonUI(this);
-    light->setObjectName(QStringLiteral("light_%1").arg(i));
-    light->setFixedSize(kLightSize, kLightSize);
-    lights_.push_back(light);
+}
+
+std::vector<QWidget*> PadPicture::Lights() const {
+  std::vector<std::pair<int, QWidget*>> numbered;
+  const QString prefix = QStringLiteral("light_");
+  for (auto* light : findChildren<ui::CDeviceKeyButtonUI*>(Qt::FindDirectChildrenOnly)) {
+    bool ok = false;
+    const int number =
+        light->objectName().startsWith(prefix) ? light->objectName().mid(prefix.size()).toInt(&ok) : -1;
+    if (ok) numbered.emplace_back(number, light);
   }
+  std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<QWidget*> lights;
+  for (const auto& [number, light] : numbered) lights.push_back(light);
+  return lights;
 }
 
 QRectF PadPicture::PadRect() const {
@@ -48,11 +57,19 @@ QRectF PadPicture::PadRect() const {
 
 void PadPicture::PlaceLights() {
   const QRectF rim = PadRect().adjusted(6, 6, -6, -6);
-  for (int i = 0; i < kLightCount; ++i) {
-    const QPointF at = PointOnRim(rim, i, kLightCount);
-    lights_[static_cast<size_t>(i)]->move(static_cast<int>(at.x() - kLightSize / 2.0),
-                                          static_cast<int>(at.y() - kLightSize / 2.0));
+  const std::vector<QWidget*> lights = Lights();
+  const int count = static_cast<int>(lights.size());
+  for (int i = 0; i < count; ++i) {
+    QWidget* light = lights[static_cast<size_t>(i)];
+    light->setFixedSize(kLightSize, kLightSize);
+    const QPointF at = PointOnRim(rim, i, count);
+    light->move(static_cast<int>(at.x() - kLightSize / 2.0), static_cast<int>(at.y() - kLightSize / 2.0));
   }
+}
+
+void PadPicture::showEvent(QShowEvent* event) {
+  ui::CSelectPanelUI::showEvent(event);
+  PlaceLights();
 }
 
 void PadPicture::resizeEvent(QResizeEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The mouse pad drawn as the user knows it: a dark cloth with its lit rim, on which the 15 light
-// buttons ("light_0".."light_14") sit, evenly spaced along the rim from the top left clockwise.
+// The mouse pad drawn as the user knows it: a dark cloth with its lit rim, on which the light buttons
+// its layout places on it ("light_0".."light_14") sit, evenly spaced along the rim from the top left
+// clockwise in the order of their numbers.
 
 #include <QRectF>
 #include <vector>
@@ -13,18 +14,19 @@ namespace tavlin::devices {
 class PadPicture : public ui::CSelectPanelUI {
   Q_OBJECT
  public:
-  static constexpr int kLightCount = 15;
   explicit PadPicture(QWidget* parent = nullptr);
   QSize sizeHint() const override { return {620, 360}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QRectF PadRect() const;
+  // The light buttons on the picture, by their number.
+  std::vector<QWidget*> Lights() const;
   void PlaceLights();
-  std::vector<QWidget*> lights_;
 };
 
 // Where light `index` of `count` sits along the rim of `pad`, clockwise from the top left corner.

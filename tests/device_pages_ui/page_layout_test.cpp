@@ -1,0 +1,107 @@
+// Device pages come from their layout files in the skin: a page whose layout is missing or cannot be
+// read still lists its product and tells the user, and the others keep their pages.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "pad_window.h"
+#include "ui/resource_index.h"
+
+namespace tavlin::devices {
+namespace {
+
+const QString kShippedSkin = QStringLiteral(TAVLIN_SOURCE_DIR "/skin");
+
+bool CopyFolder(const QString& from, const QString& to) {
+  QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString file = files.next();
+    const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+    if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target)) return false;
+  }
+  return true;
+}
+
+// A copy of the shipped skin in which the pad's page layout is replaced (or removed when `text` is
+// null); the program reads it as its skin until the test ends.
+class DamagedSkin : public ::testing::Test {
+ protected:
+  void Damage(const char* text) {
+    ASSERT_TRUE(folder_.isValid());
+    ASSERT_TRUE(CopyFolder(kShippedSkin, folder_.path()));
+    const QString pad = QDir(folder_.path()).filePath(QStringLiteral("XML/DeviceXml/mousepaddevice.ui"));
+    ASSERT_TRUE(QFile::remove(pad));
+    if (text) {
+      QFile file(pad);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(text);
+    }
+    ASSERT_TRUE(ui::Skin().Load(folder_.path()));
+  }
+  void TearDown() override { ui::Skin().Load(kShippedSkin); }
+
+  QTemporaryDir folder_;
+};
+
+struct DamageCase {
+  const char* name;
+  const char* layout;  // null: the file is gone
+};
+
+class PadPageLayoutDamaged : public DamagedSkin, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(PadPageLayoutDamaged, ThePadIsListedAndItsPageSaysItCouldNotBeLoaded) {
+  Damage(GetParam().layout);
+  PadWindow window;
+  CTessaroUSBDevicePage* page = window.Open();
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(page->HasLayout());
+  EXPECT_EQ(page->LightPage(), nullptr);
+  EXPECT_EQ(page->ProfileStrip(), nullptr);
+  EXPECT_TRUE(page->LightButtons().empty());
+  const auto* notice = page->findChild<QLabel*>(QStringLiteral("device_page_unavailable"));
+  ASSERT_NE(notice, nullptr);
+  // The pad is selected: its page, saying so, comes up with the window.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, PadWindow::kWaitMs));
+  EXPECT_FALSE(notice->text().isEmpty());
+  // The page's routes and light ticks find nothing to show, and nothing breaks.
+  page->ShowSubPage(1);
+  page->RepaintLights();
+  EXPECT_EQ(page->FunctionPanel(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PadPageLayoutDamaged,
+                         ::testing::Values(DamageCase{"Missing", nullptr},
+                                           DamageCase{"Truncated", "<ui version=\"4.0\"><widget cl"},
+                                           DamageCase{"NotALayout", "\x01\x02 binary"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PadPageLayout, ThePadsPageIsBuiltFromItsLayoutFile) {
+  PadWindow window;
+  CTessaroUSBDevicePage* page = window.Open();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->HasLayout());
+  ASSERT_NE(page->LightPage(), nullptr);
+  ASSERT_NE(page->ProfileStrip(), nullptr);
+  EXPECT_EQ(page->LightPage()->objectName(), QStringLiteral("LightControlItem"));
+  EXPECT_EQ(page->ProfileStrip()->objectName(), QStringLiteral("DeviceProfileItem"));
+  // The 15 lights sit on the pad's picture, beside the light page, and are bound by their names.
+  auto* picture = ui::FindControl(page, QStringLiteral("device_light_panel"));
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(page->LightButtons().size(), 15u);
+  for (const auto* light : page->LightButtons()) {
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->parentWidget(), picture);
+    EXPECT_TRUE(picture->rect().contains(light->geometry())) << light->objectName().toStdString();
+  }
+  EXPECT_EQ(picture->parentWidget(), page->LightPage()->parentWidget());
+  EXPECT_TRUE(ui::FindControl(page, QStringLiteral("device_page_title")));
+  EXPECT_EQ(page->FunctionPanel(), 0);
+}
+
+}  // namespace
+}  // namespace tavlin::devices
