@@ -46,6 +46,7 @@ class PadWindow {
 
   sim::SimDevice& Pad() { return backend_.Device(sim::Product::MousePad); }
   sim::SimBackend& Backend() { return backend_; }
+  app::CMainWnd& Window() { return window_; }
 
   // Opens the window; the pad's page once its profile is shown, or null.
   CTessaroUSBDevicePage* Open() {

@@ -10,6 +10,7 @@
 
 #include "pad_window.h"
 #include "ui/resource_index.h"
+#include "ui/scale.h"
 
 namespace tavlin::devices {
 namespace {
@@ -101,6 +102,29 @@ TEST(PadPageLayout, ThePadsPageIsBuiltFromItsLayoutFile) {
   EXPECT_EQ(picture->parentWidget(), page->LightPage()->parentWidget());
   EXPECT_TRUE(ui::FindControl(page, QStringLiteral("device_page_title")));
   EXPECT_EQ(page->FunctionPanel(), 0);
+}
+
+// The pad's page, its picture beside the light page, fits the main window at its base size: nothing
+// of the page is squeezed below its own height or hidden under the status bar.
+TEST(PadPageLayout, FitsTheWindowAtItsBaseSize) {
+  constexpr int kBaseHeight = 640;  // the main window at 1x scale
+  PadWindow window;
+  CTessaroUSBDevicePage* page = window.Open();
+  ASSERT_NE(page, nullptr);
+  app::CMainWnd& main = window.Window();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main.isVisible() && page->isVisible(); }, PadWindow::kWaitMs));
+  ASSERT_EQ(main.Dpi(), ui::kBaseScale);
+  EXPECT_EQ(main.height(), kBaseHeight);
+  QWidget* status = main.Find(QStringLiteral("status_bar"));
+  ASSERT_NE(status, nullptr);
+  const int statusTop = status->mapTo(&main, QPoint(0, 0)).y();
+  for (const char* name : {"device_page_title", "DeviceProfileItem", "device_light_panel", "LightControlItem",
+                           "light_color_layout", "lighteffect_layout"}) {
+    QWidget* control = ui::FindControl(page, QString::fromLatin1(name));
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
+    EXPECT_LE(control->mapTo(&main, QPoint(0, control->height())).y(), statusTop) << name;
+  }
 }
 
 }  // namespace

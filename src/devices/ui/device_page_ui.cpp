@@ -23,6 +23,8 @@ constexpr std::array<const char*, kDeviceClassCount> kProductNames = {"Gaming mo
 // The light page's slider maxima: brightness and speed both run 0-4 on these products.
 constexpr int kMaxBrightness = 4;
 constexpr int kMaxSpeed = 4;
+// The strip's tab of the light panel, the panel a page opens on.
+constexpr int kLightingTab = 1;
 constexpr std::array<const char*, kDeviceClassCount> kPageNames = {"mousedevice", "keyboarddevice",
                                                                    "mousepaddevice", "vi6533device"};
 }  // namespace
@@ -90,6 +92,7 @@ void CTessaroUSBDevicePage::SetUpProfileStrip() {
   strip_->SetDeviceType(row.deviceType);
   strip_->SetPaths(profiles::ProductFolder(folderName), profiles::TemplatePath(folderName));
   strip_->Initialise();
+  strip_->SelectTab(kLightingTab);
 }
 
 void CTessaroUSBDevicePage::SetUpLightControl() {
