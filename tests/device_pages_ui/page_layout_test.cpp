@@ -29,9 +29,9 @@ bool CopyFolder(const QString& from, const QString& to) {
 
 // A copy of the shipped skin in which the pad's page layout is replaced (or removed when `text` is
 // null); the program reads it as its skin until the test ends.
-class DamagedSkin : public ::testing::Test {
+class PadLayoutReplaced : public ::testing::Test {
  protected:
-  void Damage(const char* text) {
+  void ReplacePadLayout(const char* text) {
     ASSERT_TRUE(folder_.isValid());
     ASSERT_TRUE(CopyFolder(kShippedSkin, folder_.path()));
     const QString pad = QDir(folder_.path()).filePath(QStringLiteral("XML/DeviceXml/mousepaddevice.ui"));
@@ -53,10 +53,10 @@ struct DamageCase {
   const char* layout;  // null: the file is gone
 };
 
-class PadPageLayoutDamaged : public DamagedSkin, public ::testing::WithParamInterface<DamageCase> {};
+class PadPageLayoutDamaged : public PadLayoutReplaced, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(PadPageLayoutDamaged, ThePadIsListedAndItsPageSaysItCouldNotBeLoaded) {
-  Damage(GetParam().layout);
+  ReplacePadLayout(GetParam().layout);
   PadWindow window;
   CTessaroUSBDevicePage* page = window.Open();
   ASSERT_NE(page, nullptr);
@@ -73,6 +73,41 @@ TEST_P(PadPageLayoutDamaged, ThePadIsListedAndItsPageSaysItCouldNotBeLoaded) {
   page->ShowSubPage(1);
   page->RepaintLights();
   EXPECT_EQ(page->FunctionPanel(), -1);
+}
+
+// The pad's shipped layout with its lights renamed "pad_led_N" and told their place by their user data,
+// in reverse, and one more light than the pad has.
+QByteArray LightsByUserData() {
+  QFile shipped(kShippedSkin + QStringLiteral("/XML/DeviceXml/mousepaddevice.ui"));
+  if (!shipped.open(QIODevice::ReadOnly)) return {};
+  QString text = QString::fromUtf8(shipped.readAll());
+  for (int i = 0; i < 15; ++i)
+    text.replace(QStringLiteral("name=\"light_%1\"/>").arg(i),
+                 QStringLiteral("name=\"pad_led_%1\"><property name=\"userdata\" stdset=\"0\">"
+                                "<string>light_%2</string></property></widget>")
+                     .arg(i)
+                     .arg(14 - i));
+  text.replace(QStringLiteral("name=\"pad_led_0\">"),
+               QStringLiteral("name=\"light_15\"/><widget class=\"DeviceKeyButton\" name=\"pad_led_0\">"));
+  return text.toUtf8();
+}
+
+TEST_F(PadLayoutReplaced, LightsAreBoundByTheirUserDataAndPlacesBeyondThePadsLightsIgnored) {
+  const QByteArray layout = LightsByUserData();
+  ASSERT_TRUE(layout.contains("pad_led_14") && layout.contains("light_15"));
+  ReplacePadLayout(layout.constData());
+  PadWindow window;
+  CTessaroUSBDevicePage* page = window.Open();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->HasLayout());
+  ASSERT_NE(ui::FindControl(page, QStringLiteral("light_15")), nullptr);
+  ASSERT_EQ(page->LightButtons().size(), 15u);
+  for (size_t i = 0; i < 15; ++i) {
+    ASSERT_NE(page->LightButtons()[i], nullptr) << i;
+    EXPECT_EQ(page->LightButtons()[i]->objectName(), QStringLiteral("pad_led_%1").arg(14 - i));
+  }
+  EXPECT_EQ(page->BindKeyButtons(), 15u);
+  EXPECT_TRUE(page->KeyButtons().empty());  // the pad has no keys
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PadPageLayoutDamaged,

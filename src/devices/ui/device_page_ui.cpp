@@ -135,9 +135,9 @@ size_t CTessaroUSBDevicePage::BindKeyButtons() {
       const auto at = static_cast<size_t>(position);
       if (prefix == QLatin1String("key_") && at < keyButtons_.size()) keyButtons_[at] = button;
       if (prefix == QLatin1String("light_") && at < lightButtons_.size()) {
+        if (!lightButtons_[at]) ++bound;
         lightButtons_[at] = button;
         button->SetKeyLight(qRgb(255, 255, 255), 255, true);
-        ++bound;
       }
     }
   }
