@@ -2,6 +2,7 @@
 // are selected, hide and come back as products are plugged, unplugged and answer through the receiver.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QTest>
 
 #include "app/main_wnd.h"
@@ -194,6 +195,50 @@ TEST_F(DeviceListWindow, MouseMovesToItsCableWhilePluggedAndBackToItsReceiver) {
       kWaitMs));
   stillTheSameItem();
   EXPECT_FALSE(NoDeviceShown());
+}
+
+// The strip's tabs on the mouse's page each bring their panel to the front; lighting brings back the
+// light page.
+TEST_F(DeviceListWindow, TheMouseStripsTabsShowTheirPanels) {
+  Open(Plugged({{Product::Mouse, Connection::Cable}}));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return list->PositionOfClass(kMouseClass) && Listed(kMouseClass); }, kWaitMs));
+  CTessaroUSBDevicePage* page = list->Page(Position(kMouseClass));
+  ASSERT_EQ(ShownPage(), page);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->LightPage()->isVisible(); }, kWaitMs));
+  struct TabCase {
+    const char* tab;
+    const char* panel;
+  };
+  for (const TabCase& c :
+       {TabCase{"key_Op_tab", "device_keys_panel"}, TabCase{"macro_Op_tab", "device_macros_panel"},
+        TabCase{"system_Op_tab", "device_system_panel"}, TabCase{"cursor_Op_tab", "device_pointer_panel"},
+        TabCase{"deng_Op_tab", "LightControlItem"}}) {
+    SCOPED_TRACE(c.tab);
+    auto* tab = ui::FindControlAs<QAbstractButton>(page, QString::fromLatin1(c.tab));
+    ASSERT_TRUE(tab && tab->isVisible());
+    QTest::mouseClick(tab, Qt::LeftButton);
+    QWidget* panel = ui::FindControl(page, QString::fromLatin1(c.panel));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(page->LightPage()->isVisible(), panel == page->LightPage());
+    EXPECT_TRUE(tab->isChecked());
+  }
+}
+
+// The system mode is the keyboard's and the mouse's; on the pad it shows the voice-effects place.
+TEST_F(DeviceListWindow, ThePadsSystemModeShowsTheKeyFunctionsLastPanel) {
+  Open(Plugged({{Product::MousePad, Connection::Cable}}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kMousePadClass); }, kWaitMs));
+  CTessaroUSBDevicePage* page = list->Page(Position(kMousePadClass));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->LightPage()->isVisible(); }, kWaitMs));
+  EXPECT_TRUE(page->ShowFunctionPanel(4));
+  EXPECT_EQ(page->FunctionPanelMode(), 4);
+  EXPECT_TRUE(ui::FindControl(page, QStringLiteral("device_more_panel"))->isVisible());
+  EXPECT_FALSE(ui::FindControl(page, QStringLiteral("device_system_panel"))->isVisible());
+  EXPECT_TRUE(page->ShowFunctionPanel(1));
+  EXPECT_TRUE(page->LightPage()->isVisible());
+  EXPECT_TRUE(ui::FindControl(page, QStringLiteral("device_light_panel"))->isVisible());
 }
 
 TEST_F(DeviceListWindow, ClickingAnItemShowsItsPage) {

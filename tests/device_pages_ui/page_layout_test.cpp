@@ -72,7 +72,7 @@ TEST_P(PadPageLayoutDamaged, ThePadIsListedAndItsPageSaysItCouldNotBeLoaded) {
   // The page's routes and light ticks find nothing to show, and nothing breaks.
   page->ShowSubPage(1);
   page->RepaintLights();
-  EXPECT_EQ(page->FunctionPanel(), -1);
+  EXPECT_FALSE(page->ShowFunctionPanel(1));
 }
 
 // The pad's shipped layout with its lights renamed "pad_led_N" and told their place by their user data,
@@ -136,7 +136,7 @@ TEST(PadPageLayout, ThePadsPageIsBuiltFromItsLayoutFile) {
   }
   EXPECT_EQ(picture->parentWidget(), page->LightPage()->parentWidget());
   EXPECT_TRUE(ui::FindControl(page, QStringLiteral("device_page_title")));
-  EXPECT_EQ(page->FunctionPanel(), 0);
+  EXPECT_TRUE(page->LightPage()->isVisible());
 }
 
 // The pad's page, its picture beside the light page, fits the main window at its base size: nothing

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "devices/device_class_table.h"
+#include "devices/ui/function_panels.h"
 #include "devices/ui/pad_picture.h"
 #include "lighting/light_effect_list.h"
 #include "profiles/storage.h"
@@ -67,6 +68,7 @@ bool CTessaroUSBDevicePage::LoadLayout() {
     return false;
   }
   functions_ = ui::FindControlAs<QStackedWidget>(content_, QStringLiteral("device_function_switch"));
+  keyFunctions_ = ui::FindControlAs<QStackedWidget>(content_, QStringLiteral("device_key_function_switch"));
   profileName_ = ui::FindControlAs<QLabel>(content_, QStringLiteral("device_page_profile"));
   ui::SetText(ui::FindControl(content_, QStringLiteral("device_page_title")),
               ProductName(classRow_).toUpper());
@@ -144,13 +146,17 @@ size_t CTessaroUSBDevicePage::BindKeyButtons() {
   return bound;
 }
 
-bool CTessaroUSBDevicePage::ShowFunctionPanel(int index) {
-  if (!functions_ || index < 0 || index >= functions_->count()) return false;
-  functions_->setCurrentIndex(index);
-  return true;
+bool CTessaroUSBDevicePage::ShowFunctionPanel(int mode) {
+  functionMode_ = mode;
+  const FunctionPanelPlace place = FunctionPanelOf(mode, driver_.deviceType());
+  const auto show = [](QStackedWidget* pages, int index) {
+    if (!pages || index >= pages->count()) return false;
+    pages->setCurrentIndex(index);
+    return true;
+  };
+  if (place.keyFunctionPage < 0) return show(functions_, place.functionPage);
+  return show(functions_, 0) && show(keyFunctions_, place.keyFunctionPage);
 }
-
-int CTessaroUSBDevicePage::FunctionPanel() const { return functions_ ? functions_->currentIndex() : -1; }
 
 void CTessaroUSBDevicePage::RepaintLights() {
   const auto& entries = driver_.lightState().entries;
@@ -200,10 +206,7 @@ int CTessaroUSBDevicePage::UploadMacros(const std::vector<int>& macros) {
   return driver_.UploadMacros(identities);
 }
 
-// Only the light sub-page exists so far; the other tabs show the placeholder panel.
-void CTessaroUSBDevicePage::ShowSubPage(int tab) {
-  if (functions_) ShowFunctionPanel(tab == 1 ? 0 : functions_->count() - 1);
-}
+void CTessaroUSBDevicePage::ShowSubPage(int tab) { ShowFunctionPanel(tab); }
 
 void CTessaroUSBDevicePage::ShowProfileName(const std::string& name) {
   if (profileName_) profileName_->setText(QString::fromStdString(name));

@@ -49,9 +49,12 @@ class CTessaroUSBDevicePage : public QWidget,
   const std::vector<ui::CDeviceKeyButtonUI*>& KeyButtons() const { return keyButtons_; }
   // False when the page's layout could not be loaded and the page only says so.
   bool HasLayout() const { return content_ != nullptr; }
-  // Brings function panel `index` of the page to the front; false when there is no such panel.
-  bool ShowFunctionPanel(int index);
-  int FunctionPanel() const;
+  // Brings the panel of `mode` to the front: the sub-page of the strip's tab `mode` (1 lighting, 2 keys,
+  // 3 macros, 4 system, 5 pointer, 6 voice, 7 voice effects, 8 virtual 7.1). Pages of the key-function
+  // switch ("device_key_function_switch") sit on page 0 of the function switch ("device_function_switch").
+  // False when the page lacks the panel.
+  bool ShowFunctionPanel(int mode);
+  int FunctionPanelMode() const { return functionMode_; }
   // Paints the light buttons in the driver's current light colours.
   void RepaintLights();
 
@@ -103,6 +106,8 @@ class CTessaroUSBDevicePage : public QWidget,
   ui::CMpDevicePowerUI* power_;
   QWidget* content_ = nullptr;
   QStackedWidget* functions_ = nullptr;
+  QStackedWidget* keyFunctions_ = nullptr;
+  int functionMode_ = 0;
   QLabel* profileName_ = nullptr;
   lighting::CLightControlUI* light_ = nullptr;
   profiles::ui::CDeviceProfileUI* strip_ = nullptr;
