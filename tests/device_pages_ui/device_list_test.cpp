@@ -37,7 +37,6 @@ class DeviceListWindow : public ::testing::Test {
   void Open(const sim::Scenario& scenario) {
     backend = std::make_unique<sim::SimBackend>(scenario);
     DeviceManagerOptions options;
-    options.sleep = [](std::chrono::milliseconds) {};
     list = std::make_unique<DeviceListUi>(*backend, options);
     app::CMainWnd::Services services;
     services.devices = list.get();
