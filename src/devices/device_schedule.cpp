@@ -22,9 +22,8 @@ void DeviceSchedule::Start() {
 }
 
 void DeviceSchedule::Stop() {
-  static constexpr std::array kAll = {kTimerLightTick, kTimerStart, kTimerSyncFromDevice,
-                                      kTimer1003,      kTimer1004,  kTimerPower,
-                                      kTimerWirelessWait, kTimerPresence};
+  static constexpr std::array kAll = {kTimerLightTick, kTimerStart, kTimerSyncFromDevice, kTimer1003,
+                                      kTimer1004,      kTimerPower, kTimerWirelessWait,   kTimerPresence};
   for (int timerId : kAll) timers_.Kill(timerId);
   started_ = false;
   tickArmed_ = false;
@@ -95,7 +94,8 @@ void DeviceSchedule::OnStart() {
 
 bool DeviceSchedule::LightTickHasWork() const {
   if (driver_.WantsLightTick()) return true;
-  return hooks_.repaintSelectPanel && driver_.effectiveFocus() && hooks_.itemSelected && hooks_.itemSelected();
+  return hooks_.repaintSelectPanel && driver_.effectiveFocus() && hooks_.itemSelected &&
+         hooks_.itemSelected();
 }
 
 void DeviceSchedule::OnLightTick() {

@@ -29,7 +29,8 @@ std::optional<LoadedProfile> LoadProfileFile(profiles::CBasicProfiledata& data, 
   LoadedProfile result;
   result.loaded = data.Load(path).isObject();
   const Json::Value file = profiles::ReadJson(path);
-  const Json::Value& name = file.isObject() ? file[profiles::keys::kProfileName] : Json::Value::nullSingleton();
+  const Json::Value& name =
+      file.isObject() ? file[profiles::keys::kProfileName] : Json::Value::nullSingleton();
   if (name.isString()) result.name = name.asString();
   return result;
 }

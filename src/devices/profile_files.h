@@ -24,6 +24,6 @@ struct LoadedProfile {
 // Binds and loads profile `uuid` into `data` (a missing or broken file reads as the template); nothing
 // when the files cannot be bound.
 std::optional<LoadedProfile> LoadProfileFile(profiles::CBasicProfiledata& data, const DriverSetup& setup,
-                              const std::string& uuid);
+                                             const std::string& uuid);
 
 }  // namespace tavlin::devices
