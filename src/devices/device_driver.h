@@ -45,6 +45,7 @@ inline constexpr int kTimerSyncFromDevice = 1002;
 inline constexpr int kTimer1003 = 1003;
 inline constexpr int kTimer1004 = 1004;
 inline constexpr int kTimerPower = 1005;
+inline constexpr int kTimerWirelessWait = 1006;
 inline constexpr int kTimerPresence = 1007;
 
 // What the device manager gives a driver once, right after building its page.
@@ -110,7 +111,8 @@ class UsbDeviceDriver {
   // ---- flags from the main window (any thread may read them) ----------------------------------
   void SetLightControl(bool on) { lightControl_.store(on); }
   bool lightControl() const { return lightControl_.load(); }
-  void SetEffectiveFocus(bool on) { effectiveFocus_.store(on); }
+  // A driver whose preview only feeds the page may rest it while nobody looks, and wakes it here.
+  virtual void SetEffectiveFocus(bool on) { effectiveFocus_.store(on); }
   bool effectiveFocus() const { return effectiveFocus_.load(); }
   // Kept only by a product with a power display.
   void SetWindowHidden(bool hidden) { windowHidden_.store(hidden && hasPowerDisplay()); }
@@ -144,6 +146,9 @@ class UsbDeviceDriver {
   virtual void LightsOff();
   // Every 50 ms from the schedule.
   virtual void TickLights() {}
+  // Whether TickLights has work now (it streams or animates on the host); the tick rests otherwise. A
+  // driver that starts such work asks for the tick again with RequestTimer(kTimerLightTick, ...).
+  virtual bool WantsLightTick() const { return false; }
   // A 4-byte light entry (red, green, blue, brightness from the low byte up); out of range is ignored.
   virtual void SetLightEntry(size_t index, uint32_t value);
   // 0 out of range.

@@ -1,7 +1,5 @@
 #include "devices/device_manager.h"
 
-#include <thread>
-
 #include "devices/command_link.h"
 #include "hid/debug_log.h"
 #include "hid/generic_commands.h"
@@ -153,27 +151,10 @@ void DeviceManager::SwitchLink(size_t slot) {
     return;
   }
   driver.connection().SetConnectionKind(hid::DeviceConnection::kReceiverKind);
-  if (driver.hasPowerDisplay()) {
-    WaitForWirelessProduct(driver);
-    driver.PollPower();
-  }
-  item.schedule->Arm(kTimerPresence, DeviceSchedule::kFirstPresenceCheck);
-}
-
-void DeviceManager::WaitForWirelessProduct(UsbDeviceDriver& driver) {
-  for (int query = 1; query <= kOnlineQueries; ++query) {
-    if (hid::QueryWirelessOnline(driver.connection())) break;
-    if (query < kOnlineQueries) DebugLog("获取2.4G模式失败");
-    Pause(kOnlineQueryPause);
-  }
-  DebugLog("获取2");
-}
-
-void DeviceManager::Pause(std::chrono::milliseconds delay) {
-  if (options_.sleep)
-    options_.sleep(delay);
+  if (driver.hasPowerDisplay())
+    item.schedule->BeginWirelessWait();
   else
-    std::this_thread::sleep_for(delay);
+    item.schedule->Arm(kTimerPresence, DeviceSchedule::kFirstPresenceCheck);
 }
 
 // ---- presence and the list ----------------------------------------------------------------------
@@ -193,6 +174,12 @@ void DeviceManager::ShowListItem(size_t position, bool visible, bool select) {
   if (select) selected_ = position;
   host_.ShowListItem(position, visible, select);
   ShowListSummary();
+  // The newly shown page's live colours need the light tick.
+  if (select && visible) items_[position].schedule->WakeLightTick();
+}
+
+void DeviceManager::WakeLightTicks() {
+  for (Item& item : items_) item.schedule->WakeLightTick();
 }
 
 void DeviceManager::ShowListSummary() {
@@ -236,6 +223,7 @@ void DeviceManager::SetLightControl(bool on) {
     item.driver->SetLightControl(on);
     if (on && item.driver->deviceType() == static_cast<uint16_t>(hid::DeviceType::Keyboard))
       hid::EnterHostLightControl(item.driver->connection());
+    item.schedule->WakeLightTick();
   }
 }
 

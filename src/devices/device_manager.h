@@ -30,16 +30,10 @@ struct DeviceManagerOptions {
   DriverFactory makeDriver = MakeDriver;
   // The current profile identity of a product folder ("mouse", ...); empty when not given.
   std::function<std::string(std::string_view folderName)> currentProfile;
-  // How the manager waits between the wireless presence questions after moving to the receiver.
-  std::function<void(std::chrono::milliseconds)> sleep;
 };
 
 class DeviceManager {
  public:
-  // Questions asked, 50 ms apart, for the wireless product after a move back to the receiver.
-  static constexpr int kOnlineQueries = 26;
-  static constexpr std::chrono::milliseconds kOnlineQueryPause{50};
-
   DeviceManager(hid::HidBackend& backend, hid::RuntimeTable& table, DeviceListHost& host, PostFunction post,
                 DeviceManagerOptions options = {});
   ~DeviceManager();
@@ -61,6 +55,9 @@ class DeviceManager {
   void HideListItem(size_t position);
   // The user activated the item.
   void SelectListItem(size_t position) { ShowListItem(position, true, true); }
+
+  // Every started product's light tick runs again if it rests (the window gained focus, say).
+  void WakeLightTicks();
 
   // The driver of the selected, visible item; null when none.
   UsbDeviceDriver* SelectedDevice();
@@ -99,11 +96,9 @@ class DeviceManager {
   bool PartnerPointsBack(size_t slot) const;
   void AttachCommandRow(size_t slot, const hid::DeviceIdentity& row);
   void SwitchLink(size_t slot);
-  void WaitForWirelessProduct(UsbDeviceDriver& driver);
   size_t VisibleCount() const;
   // "No_device_Link" and the synchronised-lighting offer follow how many items are visible.
   void ShowListSummary();
-  void Pause(std::chrono::milliseconds delay);
 
   hid::HidBackend& backend_;
   hid::RuntimeTable& table_;

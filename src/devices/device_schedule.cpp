@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "hid/debug_log.h"
+
 namespace tavlin::devices {
 
 DeviceSchedule::DeviceSchedule(UsbDeviceDriver& driver, TimerHost& timers, ScheduleHooks hooks)
@@ -14,10 +16,31 @@ DeviceSchedule::~DeviceSchedule() {
   timers_.SetTimerHandler(nullptr);
 }
 
+void DeviceSchedule::Start() {
+  timers_.Kill(kTimerWirelessWait);
+  timers_.Arm(kTimerStart, kStartDelay);
+}
+
 void DeviceSchedule::Stop() {
   static constexpr std::array kAll = {kTimerLightTick, kTimerStart, kTimerSyncFromDevice, kTimer1003,
-                                      kTimer1004,      kTimerPower, kTimerPresence};
+                                      kTimer1004,      kTimerPower, kTimerWirelessWait,   kTimerPresence};
   for (int timerId : kAll) timers_.Kill(timerId);
+  started_ = false;
+  tickArmed_ = false;
+}
+
+void DeviceSchedule::Arm(int timerId, std::chrono::milliseconds delay) {
+  if (timerId == kTimerLightTick) return WakeLightTick();
+  timers_.Arm(timerId, delay);
+}
+
+void DeviceSchedule::WakeLightTick() {
+  if (started_ && !tickArmed_ && driver_.connected()) ArmLightTick(kFirstTick);
+}
+
+void DeviceSchedule::ArmLightTick(std::chrono::milliseconds delay) {
+  tickArmed_ = true;
+  timers_.Arm(kTimerLightTick, delay);
 }
 
 void DeviceSchedule::OnTimer(int timerId) {
@@ -41,6 +64,9 @@ void DeviceSchedule::OnTimer(int timerId) {
     case kTimerPower:
       OnPowerPoll();
       break;
+    case kTimerWirelessWait:
+      OnWirelessWaitStep();
+      break;
     case kTimerPresence:
       OnPresenceCheck();
       break;
@@ -60,16 +86,46 @@ void DeviceSchedule::OnStart() {
   if (receiver) Presence(true);
   driver_.InitialSync();
   retries_ = 0;
-  Arm(kTimerLightTick, kFirstTick);
+  started_ = true;
+  ArmLightTick(kFirstTick);
   if (driver_.hasPowerDisplay() && driver_.connected()) Arm(kTimerPower, kFirstPowerPoll);
   if (receiver) Arm(kTimerPresence, kFirstPresenceCheck);
 }
 
+bool DeviceSchedule::LightTickHasWork() const {
+  if (driver_.WantsLightTick()) return true;
+  return hooks_.repaintSelectPanel && driver_.effectiveFocus() && hooks_.itemSelected &&
+         hooks_.itemSelected();
+}
+
 void DeviceSchedule::OnLightTick() {
+  tickArmed_ = false;
   driver_.TickLights();
   if (hooks_.repaintSelectPanel && driver_.effectiveFocus() && hooks_.itemSelected && hooks_.itemSelected())
     hooks_.repaintSelectPanel();
-  if (driver_.connected()) Arm(kTimerLightTick, kTickPeriod);
+  if (driver_.connected() && LightTickHasWork()) ArmLightTick(kTickPeriod);
+}
+
+void DeviceSchedule::BeginWirelessWait() {
+  timers_.Kill(kTimerPresence);
+  wirelessQuestions_ = 0;
+  OnWirelessWaitStep();
+}
+
+void DeviceSchedule::OnWirelessWaitStep() {
+  // A move to the cable or an unplug while waiting ends the wait; the start or the stop took over.
+  if (!driver_.connected() || !driver_.viaReceiver()) return;
+  if (wirelessQuestions_ >= kOnlineQueries) return EndWirelessWait();
+  ++wirelessQuestions_;
+  if (driver_.IsWirelessOnline()) return EndWirelessWait();
+  if (wirelessQuestions_ < kOnlineQueries) DebugLog("获取2.4G模式失败");
+  timers_.Arm(kTimerWirelessWait, kOnlineQueryPause);
+}
+
+void DeviceSchedule::EndWirelessWait() {
+  DebugLog("获取2");
+  driver_.PollPower();
+  Arm(kTimerPresence, kFirstPresenceCheck);
 }
 
 void DeviceSchedule::OnPowerPoll() {

@@ -2,9 +2,14 @@
 
 // A device's periodic work, clocked by the timers of its list item on the UI thread: the start after
 // attaching (1001), the 50 ms light tick (1000), the resynchronisation the device asks for (1002), the
-// power poll (1005) and the wireless presence check of receiver products (1007). Each handler first
-// kills its own timer and re-arms it when it runs again. The timers themselves are the list item's; tests
-// give a fake one and drive it with a fake clock.
+// power poll (1005), the wait for the wireless product after a move back to its receiver (1006) and the
+// wireless presence check of receiver products (1007). Each handler first kills its own timer and re-arms
+// it when it runs again. The timers themselves are the list item's; tests give a fake one and drive it with
+// a fake clock.
+//
+// The light tick only keeps running while it has work: the driver streams or animates on the host, or the
+// selected item's page shows live colours in the focused window. Otherwise it rests, so a hidden window
+// with still lighting costs no wake-ups, and whatever gives it work again wakes it (WakeLightTick).
 
 #include <chrono>
 #include <functional>
@@ -46,25 +51,41 @@ class DeviceSchedule {
   static constexpr std::chrono::milliseconds kPresencePeriod{3000};
   static constexpr std::chrono::milliseconds kOfflineRetry{3000};
   static constexpr int kRetryWrap = 20;
+  // Questions asked, 50 ms apart, for the wireless product after a move back to the receiver.
+  static constexpr int kOnlineQueries = 26;
+  static constexpr std::chrono::milliseconds kOnlineQueryPause{50};
 
   DeviceSchedule(UsbDeviceDriver& driver, TimerHost& timers, ScheduleHooks hooks);
   ~DeviceSchedule();
   DeviceSchedule(const DeviceSchedule&) = delete;
   DeviceSchedule& operator=(const DeviceSchedule&) = delete;
 
-  // The product was attached: the start runs in 500 ms.
-  void Start() { Arm(kTimerStart, kStartDelay); }
+  // The product was attached (or moved to its cable): the start runs in 500 ms.
+  void Start();
   // The product went away: every timer stops.
   void Stop();
-  void Arm(int timerId, std::chrono::milliseconds delay) { timers_.Arm(timerId, delay); }
+  // Arms a timer on the driver's or the manager's request; the light tick is only woken (WakeLightTick).
+  void Arm(int timerId, std::chrono::milliseconds delay);
+  // The light tick runs again soon if it rests and the product has been started.
+  void WakeLightTick();
+  // The product moved back to its receiver: asks whether the wireless product answers, up to 26 times
+  // 50 ms apart on the list item's timer (the UI thread never waits), then polls the power and arms the
+  // presence check.
+  void BeginWirelessWait();
   // An expiry of the list item's timer.
   void OnTimer(int timerId);
 
   int retryCount() const { return retries_; }
+  bool lightTickArmed() const { return tickArmed_; }
 
  private:
   void OnStart();
   void OnLightTick();
+  void ArmLightTick(std::chrono::milliseconds delay);
+  // Whether another tick has work: the driver's own, or the live colours of the shown page.
+  bool LightTickHasWork() const;
+  void OnWirelessWaitStep();
+  void EndWirelessWait();
   void OnPowerPoll();
   void OnPresenceCheck();
   bool Visible() const { return hooks_.itemVisible && hooks_.itemVisible(); }
@@ -76,6 +97,9 @@ class DeviceSchedule {
   TimerHost& timers_;
   ScheduleHooks hooks_;
   int retries_ = 0;
+  bool started_ = false;
+  bool tickArmed_ = false;
+  int wirelessQuestions_ = 0;
 };
 
 }  // namespace tavlin::devices

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devices/light_mode_codes.h"
+#include "devices/profile_files.h"
 #include "hid/debug_log.h"
 #include "hid/device_status.h"
 #include "hid/generic_commands.h"
@@ -13,8 +14,6 @@ namespace tavlin::devices {
 
 namespace {
 
-constexpr const char* kProfileExtension = ".Json";
-constexpr const char* kLightConfigExtension = ".config";
 constexpr std::size_t kBytesPerLight = 3;
 constexpr std::size_t kKeyPositionsByte = 5;
 
@@ -109,40 +108,30 @@ int MousePadDriver::WriteSettings(int page, int /*value*/, int /*flag*/, int /*s
 void MousePadDriver::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
   UsbDeviceDriver::SetLightSettings(word0, word1, word2, word3);
   TakeLightSettings(block_, LightSettings());
-  preview_.Wake();
+  LightSettingsChanged();
 }
 
 void MousePadDriver::TakeSettingsFromBlock() {
   StoreLightSettings(LightSettingsOf(block_, LightSettings()));
+  LightSettingsChanged();
+}
+
+void MousePadDriver::LightSettingsChanged() {
   preview_.Wake();
+  if (WantsLightTick()) RequestTimer(kTimerLightTick, std::chrono::milliseconds(0));
 }
 
 // ---- profile -------------------------------------------------------------------------------------
 
-void MousePadDriver::ReadProfileFile() {
-  // No profile yet (or an identity that is no plain file name): no paths, and no folders made.
-  if (!profiles::IsPlainFileName(currentUuid())) return;
-  const std::string& folderName = setup().folderName;
-  const std::filesystem::path folder = profiles::ProductFolder(folderName);
-  if (folder.empty()) return;
-  profile()->SetProfilePath(folder / (currentUuid() + kProfileExtension));
-  profile()->SetTemplatePath(profiles::TemplatePath(folderName));
-  profile()->SetLightConfigPath(folder / (setup().lightConfigName + kLightConfigExtension));
-}
+void MousePadDriver::ReadProfileFile() { BindProfileFiles(*profile(), setup(), currentUuid()); }
 
 bool MousePadDriver::LoadProfile() {
-  if (!profiles::IsPlainFileName(currentUuid())) return false;
-  ReadProfileFile();
-  const std::filesystem::path& path = profile()->GetProfilePath();
-  if (path.empty()) return false;
-  const Json::Value device = profile()->Load(path);
-  const Json::Value file = profiles::ReadJson(path);
-  const Json::Value& name =
-      file.isObject() ? file[profiles::keys::kProfileName] : Json::Value::nullSingleton();
-  profileName_ = name.isString() ? name.asString() : std::string();
+  const auto loaded = LoadProfileFile(*profile(), setup(), currentUuid());
+  if (!loaded) return false;
+  profileName_ = loaded->name;
   page().ShowProfileName(profileName_);
   RefreshPage();
-  return device.isObject();
+  return loaded->loaded;
 }
 
 void MousePadDriver::RefreshPage() {
@@ -158,7 +147,7 @@ void MousePadDriver::RefreshPage() {
   lightListAnimates_.store(Animates(list));
   lightList_.ReplaceList(std::move(list), lightState().entries, lighting::SteadyTickMs());
   page().RefreshPage();
-  preview_.Wake();
+  LightSettingsChanged();
 }
 
 void MousePadDriver::ShowDeviceState() {
@@ -183,8 +172,17 @@ std::size_t MousePadDriver::StreamFrameBytes() const {
                                hid::DeviceConnection::kMaxDataSize);
 }
 
+void MousePadDriver::SetEffectiveFocus(bool on) {
+  UsbDeviceDriver::SetEffectiveFocus(on);
+  if (on) preview_.Wake();
+}
+
+bool MousePadDriver::WantsLightTick() const {
+  return lightControl() && connected() && LightSettings().mode == kModeHostStreaming;
+}
+
 void MousePadDriver::TickLights() {
-  if (!lightControl() || !connected() || LightSettings().mode != kModeHostStreaming) return;
+  if (!WantsLightTick()) return;
   streamer_.Stream(connection(), lightState().entries, StreamFrameBytes());
 }
 

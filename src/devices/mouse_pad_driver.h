@@ -69,6 +69,10 @@ class MousePadDriver : public UsbDeviceDriver {
   // connected (nothing to write to); a failed write's status otherwise.
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
   void TickLights() override;
+  // The preview feeds the page's picture: it rests while the window is not in front, and runs again now.
+  void SetEffectiveFocus(bool on) override;
+  // While the host drives the pad's lights (mode 11) every tick streams a frame.
+  bool WantsLightTick() const override;
   // The power status record (over the cable) to the power display; a failed read changes nothing.
   void PollPower() override;
   bool IsWirelessOnline() override { return true; }
@@ -107,6 +111,8 @@ class MousePadDriver : public UsbDeviceDriver {
   static bool IsStill(uint8_t mode) { return mode == kModeStatic || mode == kModeOff; }
   // Copies the block's light settings into the device's, keeping the direction; wakes the preview.
   void TakeSettingsFromBlock();
+  // New light settings: the preview runs them, and streaming needs the light tick.
+  void LightSettingsChanged();
 
   PadDriverOptions options_;
   PadBlock block_{};

@@ -1,7 +1,8 @@
 // The mouse pad's light preview: which step each light mode runs and how often. The thread sleeps
 // until the next step is due (the speed's period in 2 ms passes); it passes every 2 ms only while
 // something changes on every pass (a recorded effect, an animated light list), and sleeps until woken
-// while the lights are still or the pad is away.
+// while the lights are still, the pad is away, or nobody looks: the pad animates its own lights, so
+// outside host streaming the preview only feeds the page's picture.
 #include <algorithm>
 
 #include "devices/mouse_pad_driver.h"
@@ -24,6 +25,7 @@ std::optional<lighting::LightPreviewThread::Clock::duration> MousePadDriver::Pre
   if (!connected()) return std::nullopt;
   if (syncedLighting()) return kSyncedRecheck;
   const profiles::LightInfoRecord settings = LightSettings();
+  if (!effectiveFocus() && settings.mode != kModeHostStreaming) return std::nullopt;
   const lighting::TickMs now = lighting::SteadyTickMs();
   if (settings.mode != previewMode_) {
     // A new mode starts from a clean slate: one band ready to flow.

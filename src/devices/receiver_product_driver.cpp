@@ -1,5 +1,6 @@
 #include "devices/receiver_product_driver.h"
 
+#include "devices/profile_files.h"
 #include "hid/device_status.h"
 
 namespace tavlin::devices {
@@ -15,6 +16,31 @@ void ReceiverProductDriver::PollPower() {
   constexpr size_t kLinkByte = 3;
   status[kLinkByte] = viaReceiver() ? 1 : 0;
   page().ShowPower(status);
+}
+
+void ReceiverProductDriver::InitialSync() {
+  LoadProfile();
+  ShowDeviceState();
+}
+
+void ReceiverProductDriver::ReadProfileFile() { BindProfileFiles(*profile(), setup(), currentUuid()); }
+
+bool ReceiverProductDriver::LoadProfile() {
+  const auto loaded = LoadProfileFile(*profile(), setup(), currentUuid());
+  if (!loaded) return false;
+  profileName_ = loaded->name;
+  page().ShowProfileName(profileName_);
+  StoreLightSettings(profile()->GetLightInfo());
+  page().RefreshPage();
+  return loaded->loaded;
+}
+
+void ReceiverProductDriver::ShowDeviceState() { page().ShowLightSettings(LightSettings()); }
+
+void ReceiverProductDriver::SaveProfile() {
+  if (profile()->GetProfilePath().empty()) return;
+  profile()->SetLightInfo(LightSettings());
+  profile()->Save();
 }
 
 }  // namespace tavlin::devices

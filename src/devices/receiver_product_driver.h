@@ -1,7 +1,10 @@
 #pragma once
 
 // What the keyboard and the mouse share as products reachable over their cable or through their wireless
-// receiver: the presence question and the power poll. Their own behaviour comes with their own drivers.
+// receiver: the presence question, the power poll, and the profile their page shows and edits (the light
+// settings are kept in the profile file). Writing their memory images comes with their own drivers.
+
+#include <string>
 
 #include "devices/device_driver.h"
 
@@ -17,6 +20,19 @@ class ReceiverProductDriver : public UsbDeviceDriver {
   // While connected, the window shown, and the product reachable: the 6-byte power status (byte 3: 1
   // through the receiver, 0 over the cable) goes to the power display. A failed read changes nothing.
   void PollPower() override;
+
+  // Loads the profile and shows it on the page.
+  void InitialSync() override;
+  void ReadProfileFile() override;
+  // Loads the current profile and takes its light settings; false when it cannot be bound or read.
+  bool LoadProfile() override;
+  void ShowDeviceState() override;
+  std::string GetProfileName() const override { return profileName_; }
+  // Stores the current light settings in the profile and writes the profile file.
+  void SaveProfile() override;
+
+ private:
+  std::string profileName_;
 };
 
 class KeyboardDriver : public ReceiverProductDriver {

@@ -38,7 +38,6 @@ class DeviceListWindow : public ::testing::Test {
   void Open(const sim::Scenario& scenario) {
     backend = std::make_unique<sim::SimBackend>(scenario);
     DeviceManagerOptions options;
-    options.sleep = [](std::chrono::milliseconds) {};
     list = std::make_unique<DeviceListUi>(*backend, options);
     app::CMainWnd::Services services;
     services.devices = list.get();
@@ -91,6 +90,24 @@ TEST_F(DeviceListWindow, PluggedPadIsListedSelectedAndItsPageShowsItsLiveLights)
         return false;
       },
       kWaitMs));
+}
+
+TEST_F(DeviceListWindow, WhileTheWindowIsInTheTrayThePadsLightTickRests) {
+  Open(Plugged({{Product::MousePad, Connection::Cable}}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kMousePadClass); }, kWaitMs));
+  list->SetFocusFlag(true);
+  UsbDeviceDriver& pad = list->Manager()->Driver(Position(kMousePadClass));
+  const DeviceSchedule& schedule = list->Manager()->Schedule(Position(kMousePadClass));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return schedule.lightTickArmed(); }, kWaitMs));
+
+  window->ToggleFromTray();  // to the tray: nobody sees the pad's picture
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(pad.effectiveFocus());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !schedule.lightTickArmed(); }, kWaitMs));
+
+  window->ToggleFromTray();  // back in front: the picture is live again
+  list->SetFocusFlag(true);  // the offscreen platform reports no activation of its own
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pad.effectiveFocus() && schedule.lightTickArmed(); }, kWaitMs));
 }
 
 TEST_F(DeviceListWindow, UnpluggingHidesTheItemAndReplugReusesThePage) {

@@ -50,7 +50,6 @@ int FindInt(const Json::Value& value, const char* key) {
 TEST(PadLightPage, ModeBrightnessAndSpeedReachThePadsSettingsBlockAndProfile) {
   sim::SimBackend backend(PadOnly());
   DeviceManagerOptions options;
-  options.sleep = [](std::chrono::milliseconds) {};
   DeviceListUi list(backend, options);
   app::CMainWnd::Services services;
   services.devices = &list;

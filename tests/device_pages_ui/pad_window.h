@@ -26,7 +26,6 @@ inline sim::Scenario PadOnlyScenario() {
 
 inline DeviceManagerOptions NoSleeping() {
   DeviceManagerOptions options;
-  options.sleep = [](std::chrono::milliseconds) {};
   return options;
 }
 

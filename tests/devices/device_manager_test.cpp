@@ -116,7 +116,8 @@ TEST(DeviceManagerReceiver, CableTakesOverFromTheReceiverAndHandsBackWhenUnplugg
       f.RunUntil([&] { return mouse.viaReceiver() && !mouse.EventInterfaceAttached(EventLink::Cable); }));
   EXPECT_TRUE(mouse.connected());
   EXPECT_EQ(mouse.connection().payloadSize(), 24);
-  EXPECT_EQ(f.slept, milliseconds(0));  // the mouse answered the first question
+  // It answered the first question: no further questions are waiting.
+  EXPECT_FALSE(f.host.FakeTimers(f.Position(DeviceFamily::Mouse)).Armed(kTimerWirelessWait));
   EXPECT_EQ(PacketsForSixtyBytes(f, mouse), 3u);
   f.clock.Advance(milliseconds(2000));
   EXPECT_TRUE(f.Visible(DeviceFamily::Mouse));
@@ -133,7 +134,15 @@ TEST(DeviceManagerReceiver, BackOnASilentReceiverAsksTwentySixTimesThenHides) {
   f.backend.Device(Product::Mouse).SetOnline(false);
   f.backend.Unplug(Product::Mouse, Connection::Cable);
   ASSERT_TRUE(f.RunUntil([&] { return mouse.viaReceiver(); }));
-  EXPECT_EQ(f.slept, DeviceManager::kOnlineQueries * DeviceManager::kOnlineQueryPause);
+  // The questions run on the list item's timer, 50 ms apart, not in the move itself: 26 questions and
+  // a pause after each silent answer.
+  FakeTimerHost& timers = f.host.FakeTimers(f.Position(DeviceFamily::Mouse));
+  f.clock.Advance(DeviceSchedule::kOnlineQueryPause * (DeviceSchedule::kOnlineQueries - 1));
+  EXPECT_TRUE(timers.Armed(kTimerWirelessWait));
+  EXPECT_FALSE(timers.Armed(kTimerPresence));
+  f.clock.Advance(DeviceSchedule::kOnlineQueryPause);
+  EXPECT_FALSE(timers.Armed(kTimerWirelessWait));
+  EXPECT_TRUE(f.Visible(DeviceFamily::Mouse));  // the presence check decides, 2 s after the wait
   f.clock.Advance(milliseconds(2000));
   EXPECT_FALSE(f.Visible(DeviceFamily::Mouse));
 }

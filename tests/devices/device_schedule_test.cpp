@@ -38,7 +38,7 @@ struct ScheduleFixture {
   }
   Armed ArmedTimers() const {
     Armed armed;
-    for (int id : {1000, 1001, 1002, 1003, 1004, 1005, 1007})
+    for (int id : {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007})
       if (timers.Armed(id)) armed[id] = timers.DueAt(id) - clock.Now();
     return armed;
   }
@@ -117,7 +117,7 @@ TEST(ScheduleRetries, SilentReceiverCountsItsRetriesRoundTwenty) {
   EXPECT_EQ(f.schedule->retryCount(), 0);
 }
 
-TEST(ScheduleTicks, LightTickRunsEveryFiftyMillisecondsWhileConnected) {
+TEST(ScheduleTicks, LightTickRunsEveryFiftyMillisecondsWhileItHasWork) {
   ScheduleFixture f(Connection::Cable, false);
   f.selected = true;
   f.driver.SetEffectiveFocus(true);
@@ -127,15 +127,75 @@ TEST(ScheduleTicks, LightTickRunsEveryFiftyMillisecondsWhileConnected) {
   f.clock.Advance(milliseconds(100));
   EXPECT_EQ(f.driver.ticks, 3);
   EXPECT_EQ(f.repaints, 3);
+
+  // Nothing selected and nothing streamed: one more tick, then it rests.
   f.selected = false;
-  f.clock.Advance(milliseconds(50));
-  EXPECT_EQ(f.repaints, 3);  // only the selected item repaints
+  f.clock.Advance(milliseconds(1000));
+  EXPECT_EQ(f.driver.ticks, 4);
+  EXPECT_EQ(f.repaints, 3);
+  EXPECT_FALSE(f.timers.Armed(kTimerLightTick));
+
+  // Work for the driver wakes it, through the same request a driver makes from its own thread.
+  f.driver.wantsTick = true;
+  f.schedule->Arm(kTimerLightTick, milliseconds(0));
+  f.clock.Advance(milliseconds(105));
+  EXPECT_EQ(f.driver.ticks, 7);
+  EXPECT_EQ(f.repaints, 3);
 
   f.driver.connection().Disconnect();
   f.clock.Advance(milliseconds(50));
-  EXPECT_EQ(f.driver.ticks, 5);  // the tick already armed runs once more, then stops
+  EXPECT_EQ(f.driver.ticks, 8);  // the tick already armed runs once more, then stops
   f.clock.Advance(milliseconds(500));
-  EXPECT_EQ(f.driver.ticks, 5);
+  EXPECT_EQ(f.driver.ticks, 8);
+}
+
+TEST(ScheduleTicks, AWakeBeforeTheStartOrWhileArmedChangesNothing) {
+  ScheduleFixture f(Connection::Cable, false);
+  f.driver.wantsTick = true;
+  f.schedule->WakeLightTick();  // not started: the start arms the first tick itself
+  EXPECT_FALSE(f.timers.Armed(kTimerLightTick));
+  f.schedule->Start();
+  f.clock.Advance(milliseconds(500));
+  EXPECT_EQ(f.ArmedTimers().at(kTimerLightTick), milliseconds(5));
+  f.clock.Advance(milliseconds(5));
+  f.clock.Advance(milliseconds(30));
+  f.schedule->WakeLightTick();  // armed for 20 ms more: not brought forward, not postponed
+  EXPECT_EQ(f.ArmedTimers().at(kTimerLightTick), milliseconds(20));
+}
+
+TEST(ScheduleWirelessWait, AsksTwentySixTimesFiftyMillisecondsApartThenPollsAndChecksPresence) {
+  ScheduleFixture f(Connection::Receiver, true);
+  f.driver.online = false;
+  f.schedule->BeginWirelessWait();
+  EXPECT_EQ(f.driver.onlineQuestions, 1);
+  EXPECT_EQ(f.ArmedTimers(), (Armed{{kTimerWirelessWait, milliseconds(50)}}));
+  f.clock.Advance(milliseconds(50 * 25));
+  EXPECT_EQ(f.driver.onlineQuestions, 26);
+  EXPECT_EQ(f.driver.powerPolls, 0);
+  f.clock.Advance(milliseconds(50));  // the pause after the last silent answer
+  EXPECT_EQ(f.driver.onlineQuestions, 26);
+  EXPECT_EQ(f.driver.powerPolls, 1);
+  EXPECT_EQ(f.ArmedTimers(), (Armed{{kTimerPresence, milliseconds(2000)}}));
+}
+
+TEST(ScheduleWirelessWait, EndsAtTheFirstAnswerOrWhenTheCableTakesOver) {
+  ScheduleFixture answering(Connection::Receiver, true);
+  answering.driver.online = false;
+  answering.schedule->BeginWirelessWait();
+  answering.clock.Advance(milliseconds(100));
+  answering.driver.online = true;
+  answering.clock.Advance(milliseconds(50));
+  EXPECT_EQ(answering.driver.onlineQuestions, 4);
+  EXPECT_EQ(answering.driver.powerPolls, 1);
+  EXPECT_EQ(answering.ArmedTimers(), (Armed{{kTimerPresence, milliseconds(2000)}}));
+
+  ScheduleFixture moved(Connection::Receiver, true);
+  moved.driver.online = false;
+  moved.schedule->BeginWirelessWait();
+  moved.schedule->Start();  // the cable came back
+  moved.clock.Advance(milliseconds(300));
+  EXPECT_EQ(moved.driver.onlineQuestions, 1);
+  EXPECT_EQ(moved.driver.powerPolls, 0);
 }
 
 TEST(SchedulePower, PowerIsPolledEveryFiveSecondsWithAPowerDisplay) {

@@ -38,7 +38,6 @@ struct ManagerFixture {
       : backend(scenario) {
     DeviceManagerOptions options;
     options.makeDriver = std::move(makeDriver);
-    options.sleep = [this](std::chrono::milliseconds delay) { slept += delay; };
     auto post = [this](std::function<void()> task) { queue.Post(std::move(task)); };
     manager = std::make_unique<DeviceManager>(backend, table, host, post, options);
     manager->Start();
@@ -75,7 +74,6 @@ struct ManagerFixture {
   hid::testing::TaskQueue queue;
   FakeClock clock;
   FakeListHost host{clock};
-  std::chrono::milliseconds slept{0};
   bool firstPassDone = false;
   std::unique_ptr<DeviceManager> manager;
   std::unique_ptr<hid::Discovery> discovery;

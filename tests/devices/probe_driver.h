@@ -22,11 +22,13 @@ class ProbeDriver : public UsbDeviceDriver {
     return online;
   }
   void TickLights() override { ++ticks; }
+  bool WantsLightTick() const override { return wantsTick; }
   void InitialSync() override { ++initialSyncs; }
   void SyncFromDevice() override { ++syncs; }
   void PollPower() override { ++powerPolls; }
 
   bool online = true;
+  bool wantsTick = false;
   int onlineQuestions = 0;
   int ticks = 0;
   int initialSyncs = 0;

@@ -155,6 +155,24 @@ TEST(PadPreview, RestsWhileTheLightingIsSynchronisedAndWhileThePadIsAway) {
   EXPECT_NE(f.driver->GetLightEntry(7), 0u);  // away: the lights are left as they were
 }
 
+TEST(PadPreview, RestsWhileNobodyLooksAndCatchesUpWhenTheWindowComesToFront) {
+  PadFixture f;
+  f.WriteProfile(PadLight(3, 4, 2, 0, 0, 0, 255));  // static blue
+  f.driver->InitialSync();
+  const uint32_t blue = lighting::LightEntry(0, 0, 255, 255).Packed();
+  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(0) == blue; }));
+
+  f.driver->SetEffectiveFocus(false);
+  const uint64_t passes = f.driver->previewPasses();
+  SetLight(*f.driver, PadLight(3, 4, 2, 0, 255, 0, 0));  // static red, while the window is away
+  ASSERT_TRUE(Eventually([&] { return f.driver->previewPasses() > passes; }));
+  EXPECT_EQ(f.driver->GetLightEntry(0), blue);  // the pass woke and went back to sleep
+
+  f.driver->SetEffectiveFocus(true);
+  const uint32_t red = lighting::LightEntry(255, 0, 0, 255).Packed();
+  EXPECT_TRUE(Eventually([&] { return f.driver->GetLightEntry(0) == red; }));
+}
+
 TEST(PadPower, TheCableRecordGoesToThePowerDisplay) {
   PadFixture f;
   f.pad().SetPower(57, 2);

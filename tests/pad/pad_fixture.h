@@ -88,6 +88,7 @@ struct PadFixture {
     setup.pageVariant = 2;
     driver->Configure(setup);
     driver->SetPageSink(&page);
+    driver->SetEffectiveFocus(true);  // the window is in front: the preview feeds its picture
     if (connect) {
       EXPECT_TRUE(sim::ConnectCommands(backend, sim::Product::MousePad, sim::Connection::Cable,
                                        driver->connection()));

@@ -86,8 +86,21 @@ void DeviceListUi::SelectRelative(int step) {
 
 void DeviceListUi::SetFocusFlag(bool focused) {
   focused_ = focused;
+  ApplyWindowState();
+}
+
+void DeviceListUi::SetWindowHidden(bool hidden) {
+  windowHidden_ = hidden;
+  ApplyWindowState();
+}
+
+void DeviceListUi::ApplyWindowState() {
   if (!manager_) return;
-  for (size_t i = 0; i < manager_->ItemCount(); ++i) manager_->Driver(i).SetEffectiveFocus(focused);
+  for (size_t i = 0; i < manager_->ItemCount(); ++i) {
+    manager_->Driver(i).SetEffectiveFocus(EffectiveFocus());
+    manager_->Driver(i).SetWindowHidden(windowHidden_);
+  }
+  if (EffectiveFocus()) manager_->WakeLightTicks();
 }
 
 void DeviceListUi::SetLightControl(bool followHost) {
@@ -125,7 +138,8 @@ bool DeviceListUi::CreateDevicePage(size_t position, size_t classRow, UsbDeviceD
     item.power->SetDeviceKind(kDeviceClassTable[classRow].deviceType, kDeviceClassTable[classRow].role);
     powers_->addWidget(item.power);
   }
-  driver.SetEffectiveFocus(focused_);
+  driver.SetEffectiveFocus(EffectiveFocus());
+  driver.SetWindowHidden(windowHidden_);
   item.page = new CTessaroUSBDevicePage(classRow, driver, item.power, pages_);
   pages_->addWidget(item.page);
   if (attachNotifications_) attachNotifications_(item.page);

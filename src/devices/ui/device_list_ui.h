@@ -39,7 +39,8 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   int PresentCount() const override;
   app::ShellDevice* Current() override;
   void SelectRelative(int step) override;
-  void SetWindowHidden(bool hidden) override { windowHidden_ = hidden; }
+  // A hidden window stops the power reads and the live repaints of every product.
+  void SetWindowHidden(bool hidden) override;
   // The window is active or under the pointer: the drivers repaint their pages on each light tick.
   void SetFocusFlag(bool focused) override;
   void SetLightControl(bool followHost) override;
@@ -85,6 +86,10 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   std::unique_ptr<hid::Discovery> discovery_;
   bool windowHidden_ = false;
   bool focused_ = false;
+  // The window counts as focused only while it is shown (an offscreen or hidden window may still be
+  // reported active).
+  bool EffectiveFocus() const { return focused_ && !windowHidden_; }
+  void ApplyWindowState();
   bool released_ = false;
 };
 

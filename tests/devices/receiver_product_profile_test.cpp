@@ -1,0 +1,100 @@
+// The keyboard's and the mouse's page keep their light settings in the product's profile file: loaded
+// and shown from it, and saved back into it with the rest of the profile kept.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "devices/receiver_product_driver.h"
+#include "pad/pad_fixture.h"
+#include "profiles/keyboard_profile_data.h"
+#include "profiles/mouse_profile_data.h"
+#include "profiles/storage.h"
+
+namespace tavlin::devices::testing {
+namespace {
+
+constexpr const char* kUuid = "2026_05_06_07_08_09_100";
+
+struct ProductCase {
+  const char* name;
+  const char* folder;
+  const char* otherKey;  // a key of the product's own that a light change must keep
+  std::unique_ptr<UsbDeviceDriver> (*make)();
+};
+
+std::unique_ptr<UsbDeviceDriver> MakeMouse() {
+  return std::make_unique<MouseDriver>(std::make_unique<profiles::CMouseProfiledata>());
+}
+std::unique_ptr<UsbDeviceDriver> MakeKeyboard() {
+  return std::make_unique<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>());
+}
+
+std::unique_ptr<UsbDeviceDriver> Configured(const ProductCase& c, RecordingPage& page) {
+  auto driver = c.make();
+  DriverSetup setup;
+  setup.folderName = c.folder;
+  setup.profileUuid = kUuid;
+  setup.lightCount = 15;
+  driver->Configure(setup);
+  driver->SetPageSink(&page);
+  return driver;
+}
+
+class ReceiverProductProfile : public ::testing::TestWithParam<ProductCase> {};
+
+TEST_P(ReceiverProductProfile, LightSettingsAreShownFromTheProfileAndSavedIntoIt) {
+  const ProductCase& c = GetParam();
+  DataHome home;
+  const auto path = profiles::ProductFolder(c.folder) / (std::string(kUuid) + ".Json");
+  {
+    RecordingPage page;
+    auto driver = Configured(c, page);
+    driver->InitialSync();  // no file yet: made from the template and shown
+    ASSERT_TRUE(std::filesystem::exists(path));
+    ASSERT_TRUE(page.shownSettings.has_value());
+    EXPECT_EQ(*page.shownSettings, driver->LightSettings());
+
+    const profiles::LightInfoRecord chosen = PadLight(3, 2, 1, 0, 0x12, 0x34, 0x56);
+    const auto words = UsbDeviceDriver::PackLightWords(chosen);
+    driver->SetLightSettings(words[0], words[1], words[2], words[3]);
+    driver->SaveProfile();
+  }
+  const Json::Value saved = profiles::ReadJson(path);
+  const Json::Value& device = saved["Device"][0];
+  EXPECT_EQ(device["LightInfo"]["SelectItem"].asInt(), 3);
+  EXPECT_EQ(device["LightInfo"]["Green"].asInt(), 0x34);
+  EXPECT_TRUE(device.isMember(c.otherKey));
+
+  RecordingPage page;
+  auto driver = Configured(c, page);
+  driver->InitialSync();
+  ASSERT_TRUE(page.shownSettings.has_value());
+  EXPECT_EQ(page.shownSettings->mode, 3);
+  EXPECT_EQ(page.shownSettings->brightness, 2);
+  EXPECT_EQ(page.shownSettings->blue, 0x56);
+}
+
+TEST_P(ReceiverProductProfile, NoProfileIdentityTouchesNoFile) {
+  const ProductCase& c = GetParam();
+  DataHome home;
+  RecordingPage page;
+  auto driver = c.make();
+  DriverSetup setup;
+  setup.folderName = c.folder;
+  setup.profileUuid = "../escape";
+  driver->Configure(setup);
+  driver->SetPageSink(&page);
+  EXPECT_FALSE(driver->LoadProfile());
+  driver->SaveProfile();
+  EXPECT_TRUE(std::filesystem::is_empty(profiles::ProductFolder(c.folder)));  // asking makes the folder
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, ReceiverProductProfile,
+                         ::testing::Values(ProductCase{"Mouse", "mouse", "DPIStages", MakeMouse},
+                                           ProductCase{"Keyboard", "keyboard", "KeyList", MakeKeyboard}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+}  // namespace
+}  // namespace tavlin::devices::testing
