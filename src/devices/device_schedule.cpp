@@ -92,8 +92,7 @@ void DeviceSchedule::OnStart() {
   if (receiver) Arm(kTimerPresence, kFirstPresenceCheck);
 }
 
-bool DeviceSchedule::LightTickHasWork() const {
-  if (driver_.WantsLightTick()) return true;
+bool DeviceSchedule::LiveColoursShown() const {
   return hooks_.repaintSelectPanel && driver_.effectiveFocus() && hooks_.itemSelected &&
          hooks_.itemSelected();
 }
@@ -101,9 +100,9 @@ bool DeviceSchedule::LightTickHasWork() const {
 void DeviceSchedule::OnLightTick() {
   tickArmed_ = false;
   driver_.TickLights();
-  if (hooks_.repaintSelectPanel && driver_.effectiveFocus() && hooks_.itemSelected && hooks_.itemSelected())
-    hooks_.repaintSelectPanel();
-  if (driver_.connected() && LightTickHasWork()) ArmLightTick(kTickPeriod);
+  const bool liveColours = LiveColoursShown();
+  if (liveColours) hooks_.repaintSelectPanel();
+  if (driver_.connected() && (liveColours || driver_.WantsLightTick())) ArmLightTick(kTickPeriod);
 }
 
 void DeviceSchedule::BeginWirelessWait() {

@@ -82,8 +82,8 @@ class DeviceSchedule {
   void OnStart();
   void OnLightTick();
   void ArmLightTick(std::chrono::milliseconds delay);
-  // Whether another tick has work: the driver's own, or the live colours of the shown page.
-  bool LightTickHasWork() const;
+  // The selected item's page shows the driver's live colours in the focused window.
+  bool LiveColoursShown() const;
   void OnWirelessWaitStep();
   void EndWirelessWait();
   void OnPowerPoll();
