@@ -114,9 +114,9 @@ class UsbDeviceDriver {
   // A driver whose preview only feeds the page may rest it while nobody looks, and wakes it here.
   virtual void SetEffectiveFocus(bool on) { effectiveFocus_.store(on); }
   bool effectiveFocus() const { return effectiveFocus_.load(); }
-  // Kept only by a product with a power display.
-  void SetWindowHidden(bool hidden) { windowHidden_.store(hidden && hasPowerDisplay()); }
-  bool windowHidden() const { return windowHidden_.load(); }
+  // Counts only for a product with a power display, whether it was set before or after Configure.
+  void SetWindowHidden(bool hidden) { windowHidden_.store(hidden); }
+  bool windowHidden() const { return windowHidden_.load() && hasPowerDisplay(); }
   // Set while the lighting synchronisation drives the product; its preview thread then rests.
   void SetSyncedLighting(bool on) { syncedLighting_.store(on); }
   bool syncedLighting() const { return syncedLighting_.load(); }
