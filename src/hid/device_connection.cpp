@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "hid/command_packet.h"
 #include "hid/device_status.h"
@@ -13,6 +14,34 @@ namespace {
 
 constexpr size_t kCommandByte = 3;
 constexpr int kReadsPerTransaction = 2;
+// Reports left over from earlier exchanges (an answer that came after its time-out) or sent unasked are
+// read away before a request goes out; a device flooding the node cannot hold the request back longer.
+constexpr int kMaxDrainedReports = 256;
+
+using Clock = std::chrono::steady_clock;
+
+// Reads away what the channel already holds, without waiting.
+void DrainQueued(HidChannel& channel) {
+  std::array<uint8_t, kPacketSize> scrap{};
+  for (int i = 0; i < kMaxDrainedReports && channel.Read(scrap.data(), scrap.size(), nullptr, 0); ++i) {
+  }
+}
+
+// Waits up to timeoutMs for a command report; other reports of the collection (the headset's key
+// reports share it) are skipped, the deadline still holds. False when none came.
+bool ReadCommandReport(HidChannel& channel, std::span<uint8_t, kPacketSize> in, size_t* received,
+                       int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    // A failed read leaves no stale bytes behind that could pass for an answer.
+    std::fill(in.begin(), in.end(), 0);
+    *received = 0;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (!channel.Read(in.data(), in.size(), received, static_cast<int>(std::max<int64_t>(left.count(), 0))))
+      return false;
+    if (*received > 0 && in[0] == kCommandReportId) return true;
+  }
+}
 
 // Counts a transaction in progress for as long as it lives.
 class InFlight {
@@ -93,14 +122,14 @@ int DeviceConnection::Transact(std::span<const uint8_t> request, std::span<uint8
     HidChannel& channel = receiver ? receiverChannel_ : cableChannel_;
     const int timeoutMs = !receiver ? kCableTimeoutMs : quiet ? kQuietReceiverTimeoutMs : kReceiverTimeoutMs;
 
+    DrainQueued(channel);
     if (!channel.Write(out.data(), out.size(), nullptr, timeoutMs)) return kStatusWriteFailed;
     for (int attempt = 0; attempt < kReadsPerTransaction; ++attempt) {
-      // A failed read leaves no stale bytes behind that could pass for an answer.
-      in.fill(0);
-      const bool answered = channel.Read(in.data(), in.size(), &received, timeoutMs) != 0;
-      result = answered ? kStatusSuccess : kStatusNotExchanged;
-      if (!answered) continue;
-      if (in[kCommandByte] == out[kCommandByte]) break;
+      if (!ReadCommandReport(channel, in, &received, timeoutMs)) continue;
+      if (in[kCommandByte] == out[kCommandByte]) {
+        result = kStatusSuccess;
+        break;
+      }
       if (receiver && in[kCommandByte] == kReceiverNoDevice) {
         result = kStatusWirelessUnreachable;
         break;

@@ -88,9 +88,14 @@ uint32_t ScaleValue(const InputField& field, int64_t number, int32_t& scaled) {
   if (field.logicalMax <= field.logicalMin || physicalMax < physicalMin)
     return hid_status::kBadLogicalPhysical;
   if (number < field.logicalMin || number > field.logicalMax) return hid_status::kNull;
-  const int64_t result = (number - field.logicalMin) * (physicalMax - physicalMin) /
-                             (int64_t{field.logicalMax} - field.logicalMin) +
-                         physicalMin;
+  // offset * physical / logical, where each span reaches 2^32 - 1 with full-range 32-bit limits and their
+  // product does not fit 64 bits. offset <= logical, so offset = q * logical + r with q 0 or 1, and
+  // r * physical stays below 2^64.
+  const auto offset = static_cast<uint64_t>(number - field.logicalMin);
+  const auto physical = static_cast<uint64_t>(physicalMax - physicalMin);
+  const auto logical = static_cast<uint64_t>(int64_t{field.logicalMax} - field.logicalMin);
+  const uint64_t scaledOffset = offset / logical * physical + offset % logical * physical / logical;
+  const int64_t result = static_cast<int64_t>(scaledOffset) + physicalMin;
   scaled = static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
   return hid_status::kSuccess;
 }

@@ -172,6 +172,36 @@ TEST(InputReport, ValueRangesGiveOneDescriptorPerUsageUpToTheElements) {
   EXPECT_EQ(decoder.data[2].scaledValue, 1000);
 }
 
+// Full-range 32-bit limits: the scaling's intermediate product exceeds 64 bits.
+TEST(InputReport, FullRangeLimitsScaleWithoutOverflow) {
+  const Bytes bytes = {
+      0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,  // Vendor collection
+      0x09, 0x01,                                //   Usage (1)
+      0x17, 0x00, 0x00, 0x00, 0x80,              //   Logical Minimum (INT32_MIN)
+      0x27, 0xFF, 0xFF, 0xFF, 0x7F,              //   Logical Maximum (INT32_MAX)
+      0x37, 0x00, 0x00, 0x00, 0x80,              //   Physical Minimum (INT32_MIN)
+      0x47, 0xFF, 0xFF, 0xFF, 0x7F,              //   Physical Maximum (INT32_MAX)
+      0x75, 0x20, 0x95, 0x01, 0x81, 0x02,        //   one 32-bit element
+      0xC0,
+  };
+  struct Case {
+    Bytes report;
+    int32_t scaled;
+  };
+  const Case cases[] = {
+      {{0xFF, 0xFF, 0xFF, 0x7F}, INT32_MAX},
+      {{0x00, 0x00, 0x00, 0x80}, INT32_MIN},
+      {{0x00, 0x00, 0x00, 0x00}, 0},
+      {{0xFF, 0xFF, 0xFF, 0xFF}, -1},
+  };
+  Decoder decoder(Collection(bytes, 0));
+  ASSERT_EQ(decoder.data.size(), 1u);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(decoder.Unpack(c.report));
+    EXPECT_EQ(decoder.data[0].scaledValue, c.scaled);
+  }
+}
+
 TEST(InputReport, HugeValueRangesStopAtTheDescriptorLimit) {
   const Bytes bytes = {
       0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,  // Vendor collection

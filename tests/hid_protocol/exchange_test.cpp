@@ -13,6 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::Answer;
 using testing::ConnectScripted;
+using testing::Bytes;
 using testing::Step;
 
 constexpr uint8_t kBegin = 0x01;
@@ -53,11 +54,11 @@ const ExchangeCase kExchangeCases[] = {
      CommandLink::Cable,
      {{Answer(0x05), Answer(kBegin, 0xFE, {}, 20ms)}},
      kStatusDeviceRejected},
-    // After two answers to other commands the last read stands; no third read.
+    // Two answers to other commands are no answer; no third read.
     {"TwoMismatchingAnswers",
      CommandLink::Cable,
      {{Answer(0x05), Answer(0x07), Answer(kBegin, 0xFF)}},
-     kStatusSuccess},
+     kStatusNotExchanged},
     {"ReceiverOutOfReach", CommandLink::Receiver, {{Answer(0xAA)}}, kStatusWirelessUnreachable},
     {"ReceiverOutOfReachAfterStaleAnswer",
      CommandLink::Receiver,
@@ -107,9 +108,47 @@ TEST(Exchange, TwoMismatchingAnswersLeaveTheLastInTheResponse) {
   CommandPacket request = CommandPacket::Request(CommandCode::BeginConfig);
   request.Seal();
   CommandPacket response;
-  EXPECT_EQ(connection.Exchange(request.bytes, response.bytes), kStatusSuccess);
+  EXPECT_EQ(connection.Exchange(request.bytes, response.bytes), kStatusNotExchanged);
   EXPECT_EQ(response.command(), 0x07);
   EXPECT_EQ(response.payload()[0], 2);
+}
+
+// An answer that came after its time-out waits in the node's queue; the next read of the same area
+// must return the device's bytes, not the stale ones.
+TEST(Exchange, LateAnswerIsNotTakenForTheNextOne) {
+  DeviceConnection connection;
+  auto* port = ConnectScripted(connection, CommandLink::Cable);
+  port->SetMemory(0x05, {1, 2, 3, 4});
+  port->Inject(Answer(0x05, 0, {0xEE, 0xEE, 0xEE, 0xEE}).bytes);
+
+  std::array<uint8_t, 4> data{};
+  EXPECT_EQ(ReadConfig(connection, data, 0), kStatusSuccess);
+  EXPECT_EQ(data, (std::array<uint8_t, 4>{1, 2, 3, 4}));
+}
+
+// The headset's command collection also carries its key reports (ID 0x01): they may arrive between a
+// request and its answer and are no answer.
+TEST(Exchange, KeyReportsDuringARequestAreNoAnswer) {
+  Bytes key(kPacketSize, 0);
+  key[0] = 0x01;
+  key[1] = 0xE9;
+  auto owned = std::make_unique<testing::ScriptedPort>(std::deque<Step>{
+      {{key}, {key}, Answer(0x05, 0, {7, 8})},
+      {Answer(0x05, 0, {9, 10})},
+  });
+  auto* port = owned.get();
+  TopLevelCollection collection = testing::CommandCollection();
+  collection.reportIds = {0x01, kCommandReportId};
+  DeviceConnection connection;
+  ASSERT_TRUE(connection.Connect(CommandLink::Cable, std::move(owned), collection, "/dev/hidraw5"));
+
+  std::array<uint8_t, 2> first{};
+  std::array<uint8_t, 2> second{};
+  EXPECT_EQ(ReadConfig(connection, first, 0), kStatusSuccess);
+  port->Inject(key);
+  EXPECT_EQ(ReadConfig(connection, second, 2), kStatusSuccess);
+  EXPECT_EQ(first, (std::array<uint8_t, 2>{7, 8}));
+  EXPECT_EQ(second, (std::array<uint8_t, 2>{9, 10}));
 }
 
 TEST(Exchange, ConnectionKindAndDataSize) {

@@ -96,6 +96,12 @@ class ScriptedPort : public HidPort {
     changed_.notify_all();
   }
 
+  // A report the device sends unasked (a late answer, a key report), readable at once.
+  void Inject(Bytes report) {
+    std::lock_guard lock(mutex_);
+    pending_.push_back({std::move(report), Clock::now(), false});
+    changed_.notify_all();
+  }
   // Makes held replies readable.
   void Release() {
     std::lock_guard lock(mutex_);
