@@ -14,10 +14,18 @@ UsbDeviceDriver::UsbDeviceDriver(std::unique_ptr<profiles::CBasicProfiledata> pr
 }
 
 UsbDeviceDriver::~UsbDeviceDriver() {
-  // Event threads call into this object: they end before anything of it goes.
+  // Normally stopped by DriverDeleter already; a driver owned otherwise (a test's) is stopped here.
   DetachEventInterfaces();
   connection_.Disconnect();
 }
+
+void DriverDeleter::operator()(UsbDeviceDriver* driver) const {
+  if (!driver) return;
+  driver->StopThreads();
+  delete driver;
+}
+
+void UsbDeviceDriver::StopThreads() { DetachEventInterfaces(); }
 
 void UsbDeviceDriver::Configure(const DriverSetup& setup) {
   setup_ = setup;

@@ -129,9 +129,12 @@ class UsbDeviceDriver {
   // Closes that link's event interface; its event thread ends at once.
   void DetachEventInterface(uint16_t deviceType);
   bool EventInterfaceAttached(EventLink link) const;
-  // Ends both event threads. A driver whose OnDeviceEvent uses its own members calls this first thing
-  // in its destructor, so no event arrives while the object is half destroyed.
+  // Ends both event threads.
   void DetachEventInterfaces();
+  // Ends every thread that calls into the driver (event threads; a product's preview thread). Called by
+  // DriverPtr's deleter while the whole object still exists: a destructor runs after its derived parts
+  // are gone, too late for a thread that may be inside one of their overrides.
+  virtual void StopThreads();
   // Which link a row of this device type uses.
   static EventLink EventLinkOf(uint16_t deviceType);
 
@@ -246,5 +249,16 @@ class UsbDeviceDriver {
   EventChannel cableEvents_;
   EventChannel receiverEvents_;
 };
+
+// How drivers are owned: the deleter stops their threads before destruction begins.
+struct DriverDeleter {
+  void operator()(UsbDeviceDriver* driver) const;
+};
+using DriverPtr = std::unique_ptr<UsbDeviceDriver, DriverDeleter>;
+
+template <class Driver, class... Args>
+std::unique_ptr<Driver, DriverDeleter> MakeDriverPtr(Args&&... args) {
+  return std::unique_ptr<Driver, DriverDeleter>(new Driver(std::forward<Args>(args)...));
+}
 
 }  // namespace tavlin::devices

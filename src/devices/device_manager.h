@@ -80,7 +80,7 @@ class DeviceManager {
 
  private:
   struct Item {
-    std::unique_ptr<UsbDeviceDriver> driver;
+    DriverPtr driver;
     std::unique_ptr<DeviceSchedule> schedule;
     size_t classRow = 0;
     DeviceFamily family = DeviceFamily::Keyboard;

@@ -9,16 +9,16 @@
 
 namespace tavlin::devices {
 
-std::unique_ptr<UsbDeviceDriver> MakeDriver(size_t classRow) {
+DriverPtr MakeDriver(size_t classRow) {
   switch (classRow) {
     case kMouseClass:
-      return std::make_unique<MouseDriver>(std::make_unique<profiles::CMouseProfiledata>());
+      return MakeDriverPtr<MouseDriver>(std::make_unique<profiles::CMouseProfiledata>());
     case kKeyboardClass:
-      return std::make_unique<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>());
+      return MakeDriverPtr<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>());
     case kMousePadClass:
-      return std::make_unique<MousePadDriver>(std::make_unique<profiles::CBasicProfiledata>());
+      return MakeDriverPtr<MousePadDriver>(std::make_unique<profiles::CBasicProfiledata>());
     case kHeadsetClass:
-      return std::make_unique<UsbDeviceDriver>(std::make_unique<profiles::CVi6533Profiledata>());
+      return MakeDriverPtr<UsbDeviceDriver>(std::make_unique<profiles::CVi6533Profiledata>());
     default:
       return nullptr;
   }

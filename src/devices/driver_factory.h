@@ -10,9 +10,9 @@
 
 namespace tavlin::devices {
 
-using DriverFactory = std::function<std::unique_ptr<UsbDeviceDriver>(size_t classRow)>;
+using DriverFactory = std::function<DriverPtr(size_t classRow)>;
 
 // The program's drivers, by device-class row, each with its kind of profile data.
-std::unique_ptr<UsbDeviceDriver> MakeDriver(size_t classRow);
+DriverPtr MakeDriver(size_t classRow);
 
 }  // namespace tavlin::devices

@@ -43,6 +43,11 @@ MousePadDriver::~MousePadDriver() {
   preview_.Stop();
 }
 
+void MousePadDriver::StopThreads() {
+  preview_.Stop();
+  UsbDeviceDriver::StopThreads();
+}
+
 void MousePadDriver::Configure(const DriverSetup& setup) {
   UsbDeviceDriver::Configure(setup);
   LoadNamedLists();

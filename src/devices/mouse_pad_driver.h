@@ -55,6 +55,7 @@ class MousePadDriver : public UsbDeviceDriver {
   explicit MousePadDriver(std::unique_ptr<profiles::CBasicProfiledata> profile = nullptr,
                           PadDriverOptions options = {});
   ~MousePadDriver() override;
+  void StopThreads() override;
 
   void Configure(const DriverSetup& setup) override;
 

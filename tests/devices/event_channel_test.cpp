@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "devices/manager_fixture.h"
@@ -86,8 +87,8 @@ TEST(EventChannel, AnInterfaceThatCannotBeOpenedRunsNoThread) {
 }
 
 TEST(DeviceEvents, PadEventArmsTheResynchronisationOnTheUiThread) {
-  auto makeDriver = [](size_t classRow) -> std::unique_ptr<UsbDeviceDriver> {
-    if (classRow == kMousePadClass) return std::make_unique<ProbeDriver>();
+  auto makeDriver = [](size_t classRow) -> DriverPtr {
+    if (classRow == kMousePadClass) return MakeDriverPtr<ProbeDriver>();
     return MakeDriver(classRow);
   };
   ManagerFixture f(Products({{Product::MousePad, Connection::Cable}}), makeDriver);
@@ -107,6 +108,33 @@ TEST(DeviceEvents, PadEventArmsTheResynchronisationOnTheUiThread) {
   f.backend.Unplug(Product::MousePad, Connection::Cable);
   ASSERT_TRUE(f.RunUntil([&] { return !pad.EventInterfaceAttached(EventLink::Cable); }));
   EXPECT_FALSE(f.backend.RaiseEvent(Product::MousePad, ProbeDriver::kSyncRequest));
+}
+
+// An event may arrive while the product is released: the thread that delivers it must be gone before any
+// part of the driver is destroyed, not only its base.
+class DestructionWitness : public ProbeDriver {
+ public:
+  explicit DestructionWitness(std::optional<bool>& attachedAtDestruction)
+      : attachedAtDestruction_(attachedAtDestruction) {}
+  ~DestructionWitness() override { attachedAtDestruction_ = EventInterfaceAttached(EventLink::Cable); }
+
+ private:
+  std::optional<bool>& attachedAtDestruction_;
+};
+
+TEST(DeviceEvents, EventThreadsEndBeforeTheDriverIsDestroyed) {
+  std::optional<bool> attachedAtDestruction;
+  auto makeDriver = [&](size_t classRow) -> DriverPtr {
+    if (classRow == kMousePadClass) return MakeDriverPtr<DestructionWitness>(attachedAtDestruction);
+    return MakeDriver(classRow);
+  };
+  ManagerFixture f(Products({{Product::MousePad, Connection::Cable}}), makeDriver);
+  f.Discover();
+  ASSERT_TRUE(f.Driver(DeviceFamily::MousePad).EventInterfaceAttached(EventLink::Cable));
+
+  f.manager->ReleaseDevices();
+  ASSERT_TRUE(attachedAtDestruction.has_value());
+  EXPECT_FALSE(*attachedAtDestruction);
 }
 
 }  // namespace

@@ -21,17 +21,17 @@ struct ProductCase {
   const char* name;
   const char* folder;
   const char* otherKey;  // a key of the product's own that a light change must keep
-  std::unique_ptr<UsbDeviceDriver> (*make)();
+  DriverPtr (*make)();
 };
 
-std::unique_ptr<UsbDeviceDriver> MakeMouse() {
-  return std::make_unique<MouseDriver>(std::make_unique<profiles::CMouseProfiledata>());
+DriverPtr MakeMouse() {
+  return MakeDriverPtr<MouseDriver>(std::make_unique<profiles::CMouseProfiledata>());
 }
-std::unique_ptr<UsbDeviceDriver> MakeKeyboard() {
-  return std::make_unique<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>());
+DriverPtr MakeKeyboard() {
+  return MakeDriverPtr<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>());
 }
 
-std::unique_ptr<UsbDeviceDriver> Configured(const ProductCase& c, RecordingPage& page) {
+DriverPtr Configured(const ProductCase& c, RecordingPage& page) {
   auto driver = c.make();
   DriverSetup setup;
   setup.folderName = c.folder;

@@ -78,7 +78,7 @@ inline profiles::LightInfoRecord PadLight(uint8_t mode, uint8_t brightness, uint
 struct PadFixture {
   explicit PadFixture(PadDriverOptions options = {}, bool connect = true)
       : backend(sim::test::InstantScenario()),
-        driver(std::make_unique<MousePadDriver>(nullptr, std::move(options))) {
+        driver(MakeDriverPtr<MousePadDriver>(nullptr, std::move(options))) {
     DriverSetup setup;
     setup.pageSkinFile = "XML\\DeviceXml\\mousepaddevice.xml";
     setup.lightCount = 15;
@@ -134,7 +134,7 @@ struct PadFixture {
   DataHome home;
   sim::SimBackend backend;
   RecordingPage page;
-  std::unique_ptr<MousePadDriver> driver;
+  std::unique_ptr<MousePadDriver, DriverDeleter> driver;
 };
 
 }  // namespace tavlin::devices::testing
