@@ -8,11 +8,16 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 #include "hid/interface_path.h"
 #include "hid/node_identity.h"
 
 namespace tavlin::hid {
+
+namespace {
+constexpr int kMaxErrorsInARow = 16;
+}  // namespace
 
 // What the discovery thread and the posted tasks share; tasks hold it, so a task that runs late finds it
 // alive.
@@ -80,12 +85,17 @@ void Discovery::Run() {
 
   pollfd fds[2] = {{exitFd_, POLLIN, 0}, {backend_.HotplugFd(), POLLIN, 0}};
   const nfds_t count = fds[1].fd >= 0 ? 2 : 1;  // a backend without hotplug still lets us wait for exit
+  int errorsInARow = 0;
   for (;;) {
     const int n = ::poll(fds, count, -1);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 || fds[0].revents) return;
-    if (fds[1].revents & POLLIN) HandleHotplug();
-    if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) fds[1].fd = -1;  // hotplug is gone; wait for exit
+    const short events = fds[1].revents;
+    // POLLERR is an error on the monitor's socket, usually an overrun: taking the events reads it away.
+    if (events & (POLLIN | POLLERR)) HandleHotplug();
+    errorsInARow = (events & POLLERR) && !(events & POLLIN) ? errorsInARow + 1 : 0;
+    // A closed source, or an error that reading does not clear: hotplug is gone; wait for exit.
+    if ((events & (POLLHUP | POLLNVAL)) || errorsInARow >= kMaxErrorsInARow) fds[1].fd = -1;
     if (Stopping()) return;
   }
 }
@@ -106,16 +116,40 @@ void Discovery::HandleHotplug() {
       freed |= ReleaseNode(event.node.node, {});
       continue;
     }
-    // A node name that comes back while we still hold slots on it was unplugged without our hearing;
-    // slots whose paths it still yields are the same interfaces and stay claimed.
-    std::vector<std::string> paths;
-    for (const DeviceIdentity& identity : IdentifyCollections(event.node))
-      paths.push_back(identity.devicePath);
-    freed |= ReleaseNode(event.node.node, paths);
-    ClaimNode(event.node);
+    freed |= Readd(event.node);
+  }
+  if (backend_.TakeHotplugLoss()) {
+    Resynchronise();
+    return;
   }
   // A freed slot may be what a second identical product has been waiting for.
   if (freed) EnumerationPass();
+}
+
+bool Discovery::Readd(const HidNode& node) {
+  // A node name that comes back while we still hold slots on it was unplugged without our hearing;
+  // slots whose paths it still yields are the same interfaces and stay claimed.
+  std::vector<std::string> paths;
+  for (const DeviceIdentity& identity : IdentifyCollections(node)) paths.push_back(identity.devicePath);
+  const bool freed = ReleaseNode(node.node, paths);
+  ClaimNode(node);
+  return freed;
+}
+
+void Discovery::Resynchronise() {
+  const std::vector<HidNode> nodes = backend_.Enumerate();
+  std::set<std::string> present;
+  for (const HidNode& node : nodes) present.insert(node.node);
+  std::set<std::string> gone;
+  for (const DeviceIdentity& row : table_.Rows())
+    if (!IsFree(row) && !present.count(std::string(NodeOfPath(row.devicePath))))
+      gone.insert(std::string(NodeOfPath(row.devicePath)));
+  for (const std::string& node : gone)
+    if (!ReleaseNode(node, {}) && Stopping()) return;
+  for (const HidNode& node : nodes) {
+    if (Stopping()) return;
+    Readd(node);
+  }
 }
 
 void Discovery::ClaimNode(const HidNode& node) {

@@ -46,6 +46,9 @@ class Discovery {
   void Run();
   void EnumerationPass();
   void HandleHotplug();
+  // After lost hotplug events: slots whose nodes are gone are freed, present nodes claimed again.
+  void Resynchronise();
+  bool Readd(const HidNode& node);  // true when it freed slots
   void ClaimNode(const HidNode& node);
   bool ReleaseNode(const std::string& node, const std::vector<std::string>& keepPaths);
   bool Deliver(bool arrival, size_t slot);  // false when stopping

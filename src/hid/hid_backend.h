@@ -64,6 +64,9 @@ class HidBackend {
   // backend's creation on, so an enumeration after creation misses nothing.
   virtual int HotplugFd() const = 0;
   virtual std::vector<HotplugEvent> TakeHotplugEvents() = 0;
+  // True, once, when the hotplug source dropped events since the last call (the kernel's socket buffer
+  // overran): what is present must be looked at again.
+  virtual bool TakeHotplugLoss() { return false; }
 };
 
 }  // namespace tavlin::hid

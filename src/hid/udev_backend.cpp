@@ -1,6 +1,10 @@
 #include "hid/udev_backend.h"
 
 #include <libudev.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <utility>
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,8 +120,19 @@ std::vector<HotplugEvent> UdevBackend::TakeHotplugEvents() {
   std::vector<HotplugEvent> events;
   std::lock_guard lock(mutex_);
   if (!monitor_) return events;
+  // A pending socket error (an overrun) keeps poll() reporting POLLERR until it is read, which clears it.
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (::getsockopt(udev_monitor_get_fd(monitor_), SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error != 0)
+    lost_ = true;
   // The monitor's socket is non-blocking: this drains what waits and returns.
-  while (udev_device* received = udev_monitor_receive_device(monitor_)) {
+  for (;;) {
+    errno = 0;
+    udev_device* received = udev_monitor_receive_device(monitor_);
+    if (!received) {
+      if (errno == ENOBUFS) lost_ = true;
+      break;
+    }
     DeviceRef device{received};
     const char* action = udev_device_get_action(device.device);
     bool relevant = false;
@@ -134,6 +149,11 @@ std::vector<HotplugEvent> UdevBackend::TakeHotplugEvents() {
     }
   }
   return events;
+}
+
+bool UdevBackend::TakeHotplugLoss() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(lost_, false);
 }
 
 }  // namespace tavlin::hid

@@ -32,6 +32,7 @@ class UdevBackend final : public HidBackend {
   std::unique_ptr<HidPort> Open(const std::string& node, bool write) override;
   int HotplugFd() const override;
   std::vector<HotplugEvent> TakeHotplugEvents() override;
+  bool TakeHotplugLoss() override;
 
  private:
   HidrawSystem& system_;
@@ -39,6 +40,7 @@ class UdevBackend final : public HidBackend {
   std::mutex mutex_;
   udev* udev_ = nullptr;
   udev_monitor* monitor_ = nullptr;
+  bool lost_ = false;  // the monitor's socket reported an error (ENOBUFS: events were dropped)
 };
 
 // A hidraw udev device as a HidNode: vendor and product from the hid parent's HID_ID, the interface number

@@ -155,6 +155,22 @@ TEST_F(DiscoveryTest, ReusedNodeNameReleasesTheOldInterfacesFirst) {
   EXPECT_EQ(log, (Log{"arrived 1", "arrived 0", "first pass", "removed 0", "removed 1", "arrived 10"}));
 }
 
+// After an overrun the events are gone for good: discovery looks again at what is present and keeps
+// listening.
+TEST_F(DiscoveryTest, LostHotplugEventsAreMadeUpByLookingAgain) {
+  backend.Present(Keyboard("/dev/hidraw1"));
+  Start();
+  RunUntil(3);
+  backend.Vanish("/dev/hidraw1");
+  backend.Present(Headset("/dev/hidraw2"));
+  backend.Overrun();
+  RunUntil(6);
+  backend.Plug(Pad("/dev/hidraw3"));
+  RunUntil(8);
+  EXPECT_EQ(log, (Log{"arrived 1", "arrived 0", "first pass", "removed 0", "removed 1", "arrived 10",
+                      "arrived 9", "arrived 8"}));
+}
+
 TEST_F(DiscoveryTest, StopDoesNotWaitForAnArrivalNobodyHandles) {
   backend.Present(Keyboard("/dev/hidraw1"));
   Start();

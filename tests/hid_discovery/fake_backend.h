@@ -36,6 +36,18 @@ class FakeBackend : public HidBackend {
     event.node.node = name;
     Queue(std::move(event));
   }
+  // Gone without an event, as when the kernel's buffer overran.
+  void Vanish(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(nodes_, [&](const HidNode& n) { return n.node == name; });
+  }
+  // The hotplug source says it dropped events.
+  void Overrun() {
+    std::lock_guard lock(mutex_);
+    lost_ = true;
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(eventFd_, &one, sizeof one);
+  }
   void SetAccessible(const std::string& name, bool accessible) {
     std::lock_guard lock(mutex_);
     if (accessible)
@@ -70,6 +82,10 @@ class FakeBackend : public HidBackend {
     [[maybe_unused]] ssize_t n = ::read(eventFd_, &count, sizeof count);
     return std::exchange(events_, {});
   }
+  bool TakeHotplugLoss() override {
+    std::lock_guard lock(mutex_);
+    return std::exchange(lost_, false);
+  }
 
  private:
   struct SilentPort : HidPort {
@@ -93,6 +109,7 @@ class FakeBackend : public HidBackend {
   std::vector<HotplugEvent> events_;
   std::set<std::string> refused_;
   int enumerations_ = 0;
+  bool lost_ = false;
 };
 
 }  // namespace tavlin::hid::testing
