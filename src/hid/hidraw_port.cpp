@@ -39,53 +39,11 @@ std::optional<Clock::time_point> DeadlineAfter(std::optional<std::chrono::millis
   return Clock::now() + std::max(*timeout, std::chrono::milliseconds(0));
 }
 
-}  // namespace
+enum class Wait { Ready, TimedOut, Cancelled, Gone, Failed };
 
-HidrawSystem& KernelHidraw() {
-  static Kernel kernel;
-  return kernel;
-}
-
-std::unique_ptr<HidrawPort> HidrawPort::Adopt(int fd, HidrawInfo info) {
-  if (fd < 0) return nullptr;
-  const int flags = ::fcntl(fd, F_GETFL);
-  const int cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0 || cancelFd < 0) {
-    const int error = errno;
-    ::close(fd);
-    if (cancelFd >= 0) ::close(cancelFd);
-    errno = error;
-    return nullptr;
-  }
-  struct stat status {};
-  const bool isSocket = ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
-  return std::unique_ptr<HidrawPort>(new HidrawPort(fd, cancelFd, isSocket, info));
-}
-
-std::unique_ptr<HidrawPort> HidrawPort::OpenNode(HidrawSystem& system, const std::string& node, bool write) {
-  const int fd = system.OpenNode(node, (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  HidrawInfo info;
-  if (!system.RawInfo(fd, info)) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return nullptr;
-  }
-  return Adopt(fd, info);
-}
-
-HidrawPort::HidrawPort(int fd, int cancelFd, bool isSocket, HidrawInfo info)
-    : fd_(fd), cancelFd_(cancelFd), isSocket_(isSocket), info_(info) {}
-
-HidrawPort::~HidrawPort() {
-  ::close(fd_);
-  ::close(cancelFd_);
-}
-
-HidrawPort::Wait HidrawPort::WaitFor(short events, std::optional<Clock::time_point> deadline) const {
+Wait WaitFor(int fd, int cancelFd, short events, std::optional<Clock::time_point> deadline) {
   for (;;) {
-    pollfd fds[2] = {{fd_, events, 0}, {cancelFd_, POLLIN, 0}};
+    pollfd fds[2] = {{fd, events, 0}, {cancelFd, POLLIN, 0}};
     timespec left{};
     if (deadline) {
       const auto ns = std::max<int64_t>(
@@ -106,7 +64,7 @@ HidrawPort::Wait HidrawPort::WaitFor(short events, std::optional<Clock::time_poi
 }
 
 // What a transfer returns when its wait ended without the node being ready.
-IoResult HidrawPort::NotReady(Wait wait) {
+IoResult NotReady(Wait wait) {
   switch (wait) {
     case Wait::TimedOut:
       return {IoStatus::TimedOut, 0};
@@ -121,12 +79,70 @@ IoResult HidrawPort::NotReady(Wait wait) {
   return {IoStatus::Failed, 0};
 }
 
+}  // namespace
+
+ssize_t HidrawSystem::WriteReport(int fd, std::span<const uint8_t> report, bool socket) {
+  return socket ? ::send(fd, report.data(), report.size(), MSG_NOSIGNAL)
+                : ::write(fd, report.data(), report.size());
+}
+
+HidrawSystem& KernelHidraw() {
+  static Kernel kernel;
+  return kernel;
+}
+
+HidrawPort::Fds::~Fds() {
+  ::close(fd);
+  ::close(cancelFd);
+}
+
+std::unique_ptr<HidrawPort> HidrawPort::Adopt(int fd, HidrawInfo info, HidrawSystem& system) {
+  if (fd < 0) return nullptr;
+  const int flags = ::fcntl(fd, F_GETFL);
+  const int cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0 || cancelFd < 0) {
+    const int error = errno;
+    ::close(fd);
+    if (cancelFd >= 0) ::close(cancelFd);
+    errno = error;
+    return nullptr;
+  }
+  struct stat status {};
+  const bool isSocket = ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
+  auto fds = std::shared_ptr<Fds>(new Fds{fd, cancelFd});
+  return std::unique_ptr<HidrawPort>(new HidrawPort(std::move(fds), isSocket, info, system));
+}
+
+std::unique_ptr<HidrawPort> HidrawPort::OpenNode(HidrawSystem& system, const std::string& node, bool write) {
+  const int fd = system.OpenNode(node, (write ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  HidrawInfo info;
+  if (!system.RawInfo(fd, info)) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  return Adopt(fd, info, system);
+}
+
+HidrawPort::HidrawPort(std::shared_ptr<Fds> fds, bool isSocket, HidrawInfo info, HidrawSystem& system)
+    : fds_(std::move(fds)), info_(info) {
+  // The writer's thread holds the fds: a write left inside the kernel still has a valid fd.
+  writer_ = std::make_unique<HidrawWriter>(
+      [fds = fds_, isSocket, &system](std::span<const uint8_t> report, HidrawWriter::Deadline deadline) {
+        return WriteOnce(*fds, isSocket, system, report, deadline);
+      });
+}
+
+HidrawPort::~HidrawPort() = default;
+
 IoResult HidrawPort::Read(std::span<uint8_t> buffer, std::optional<std::chrono::milliseconds> timeout) {
   const auto deadline = DeadlineAfter(timeout);
   for (;;) {
-    const Wait wait = WaitFor(POLLIN, deadline);
+    const Wait wait = WaitFor(fds_->fd, fds_->cancelFd, POLLIN, deadline);
     if (wait != Wait::Ready) return NotReady(wait);
-    const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
+    const ssize_t n = ::read(fds_->fd, buffer.data(), buffer.size());
     if (n > 0) return {IoStatus::Ok, static_cast<size_t>(n)};
     if (n == 0) return {IoStatus::Gone, 0};  // end of file: the other end is closed
     if (errno == EAGAIN || errno == EINTR) continue;
@@ -134,13 +150,12 @@ IoResult HidrawPort::Read(std::span<uint8_t> buffer, std::optional<std::chrono::
   }
 }
 
-IoResult HidrawPort::Write(std::span<const uint8_t> report, std::chrono::milliseconds timeout) {
-  const auto deadline = DeadlineAfter(timeout);
+IoResult HidrawPort::WriteOnce(const Fds& fds, bool isSocket, HidrawSystem& system,
+                               std::span<const uint8_t> report, Clock::time_point deadline) {
   for (;;) {
-    const Wait wait = WaitFor(POLLOUT, deadline);
+    const Wait wait = WaitFor(fds.fd, fds.cancelFd, POLLOUT, deadline);
     if (wait != Wait::Ready) return NotReady(wait);
-    const ssize_t n = isSocket_ ? ::send(fd_, report.data(), report.size(), MSG_NOSIGNAL)
-                                : ::write(fd_, report.data(), report.size());
+    const ssize_t n = system.WriteReport(fds.fd, report, isSocket);
     if (n >= 0) {
       // hidraw sends a report whole or not at all; a short count means the node refused part of it.
       if (static_cast<size_t>(n) == report.size()) return {IoStatus::Ok, report.size()};
@@ -151,10 +166,15 @@ IoResult HidrawPort::Write(std::span<const uint8_t> report, std::chrono::millise
   }
 }
 
+IoResult HidrawPort::Write(std::span<const uint8_t> report, std::chrono::milliseconds timeout) {
+  return writer_->Write(report, timeout);
+}
+
 void HidrawPort::Cancel() {
+  writer_->Cancel();
   const uint64_t one = 1;
   // Never drained: the fd stays readable, so every later wait sees the cancellation too.
-  [[maybe_unused]] const ssize_t n = ::write(cancelFd_, &one, sizeof one);
+  [[maybe_unused]] const ssize_t n = ::write(fds_->cancelFd, &one, sizeof one);
 }
 
 }  // namespace tavlin::hid

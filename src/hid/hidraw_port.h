@@ -2,12 +2,18 @@
 
 // A kernel hidraw node as a HidPort: non-blocking fd, poll() on it and a cancel eventfd until a deadline.
 // Every read returns one whole report (hidraw keeps report boundaries, as a SOCK_SEQPACKET socket does).
+// Writes go through a HidrawWriter, as write() on a hidraw node ignores O_NONBLOCK.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include <sys/types.h>
+
+#include <span>
+
 #include "hid/hid_backend.h"
+#include "hid/hidraw_writer.h"
 
 namespace tavlin::hid {
 
@@ -26,6 +32,8 @@ class HidrawSystem {
   virtual int OpenNode(const std::string& node, int flags) = 0;
   // HIDIOCGRAWINFO; false when the ioctl fails.
   virtual bool RawInfo(int fd, HidrawInfo& info) = 0;
+  // write(2) of one report (send(2) without SIGPIPE when a socket stands in for the node); may block.
+  virtual ssize_t WriteReport(int fd, std::span<const uint8_t> report, bool socket);
 };
 
 HidrawSystem& KernelHidraw();
@@ -34,7 +42,7 @@ class HidrawPort final : public HidPort {
  public:
   // Takes ownership of fd (made non-blocking here). nullptr when the cancel eventfd cannot be made;
   // fd is closed then.
-  static std::unique_ptr<HidrawPort> Adopt(int fd, HidrawInfo info = {});
+  static std::unique_ptr<HidrawPort> Adopt(int fd, HidrawInfo info = {}, HidrawSystem& system = KernelHidraw());
   // Opens a node through `system` for reading (and writing) and checks that it answers HIDIOCGRAWINFO.
   // nullptr on failure, with errno of the failing call preserved.
   static std::unique_ptr<HidrawPort> OpenNode(HidrawSystem& system, const std::string& node, bool write);
@@ -50,16 +58,21 @@ class HidrawPort final : public HidPort {
   const HidrawInfo& Info() const { return info_; }
 
  private:
-  HidrawPort(int fd, int cancelFd, bool isSocket, HidrawInfo info);
-  enum class Wait { Ready, TimedOut, Cancelled, Gone, Failed };
-  Wait WaitFor(short events, std::optional<std::chrono::steady_clock::time_point> deadline) const;
-  static IoResult NotReady(Wait wait);
+  // The node's fd and the cancel eventfd, closed when the port and a write left in the kernel are done.
+  struct Fds {
+    int fd;
+    int cancelFd;  // stays readable once Cancel() has written it: every later call returns Cancelled
+    ~Fds();
+  };
 
-  int fd_;
-  int cancelFd_;   // stays readable once Cancel() has written it: every later call returns Cancelled
-  bool isSocket_;  // a socket stands in for the node (tests): written with send() so a closed peer is no
-                   // SIGPIPE
+  HidrawPort(std::shared_ptr<Fds> fds, bool isSocket, HidrawInfo info, HidrawSystem& system);
+  // On the writer's thread: waits until the node takes a report (or the deadline), then writes it.
+  static IoResult WriteOnce(const Fds& fds, bool isSocket, HidrawSystem& system, std::span<const uint8_t> report,
+                            std::chrono::steady_clock::time_point deadline);
+
+  std::shared_ptr<Fds> fds_;
   HidrawInfo info_;
+  std::unique_ptr<HidrawWriter> writer_;
 };
 
 }  // namespace tavlin::hid

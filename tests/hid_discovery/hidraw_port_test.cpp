@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "hid/hid_channel.h"
@@ -222,6 +224,71 @@ TEST(HidrawOpen, ANodeThatIsNotHidrawIsClosedAndRefused) {
   EXPECT_EQ(HidrawPort::OpenNode(kernel, "/dev/hidraw9", false), nullptr);
   EXPECT_EQ(errno, ENOTTY);
   EXPECT_EQ(::fcntl(kernel.opened, F_GETFD), -1) << "the fd must not leak";
+}
+
+// write() on a hidraw node may block in the USB stack for seconds whatever O_NONBLOCK says: this kernel's
+// writes stay inside until the test lets them go (or a guard long after any time-out of the test).
+class StuckWriteKernel : public FakeKernel {
+ public:
+  StuckWriteKernel() : FakeKernel(true) {}
+  ssize_t WriteReport(int, std::span<const uint8_t> report, bool) override {
+    std::unique_lock lock(mutex_);
+    ++inside_;
+    changed_.notify_all();
+    if (!changed_.wait_for(lock, 20s, [&] { return released_; })) guardExpired_ = true;
+    --inside_;
+    changed_.notify_all();
+    return static_cast<ssize_t>(report.size());
+  }
+  void WaitUntilInside() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return inside_ > 0; });
+  }
+  // A write was let go by the guard: whoever waited for it waited far beyond its time-out.
+  bool GuardExpired() {
+    std::lock_guard lock(mutex_);
+    return guardExpired_;
+  }
+  // Lets every write go and waits until none is inside any more.
+  void Release() {
+    std::unique_lock lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return inside_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int inside_ = 0;
+  bool released_ = false;
+  bool guardExpired_ = false;
+};
+
+TEST(HidrawWrite, AWriteStuckInTheKernelStillEndsAtItsTimeOut) {
+  StuckWriteKernel kernel;
+  auto port = HidrawPort::OpenNode(kernel, "/dev/hidraw9", true);
+  ASSERT_NE(port, nullptr);
+  const auto report = Report(0x04, 64, 0x11);
+  EXPECT_EQ(port->Write(report, 50ms).status, IoStatus::TimedOut);
+  // The next write waits for the stuck one within its own time-out.
+  EXPECT_EQ(port->Write(report, 20ms).status, IoStatus::TimedOut);
+  EXPECT_FALSE(kernel.GuardExpired());
+  kernel.Release();
+  EXPECT_EQ(port->Write(report, 5s).status, IoStatus::Ok);
+}
+
+TEST(HidrawWrite, CancelAndCloseDoNotWaitBehindAStuckWrite) {
+  StuckWriteKernel kernel;
+  auto port = HidrawPort::OpenNode(kernel, "/dev/hidraw9", true);
+  ASSERT_NE(port, nullptr);
+  auto writing = std::async(std::launch::async, [&] { return port->Write(Report(0x04, 64, 0x22), 10s); });
+  kernel.WaitUntilInside();
+  port->Cancel();
+  EXPECT_EQ(writing.get().status, IoStatus::Cancelled);
+  port.reset();
+  EXPECT_FALSE(kernel.GuardExpired()) << "closing the port waited for the kernel";
+  kernel.Release();
 }
 
 }  // namespace
