@@ -113,6 +113,7 @@ void Discovery::HandleHotplug() {
   for (const HotplugEvent& event : backend_.TakeHotplugEvents()) {
     if (Stopping()) return;
     if (event.kind == HotplugEvent::Kind::Removed) {
+      NoteAccess(event.node, 0);
       freed |= ReleaseNode(event.node.node, {});
       continue;
     }
@@ -146,6 +147,15 @@ void Discovery::Resynchronise() {
       gone.insert(std::string(NodeOfPath(row.devicePath)));
   for (const std::string& node : gone)
     if (!ReleaseNode(node, {}) && Stopping()) return;
+  for (auto it = refused_.begin(); it != refused_.end();) {
+    if (present.count(it->first)) {
+      ++it;
+      continue;
+    }
+    HidNode vanished;
+    vanished.node = (it++)->first;
+    NoteAccess(vanished, 0);
+  }
   for (const HidNode& node : nodes) {
     if (Stopping()) return;
     Readd(node);
@@ -157,8 +167,14 @@ void Discovery::ClaimNode(const HidNode& node) {
   for (DeviceIdentity& identity : IdentifyCollections(node))
     if (table_.IsCandidatePath(identity)) candidates.push_back(std::move(identity));
   if (candidates.empty()) return;
-  // Only what this user can open is claimed; a node refused now is tried again on its next event or pass.
-  if (!backend_.Open(node.node, false)) return;
+  // Only what this user can open for writing is claimed (every command is a write); a node refused now is
+  // reported, and tried again on its next event or pass.
+  errno = 0;
+  if (!backend_.Open(node.node, true)) {
+    NoteAccess(node, errno != 0 ? errno : EACCES);
+    return;
+  }
+  NoteAccess(node, 0);
   for (DeviceIdentity& identity : candidates) {
     size_t slot = 0;
     if (table_.ClaimInterface(identity, slot) && !Deliver(true, slot)) return;
@@ -175,6 +191,27 @@ bool Discovery::ReleaseNode(const std::string& node, const std::vector<std::stri
     if (!Deliver(false, slot)) break;
   }
   return freed;
+}
+
+void Discovery::NoteAccess(const HidNode& node, int error) {
+  const auto it = refused_.find(node.node);
+  if (error == 0) {
+    if (it == refused_.end()) return;
+    refused_.erase(it);
+  } else {
+    AccessProblem problem{node.node, node.vendorId, node.productId, error};
+    if (it != refused_.end() && it->second == problem) return;
+    refused_[node.node] = std::move(problem);
+  }
+  std::vector<AccessProblem> problems;
+  for (const auto& [name, problem] : refused_) problems.push_back(problem);
+  post_([shared = shared_, problems = std::move(problems)] {
+    {
+      std::lock_guard lock(shared->mutex);
+      if (shared->stopping) return;
+    }
+    if (shared->handlers.accessProblems) shared->handlers.accessProblems(problems);
+  });
 }
 
 bool Discovery::Deliver(bool arrival, size_t slot) {

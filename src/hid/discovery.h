@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,10 +21,22 @@ namespace tavlin::hid {
 // Runs a task on the thread the application chooses (the UI thread, or a test's queue).
 using PostFunction = std::function<void(std::function<void()>)>;
 
+// A supported product's node this user may not open for reading and writing, which its commands need.
+struct AccessProblem {
+  std::string node;
+  uint16_t vendorId = 0;
+  uint16_t productId = 0;
+  int error = 0;  // errno of the refused open
+
+  bool operator==(const AccessProblem&) const = default;
+};
+
 struct DiscoveryHandlers {
   std::function<void(size_t slot)> arrived;  // the slot has just been claimed
   std::function<void(size_t slot)> removed;  // the slot has just been freed
   std::function<void()> firstPassDone;       // once per run, after the first enumeration pass
+  // Every node now refused, in node order, posted whenever that list changes.
+  std::function<void(std::vector<AccessProblem>)> accessProblems;
 };
 
 class Discovery {
@@ -52,6 +65,8 @@ class Discovery {
   void ClaimNode(const HidNode& node);
   bool ReleaseNode(const std::string& node, const std::vector<std::string>& keepPaths);
   bool Deliver(bool arrival, size_t slot);  // false when stopping
+  // Records whether `node` was refused (error 0: it was not, or it is gone) and posts the list on a change.
+  void NoteAccess(const HidNode& node, int error);
   bool Stopping() const;
 
   HidBackend& backend_;
@@ -59,6 +74,7 @@ class Discovery {
   PostFunction post_;
   std::shared_ptr<Shared> shared_;
   int exitFd_ = -1;
+  std::map<std::string, AccessProblem> refused_;  // discovery thread only
   std::thread thread_;
 };
 

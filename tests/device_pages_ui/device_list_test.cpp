@@ -4,9 +4,12 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <cerrno>
+#include <optional>
 
 #include "app/main_wnd.h"
 #include "devices/ui/device_list_ui.h"
+#include "hid/interface_survey.h"
 #include "sim/scenario.h"
 #include "sim/sim_backend.h"
 #include "ui/controls.h"
@@ -33,12 +36,35 @@ sim::Scenario Plugged(std::vector<std::pair<Product, Connection>> plugged, bool 
   return scenario;
 }
 
+// The simulator, but the nodes of one product open for reading only, as without the udev rule.
+class ReadOnlyProduct : public hid::HidBackend {
+ public:
+  ReadOnlyProduct(hid::HidBackend& inner, uint16_t productId) : inner_(inner), productId_(productId) {}
+  std::vector<hid::HidNode> Enumerate() override { return inner_.Enumerate(); }
+  std::unique_ptr<hid::HidPort> Open(const std::string& node, bool write) override {
+    for (const hid::HidNode& n : inner_.Enumerate())
+      if (write && n.node == node && n.productId == productId_) {
+        errno = EACCES;
+        return nullptr;
+      }
+    return inner_.Open(node, write);
+  }
+  int HotplugFd() const override { return inner_.HotplugFd(); }
+  std::vector<hid::HotplugEvent> TakeHotplugEvents() override { return inner_.TakeHotplugEvents(); }
+
+ private:
+  hid::HidBackend& inner_;
+  uint16_t productId_;
+};
+
 class DeviceListWindow : public ::testing::Test {
  protected:
-  void Open(const sim::Scenario& scenario) {
+  void Open(const sim::Scenario& scenario, std::optional<uint16_t> readOnlyProduct = std::nullopt) {
     backend = std::make_unique<sim::SimBackend>(scenario);
+    if (readOnlyProduct) restricted = std::make_unique<ReadOnlyProduct>(*backend, *readOnlyProduct);
     DeviceManagerOptions options;
-    list = std::make_unique<DeviceListUi>(*backend, options);
+    list = std::make_unique<DeviceListUi>(restricted ? static_cast<hid::HidBackend&>(*restricted) : *backend,
+                                          options);
     app::CMainWnd::Services services;
     services.devices = list.get();
     services.trayAvailable = [] { return true; };
@@ -62,6 +88,7 @@ class DeviceListWindow : public ::testing::Test {
   }
 
   std::unique_ptr<sim::SimBackend> backend;
+  std::unique_ptr<ReadOnlyProduct> restricted;
   std::unique_ptr<DeviceListUi> list;
   std::unique_ptr<app::CMainWnd> window;
 };
@@ -268,6 +295,20 @@ TEST_F(DeviceListWindow, ClickingAnItemShowsItsPage) {
   window->Notify({QStringLiteral("click"), window->Find(QStringLiteral("device_select_next")),
                   QStringLiteral("device_select_next")});
   EXPECT_NE(ShownPage(), list->Page(Position(kKeyboardClass)));
+}
+
+// Commands are writes: a pad this user may only read is not listed as working but named, with the rule
+// that gives access; the other products work as usual.
+TEST_F(DeviceListWindow, AProductThisUserMayNotWriteIsNamedWithTheRuleToInstall) {
+  Open(Plugged({{Product::MousePad, Connection::Cable}, {Product::Headset, Connection::Cable}}), 0x1004);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kHeadsetClass); }, kWaitMs));
+  QWidget* notice = window->Find(QStringLiteral("device_access_notice"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui::IsVisible(notice); }, kWaitMs));
+  EXPECT_FALSE(list->PositionOfClass(kMousePadClass) && Listed(kMousePadClass));
+  const QString text = ui::Text(notice);
+  EXPECT_TRUE(text.contains(QString::fromStdString(hid::UdevRuleLine(0x320F, 0x1004)))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("320f:1004"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("0c76"))) << text.toStdString();
 }
 
 }  // namespace

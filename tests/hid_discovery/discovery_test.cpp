@@ -33,6 +33,11 @@ struct DiscoveryTest : ::testing::Test {
     handlers.arrived = [this](size_t slot) { Note("arrived", slot); };
     handlers.removed = [this](size_t slot) { Note("removed", slot); };
     handlers.firstPassDone = [this] { log.push_back("first pass"); };
+    handlers.accessProblems = [this](std::vector<AccessProblem> problems) {
+      std::string entry = "refused:";
+      for (const AccessProblem& p : problems) entry += " " + p.node + "/" + std::to_string(p.error);
+      log.push_back(entry);
+    };
     discovery = std::make_unique<Discovery>(
         backend, table, [this](std::function<void()> task) { queue.Post(std::move(task)); }, handlers,
         stopWait);
@@ -133,16 +138,24 @@ TEST_F(DiscoveryTest, SecondIdenticalProductWaitsUntilTheFirstIsRemoved) {
   EXPECT_EQ(table.Row(9).devicePath, "/dev/hidraw2#vid_320f&pid_1004&mi_01&col03");
 }
 
-TEST_F(DiscoveryTest, NodeThisUserCannotOpenIsClaimedOnceItCanBe) {
+// Commands are writes: a node this user may only read is not claimed but reported, until it can be opened
+// for writing or goes away.
+TEST_F(DiscoveryTest, NodeThisUserCannotOpenIsReportedAndClaimedOnceItCanBe) {
   backend.Present(Headset("/dev/hidraw2"));
-  backend.SetAccessible("/dev/hidraw2", false);
+  backend.Present(Keyboard("/dev/hidraw4"));
+  backend.SetReadOnly("/dev/hidraw2");
+  backend.SetAccessible("/dev/hidraw4", false);
   Start();
-  RunUntil(1);
+  RunUntil(3);
   EXPECT_TRUE(IsFree(table.Row(10)));
+  EXPECT_TRUE(IsFree(table.Row(0)));
   backend.SetAccessible("/dev/hidraw2", true);
   backend.Plug(Headset("/dev/hidraw2"));  // the node's next event, e.g. after the udev rule is installed
-  RunUntil(2);
-  EXPECT_EQ(log, (Log{"first pass", "arrived 10"}));
+  backend.Unplug("/dev/hidraw4");
+  RunUntil(6);
+  const std::string eacces = std::to_string(EACCES);
+  EXPECT_EQ(log, (Log{"refused: /dev/hidraw2/" + eacces, "refused: /dev/hidraw2/" + eacces + " /dev/hidraw4/" + eacces,
+                      "first pass", "refused: /dev/hidraw4/" + eacces, "arrived 10", "refused:"}));
 }
 
 TEST_F(DiscoveryTest, ReusedNodeNameReleasesTheOldInterfacesFirst) {

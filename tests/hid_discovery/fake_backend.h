@@ -48,12 +48,18 @@ class FakeBackend : public HidBackend {
     const uint64_t one = 1;
     [[maybe_unused]] ssize_t n = ::write(eventFd_, &one, sizeof one);
   }
+  // Opened for reading only, as a node without the udev rule may be.
+  void SetReadOnly(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    readOnly_.insert(name);
+  }
   void SetAccessible(const std::string& name, bool accessible) {
     std::lock_guard lock(mutex_);
     if (accessible)
       refused_.erase(name);
     else
       refused_.insert(name);
+    if (accessible) readOnly_.erase(name);
   }
   int Enumerations() const {
     std::lock_guard lock(mutex_);
@@ -65,11 +71,11 @@ class FakeBackend : public HidBackend {
     ++enumerations_;
     return nodes_;
   }
-  std::unique_ptr<HidPort> Open(const std::string& node, bool) override {
+  std::unique_ptr<HidPort> Open(const std::string& node, bool write) override {
     std::lock_guard lock(mutex_);
     const bool present =
         std::any_of(nodes_.begin(), nodes_.end(), [&](const HidNode& n) { return n.node == node; });
-    if (!present || refused_.count(node)) {
+    if (!present || refused_.count(node) || (write && readOnly_.count(node))) {
       errno = present ? EACCES : ENOENT;
       return nullptr;
     }
@@ -108,6 +114,7 @@ class FakeBackend : public HidBackend {
   std::vector<HidNode> nodes_;
   std::vector<HotplugEvent> events_;
   std::set<std::string> refused_;
+  std::set<std::string> readOnly_;
   int enumerations_ = 0;
   bool lost_ = false;
 };

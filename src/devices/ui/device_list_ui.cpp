@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QMetaObject>
 
+#include "devices/ui/access_notice.h"
 #include "profiles/profile_list.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "ui/controls.h"
@@ -43,6 +44,12 @@ void DeviceListUi::AttachWindow(QWidget* root, std::function<void(QWidget*)> att
   pages_ = qobject_cast<QStackedWidget*>(ui::FindControl(root, QStringLiteral("device_switch")));
   powers_ = qobject_cast<QStackedWidget*>(ui::FindControl(root, QStringLiteral("device_power_switch")));
   noDevice_ = ui::FindControl(root, QStringLiteral("No_device_Link"));
+  accessNotice_ = ui::FindControl(root, QStringLiteral("device_access_notice"));
+}
+
+void DeviceListUi::ShowAccessProblems(const std::vector<hid::AccessProblem>& problems) {
+  ui::SetText(accessNotice_, AccessNoticeText(problems));
+  ui::SetVisible(accessNotice_, !problems.empty());
 }
 
 void DeviceListUi::Start(std::function<void()> firstPassDone) {
@@ -55,6 +62,7 @@ void DeviceListUi::Start(std::function<void()> firstPassDone) {
   handlers.firstPassDone = [done = std::move(firstPassDone)] {
     if (done) done();
   };
+  handlers.accessProblems = [this](std::vector<hid::AccessProblem> problems) { ShowAccessProblems(problems); };
   discovery_ = std::make_unique<hid::Discovery>(backend_, table_, post, handlers);
   if (!discovery_->Start()) Post(handlers.firstPassDone);
 }

@@ -71,6 +71,8 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   };
 
   void Post(std::function<void()> task);
+  // Supported products this user may not open, named with the udev rule that lets them.
+  void ShowAccessProblems(const std::vector<hid::AccessProblem>& problems);
 
   hid::HidBackend& backend_;
   DeviceManagerOptions options_;
@@ -81,6 +83,7 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   QPointer<QStackedWidget> pages_;
   QPointer<QStackedWidget> powers_;
   QPointer<QWidget> noDevice_;
+  QPointer<QWidget> accessNotice_;
   std::vector<Item> items_;
   std::unique_ptr<DeviceManager> manager_;
   std::unique_ptr<hid::Discovery> discovery_;
