@@ -14,10 +14,16 @@ fail() {
   exit 1
 }
 
-cmake --install "$build" --prefix "$work/staged" >/dev/null
+# DESTDIR keeps every file in the temporary folder, also what a build configured for /usr puts in /etc.
+DESTDIR="$work/staged" cmake --install "$build" --prefix /tavlin >/dev/null
 # The installed programs find their files relative to themselves: a moved prefix still works.
-mv "$work/staged" "$work/prefix"
+mv "$work/staged/tavlin" "$work/prefix"
 prefix=$work/prefix
+# A build configured for /usr (or /) puts its autostart entry in /etc, any other inside the prefix.
+case $(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt") in
+  / | /usr | /usr/) autostart=$work/staged/etc/xdg/autostart/tavlin.desktop ;;
+  *) autostart=$prefix/etc/xdg/autostart/tavlin.desktop ;;
+esac
 
 installed=(
   bin/tavlin
@@ -29,19 +35,19 @@ installed=(
   share/applications/tavlin.desktop
   share/icons/hicolor/scalable/apps/tavlin.svg
   lib/udev/rules.d/70-tavlin.rules
-  etc/xdg/autostart/tavlin.desktop
 )
 for file in "${installed[@]}"; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
+[ -f "$autostart" ] || fail "etc/xdg/autostart/tavlin.desktop is not installed"
 for program in tavlin tavlinctl; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 
-entries=("$prefix/share/applications/tavlin.desktop" "$prefix/etc/xdg/autostart/tavlin.desktop")
+entries=("$prefix/share/applications/tavlin.desktop" "$autostart")
 report=$(desktop-file-validate "${entries[@]}" 2>&1) || fail "desktop-file-validate: $report"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
-grep -qx 'Exec=tavlin --tray' "$prefix/etc/xdg/autostart/tavlin.desktop" ||
+grep -qx 'Exec=tavlin --tray' "$autostart" ||
   fail "the autostart entry does not start tavlin --tray"
 
 find "$prefix" -printf '%P %y %s %T@ %m\n' | sort >"$work/before"
