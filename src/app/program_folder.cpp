@@ -1,17 +1,11 @@
 #include "app/program_folder.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include "profiles/storage.h"
 
 namespace tavlin::app {
 
-QString ShippedFilesFolder() {
-  const QString overridden = qEnvironmentVariable("TAVLIN_DATA_DIR");
-  if (!overridden.isEmpty()) return overridden;
-  const QDir beside(QCoreApplication::applicationDirPath());
-  if (QFileInfo(beside.filePath(QStringLiteral("skin"))).isDir()) return beside.absolutePath();
-  return QDir::cleanPath(beside.filePath(QStringLiteral("../share/tavlin")));
-}
+QString ShippedFilesFolder() { return QFile::decodeName(profiles::ShippedDataFolder().c_str()); }
 
 }  // namespace tavlin::app

@@ -4,8 +4,8 @@
 
 namespace tavlin::app {
 
-// The folder of the shipped files ("skin", "Font", "DefaultData", "Language"): beside the
-// executable in a build tree, else the installed data folder. TAVLIN_DATA_DIR overrides it.
+// The folder of the shipped files ("skin", "Font", "DefaultData", "Language"): the same folder the
+// core reads its templates from (profiles::ShippedDataFolder), so the shell and the core never disagree.
 QString ShippedFilesFolder();
 
 }  // namespace tavlin::app

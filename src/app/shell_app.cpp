@@ -124,6 +124,8 @@ int RunProgram(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tavlin"));
   QApplication::setOrganizationName(QStringLiteral("Corvanta"));
+  // Matches the installed menu entry, so that docks and Wayland compositors show its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tavlin"));
   const std::string_view version = Version();
   QApplication::setApplicationVersion(
       QString::fromUtf8(version.data(), static_cast<qsizetype>(version.size())));

@@ -74,7 +74,11 @@ bool IsPlainFileName(std::string_view name);
 
 // Folder of the running executable.
 std::filesystem::path ProgramFolder();
-// Shipped default files: beside the executable when present (build tree), else the installed copy.
+// The shipped files (DefaultData, Language, skin, Font): $TAVLIN_DATA_DIR when set, beside the
+// executable in a build tree, else the installed data folder found from the executable's folder
+// (bin/../share/tavlin), wherever the prefix is. Read only: user data lives under DataRoot().
+std::filesystem::path ShippedDataFolder();
+// ShippedDataFolder()/DefaultData: the profile templates and default light effects.
 std::filesystem::path DefaultDataFolder();
 // $XDG_DATA_HOME/Corvanta (default ~/.local/share/Corvanta), created when missing.
 std::filesystem::path DataRoot();

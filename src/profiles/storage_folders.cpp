@@ -7,8 +7,9 @@
 
 #include "profiles/storage.h"
 
-#ifndef TAVLIN_INSTALL_DATA_DIR
-#define TAVLIN_INSTALL_DATA_DIR "/usr/local/share/tavlin"
+// The installed data folder as seen from the installed executables' folder.
+#ifndef TAVLIN_DATA_FROM_BINDIR
+#define TAVLIN_DATA_FROM_BINDIR "../share/tavlin"
 #endif
 
 namespace tavlin::profiles {
@@ -46,12 +47,16 @@ std::filesystem::path ProgramFolder() {
   return executable.parent_path();
 }
 
-std::filesystem::path DefaultDataFolder() {
+std::filesystem::path ShippedDataFolder() {
+  if (const char* overridden = std::getenv("TAVLIN_DATA_DIR"); overridden != nullptr && *overridden != '\0')
+    return overridden;
+  const std::filesystem::path program = ProgramFolder();
   std::error_code error;
-  std::filesystem::path besideProgram = ProgramFolder() / kDefaultDataName;
-  if (std::filesystem::is_directory(besideProgram, error)) return besideProgram;
-  return std::filesystem::path(TAVLIN_INSTALL_DATA_DIR) / kDefaultDataName;
+  if (std::filesystem::is_directory(program / kDefaultDataName, error)) return program;
+  return (program / TAVLIN_DATA_FROM_BINDIR).lexically_normal();
 }
+
+std::filesystem::path DefaultDataFolder() { return ShippedDataFolder() / kDefaultDataName; }
 
 std::filesystem::path DataRoot() { return Created(UserDataFolder() / kDataRootName); }
 

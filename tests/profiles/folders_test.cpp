@@ -78,5 +78,21 @@ TEST(ProgramFolders, TheBuildRunsInPlaceWithItsDefaultData) {
   EXPECT_TRUE(TemplatePath("../keyboard").empty());
 }
 
+TEST(ProgramFolders, TavlinDataDirMovesEveryShippedFileButAnEmptyOneDoesNot) {
+  const std::filesystem::path bin = std::filesystem::path(TAVLIN_BINARY_DIR) / "bin";
+  struct Case {
+    const char* value;
+    std::filesystem::path shipped;
+  };
+  for (const Case& c : {Case{"/opt/elsewhere/tavlin", "/opt/elsewhere/tavlin"}, Case{"", bin}}) {
+    setenv("TAVLIN_DATA_DIR", c.value, 1);
+    EXPECT_EQ(std::filesystem::weakly_canonical(ShippedDataFolder()),
+              std::filesystem::weakly_canonical(c.shipped))
+        << c.value;
+    EXPECT_EQ(TemplatePath("mouse"), ShippedDataFolder() / "DefaultData" / "mouse.Json") << c.value;
+  }
+  unsetenv("TAVLIN_DATA_DIR");
+}
+
 }  // namespace
 }  // namespace tavlin::profiles

@@ -1,10 +1,10 @@
+// tavlinctl devices, info PRODUCT, power PRODUCT: what is plugged and what it says about itself.
+
 #include <cstdio>
-#include <iostream>
 
 #include "device_session.h"
 #include "hid/device_status.h"
 #include "hid/generic_commands.h"
-#include "sim/device_memory.h"
 
 namespace tavlin::ctl {
 
@@ -59,23 +59,6 @@ bool Online(Session& session, const FoundLink& link) {
   return connection && hid::QueryWirelessOnline(*connection);
 }
 
-Outcome Dispatch(Session& session, const CommandLine& line) {
-  if (line.command == "devices") {
-    if (!line.arguments.empty()) return Failure("devices takes no arguments");
-    return RunDevices(session);
-  }
-  if (line.arguments.empty())
-    return Failure(line.command + " needs a PRODUCT (keyboard, mouse, pad or headset)");
-  Outcome failure;
-  auto device = Address(session, line.arguments[0], &failure);
-  if (!device) return failure;
-  if (line.command == "info") return RunInfo(*device);
-  if (line.command == "power") return RunPower(*device);
-  if (line.command == "read-config") return RunReadConfig(*device, line);
-  if (line.command == "write-config") return RunWriteConfig(*device, line);
-  return RunKeyTable(*device);
-}
-
 }  // namespace
 
 Outcome RunDevices(Session& session) {
@@ -103,7 +86,7 @@ Outcome RunDevices(Session& session) {
   return outcome;
 }
 
-Outcome RunInfo(Addressed& device) {
+Outcome RunInfo(Addressed& device, const Request&) {
   hid::DeviceInfoBlock info{};
   const int status = hid::ReadDeviceInfo(*device.connection, info);
   if (status != kStatusSuccess) return DeviceFailure(device.product, "reading the information block", status);
@@ -139,7 +122,7 @@ Outcome RunInfo(Addressed& device) {
   return outcome;
 }
 
-Outcome RunPower(Addressed& device) {
+Outcome RunPower(Addressed& device, const Request&) {
   std::vector<uint8_t> record(6);
   const int status = hid::ReadBlock(*device.connection, record, 0);
   if (status != kStatusSuccess) return DeviceFailure(device.product, "reading the power status", status);
@@ -160,36 +143,6 @@ Outcome RunPower(Addressed& device) {
   }
   outcome.text += "\n";
   return outcome;
-}
-
-int RunDeviceCommand(const CommandLine& line) {
-  if (line.dump && !line.simulate) return UsageError("--dump needs --simulate");
-  if (line.dump && line.command == "devices") return UsageError("--dump needs a command on a PRODUCT");
-  if (line.dump && !sim::RegionFromName(line.dump->substr(0, line.dump->find(':'))))
-    return UsageError("no memory region \"" + *line.dump + "\"");
-  std::string error;
-  auto session = OpenSession(line, &error);
-  if (!session) return UsageError(error);
-  Outcome outcome = Dispatch(*session, line);
-  if (line.dump && !line.arguments.empty() && ProductFromName(line.arguments[0])) {
-    if (!AddDump(*session, *ProductFromName(line.arguments[0]), *line.dump, outcome))
-      return UsageError("bad --dump \"" + *line.dump + "\" (REGION or REGION:OFFSET:LENGTH)");
-  }
-  Json::StreamWriterBuilder writer;
-  writer["indentation"] = "  ";
-  if (outcome.exit != kExitOk) {
-    std::fprintf(stderr, "tavlinctl: %s\n", outcome.text.c_str());
-    // Only the dump, if one was asked for, goes to the output after a failure.
-    Json::Value onlyDump;
-    if (outcome.json.isMember("dump")) onlyDump["dump"] = outcome.json["dump"];
-    outcome.json = onlyDump;
-    outcome.text.clear();
-  }
-  if (line.json && !outcome.json.isNull())
-    std::cout << Json::writeString(writer, outcome.json) << "\n";
-  else if (!line.json)
-    std::cout << outcome.text << outcome.dumpText;
-  return outcome.exit;
 }
 
 }  // namespace tavlin::ctl

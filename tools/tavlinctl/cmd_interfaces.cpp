@@ -96,7 +96,8 @@ void PrintTable(const std::vector<hid::SurveyedNode>& survey) {
     if (PermissionProblem(node))
       std::printf(
           "\n%s is a supported device this user may not open: the udev rule\n  %s\nfrom %s is missing. "
-          "Install that file to /etc/udev/rules.d/ and replug the device.\n",
+          "The tavlin package installs it; else copy that file to /etc/udev/rules.d/. Then replug the "
+          "device.\n",
           node.node.node.c_str(), hid::UdevRuleLine(node.node.vendorId, node.node.productId).c_str(),
           kRulesFile);
     else
@@ -109,11 +110,12 @@ void PrintTable(const std::vector<hid::SurveyedNode>& survey) {
 
 int RunInterfaces(const CommandLine& line) {
   if (!line.arguments.empty()) return UsageError("interfaces takes no arguments (see tavlinctl --help)");
-  std::string error;
-  auto session = OpenSession(line, &error);
+  if (line.dump) return UsageError("--dump needs a command on a PRODUCT");
+  Outcome failure;
+  auto session = OpenSession(line, &failure);
   if (!session) {
-    std::fprintf(stderr, "tavlinctl: %s\n", error.c_str());
-    return kExitFailed;
+    std::fprintf(stderr, "tavlinctl: %s\n", failure.text.c_str());
+    return failure.exit;
   }
   const auto survey = hid::SurveyInterfaces(*session->backend);
   if (line.json)

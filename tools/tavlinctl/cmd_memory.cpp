@@ -28,53 +28,72 @@ sim::Product SimProductOf(ProductKind product) {
 
 }  // namespace
 
-Outcome RunReadConfig(Addressed& device, const CommandLine& line) {
-  if (line.arguments.size() != 3) return Failure("read-config needs PRODUCT OFFSET LENGTH");
+bool CheckReadConfig(const CommandLine& line, Request& request, std::string* error) {
   const auto offset = ParseNumber(line.arguments[1], kMaxOffset);
   const auto length = ParseNumber(line.arguments[2], kMaxLength);
-  if (!offset || !length || *length == 0) return Failure("bad OFFSET or LENGTH (at most 65535 and 4096)");
-  std::vector<uint8_t> data(*length);
-  const int status = hid::ReadConfig(*device.connection, data, static_cast<uint32_t>(*offset));
+  if (!offset || !length || *length == 0) {
+    *error = "bad OFFSET or LENGTH (at most 65535 and 4096)";
+    return false;
+  }
+  request.offset = *offset;
+  request.length = *length;
+  return true;
+}
+
+bool CheckWriteConfig(const CommandLine& line, Request& request, std::string* error) {
+  const auto offset = ParseNumber(line.arguments[1], kMaxOffset);
+  const auto bytes = ParseHexBytes(line.arguments, 2);
+  if (!offset) {
+    *error = "bad OFFSET \"" + line.arguments[1] + "\"";
+    return false;
+  }
+  if (!bytes || bytes->size() > kMaxLength) {
+    *error = "HEXBYTES must be whole hexadecimal bytes, e.g. 01 02 ff";
+    return false;
+  }
+  request.offset = *offset;
+  request.bytes = *bytes;
+  return true;
+}
+
+Outcome RunReadConfig(Addressed& device, const Request& request) {
+  std::vector<uint8_t> data(request.length);
+  const int status = hid::ReadConfig(*device.connection, data, static_cast<uint32_t>(request.offset));
   if (status != kStatusSuccess) return DeviceFailure(device.product, "reading the settings area", status);
   Outcome outcome;
   outcome.json["product"] = ProductName(device.product);
-  outcome.json["offset"] = static_cast<Json::UInt>(*offset);
+  outcome.json["offset"] = static_cast<Json::UInt>(request.offset);
   outcome.json["data"] = Hex(data);
-  outcome.text = HexDump(data, *offset) + "\n";
+  outcome.text = HexDump(data, request.offset) + "\n";
   return outcome;
 }
 
-Outcome RunWriteConfig(Addressed& device, const CommandLine& line) {
-  if (line.arguments.size() < 3) return Failure("write-config needs PRODUCT OFFSET HEXBYTES");
-  const auto offset = ParseNumber(line.arguments[1], kMaxOffset);
-  const auto bytes = ParseHexBytes(line.arguments, 2);
-  if (!offset) return Failure("bad OFFSET \"" + line.arguments[1] + "\"");
-  if (!bytes || bytes->size() > kMaxLength)
-    return Failure("HEXBYTES must be whole hexadecimal bytes, e.g. 01 02 ff");
+Outcome RunWriteConfig(Addressed& device, const Request& request) {
   hid::DeviceConnection& connection = *device.connection;
   int status = hid::BeginConfig(connection);
   if (status != kStatusSuccess) return DeviceFailure(device.product, "opening the configuration", status);
-  status = hid::WriteConfig(connection, *bytes, static_cast<uint32_t>(*offset));
+  status = hid::WriteConfig(connection, request.bytes, static_cast<uint32_t>(request.offset));
   if (status != kStatusSuccess) return DeviceFailure(device.product, "writing the settings area", status);
   status = hid::EndConfig(connection);
   if (status != kStatusSuccess) return DeviceFailure(device.product, "closing the configuration", status);
   Outcome outcome;
   outcome.json["product"] = ProductName(device.product);
-  outcome.json["offset"] = static_cast<Json::UInt>(*offset);
-  outcome.json["written"] = static_cast<Json::UInt>(bytes->size());
-  outcome.text =
-      "wrote " + std::to_string(bytes->size()) + " bytes at offset " + std::to_string(*offset) + "\n";
+  outcome.json["offset"] = static_cast<Json::UInt>(request.offset);
+  outcome.json["written"] = static_cast<Json::UInt>(request.bytes.size());
+  outcome.text = "wrote " + std::to_string(request.bytes.size()) + " bytes at offset " +
+                 std::to_string(request.offset) + "\n";
   return outcome;
 }
 
-Outcome RunKeyTable(Addressed& device) {
+Outcome RunKeyTable(Addressed& device, const Request&) {
   hid::DeviceConnection& connection = *device.connection;
   hid::DeviceInfoBlock info{};
   int status = hid::ReadDeviceInfo(connection, info);
   if (status != kStatusSuccess) return DeviceFailure(device.product, "reading the information block", status);
   const size_t positions = info[5];
-  if (positions == 0) return Failure(std::string(ProductName(device.product)) + " has no key table");
-  if (!connection.SetDataSize(positions * 3)) return Failure("the key table is larger than 512 bytes");
+  // What the device reports, not what was asked: the operation failed on this device.
+  if (positions == 0) return Failed(std::string(ProductName(device.product)) + " has no key table");
+  if (!connection.SetDataSize(positions * 3)) return Failed("the key table is larger than 512 bytes");
   std::vector<uint8_t> table(positions * 3);
   status = hid::ReadKeyTable(connection, table);
   if (status != kStatusSuccess) return DeviceFailure(device.product, "reading the key table", status);
@@ -99,32 +118,40 @@ Outcome RunKeyTable(Addressed& device) {
   return outcome;
 }
 
-bool AddDump(Session& session, ProductKind product, const std::string& spec, Outcome& outcome) {
-  if (!session.simulator) return false;
+std::optional<DumpRequest> CheckDump(Session& session, ProductKind product, const std::string& spec,
+                                     std::string* error) {
   // REGION, or REGION:OFFSET:LENGTH for a part of it.
   const size_t colon = spec.find(':');
   const auto region = sim::RegionFromName(spec.substr(0, colon));
-  if (!region) return false;
-  const sim::SimDevice& device = session.simulator->Device(SimProductOf(product));
-  std::vector<uint8_t> bytes = device.ReadMemory(*region);
-  size_t offset = 0;
-  if (colon != std::string::npos) {
-    const size_t second = spec.find(':', colon + 1);
-    if (second == std::string::npos) return false;
-    const auto from = ParseNumber(spec.substr(colon + 1, second - colon - 1), bytes.size());
-    const auto length = ParseNumber(spec.substr(second + 1), bytes.size());
-    if (!from || !length) return false;
-    offset = *from;
-    bytes = device.ReadMemory(*region, offset, *length);
+  if (!session.simulator || !region) {
+    *error = "no memory region \"" + spec.substr(0, colon) + "\"";
+    return std::nullopt;
   }
-  Json::Value dump;
-  dump["region"] = std::string(sim::RegionName(*region));
-  dump["offset"] = static_cast<Json::UInt>(offset);
-  dump["data"] = Hex(bytes);
-  outcome.json["dump"] = dump;
-  outcome.dumpText = std::string(sim::RegionName(*region)) + " of the simulated " + ProductName(product) +
-                     ":\n" + HexDump(bytes, offset, true) + "\n";
-  return true;
+  DumpRequest dump{*region, 0, std::nullopt};
+  if (colon == std::string::npos) return dump;
+  *error = "bad --dump \"" + spec + "\" (REGION or REGION:OFFSET:LENGTH)";
+  const size_t second = spec.find(':', colon + 1);
+  if (second == std::string::npos) return std::nullopt;
+  const size_t size = session.simulator->Device(SimProductOf(product)).ReadMemory(*region).size();
+  const auto from = ParseNumber(spec.substr(colon + 1, second - colon - 1), size);
+  const auto length = ParseNumber(spec.substr(second + 1), size);
+  if (!from || !length) return std::nullopt;
+  dump.offset = *from;
+  dump.length = *length;
+  return dump;
+}
+
+void AddDump(Session& session, ProductKind product, const DumpRequest& dump, Outcome& outcome) {
+  const sim::SimDevice& device = session.simulator->Device(SimProductOf(product));
+  const std::vector<uint8_t> bytes = dump.length ? device.ReadMemory(dump.region, dump.offset, *dump.length)
+                                                 : device.ReadMemory(dump.region);
+  Json::Value json;
+  json["region"] = std::string(sim::RegionName(dump.region));
+  json["offset"] = static_cast<Json::UInt>(dump.offset);
+  json["data"] = Hex(bytes);
+  outcome.json["dump"] = json;
+  outcome.dumpText = std::string(sim::RegionName(dump.region)) + " of the simulated " + ProductName(product) +
+                     ":\n" + HexDump(bytes, dump.offset, true) + "\n";
 }
 
 }  // namespace tavlin::ctl

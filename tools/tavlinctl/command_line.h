@@ -16,7 +16,8 @@ struct CommandLine {
   std::optional<std::string> dump;      // --dump REGION
 };
 
-// Exit status of every subcommand: 0 success, 1 the operation failed, 2 bad arguments or unreadable input.
+// Exit status of every subcommand, as the usage text says: 0 success, 1 an operation on a device failed
+// (the product absent included), 2 bad usage or input (arguments, product names, unreadable files).
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;

@@ -9,12 +9,18 @@
 
 namespace tavlin::ctl {
 
-Outcome Failure(const std::string& message) {
+namespace {
+Outcome FailureWith(int exit, const std::string& message) {
   Outcome outcome;
-  outcome.exit = kExitUsage;
+  outcome.exit = exit;
   outcome.text = message;
   return outcome;
 }
+}  // namespace
+
+Outcome BadInput(const std::string& message) { return FailureWith(kExitUsage, message); }
+
+Outcome Failed(const std::string& message) { return FailureWith(kExitFailed, message); }
 
 std::string StatusText(int status) {
   switch (status) {
@@ -36,16 +42,20 @@ std::string StatusText(int status) {
 }
 
 Outcome DeviceFailure(ProductKind product, const std::string& what, int status) {
-  return Failure(std::string(ProductName(product)) + ": " + what + " failed: " + StatusText(status) + " (" +
-                 std::to_string(status) + ")");
+  return Failed(std::string(ProductName(product)) + ": " + what + " failed: " + StatusText(status) + " (" +
+                std::to_string(status) + ")");
 }
 
-std::optional<Session> OpenSession(const CommandLine& line, std::string* error) {
+std::optional<Session> OpenSession(const CommandLine& line, Outcome* failure) {
   Session session;
   if (line.simulate) {
+    std::string error;
     std::optional<sim::Scenario> scenario =
-        line.simulate->empty() ? sim::DefaultScenario() : sim::LoadScenario(*line.simulate, error);
-    if (!scenario) return std::nullopt;
+        line.simulate->empty() ? sim::DefaultScenario() : sim::LoadScenario(*line.simulate, &error);
+    if (!scenario) {
+      *failure = BadInput(error);
+      return std::nullopt;
+    }
     auto simulator = std::make_unique<sim::SimBackend>(*scenario);
     session.simulator = simulator.get();
     session.backend = std::move(simulator);
@@ -53,26 +63,21 @@ std::optional<Session> OpenSession(const CommandLine& line, std::string* error) 
   }
   auto udev = std::make_unique<hid::UdevBackend>();
   if (!udev->Valid()) {
-    *error = "cannot list HID devices (libudev unavailable)";
+    *failure = Failed("cannot list HID devices (libudev unavailable)");
     return std::nullopt;
   }
   session.backend = std::move(udev);
   return session;
 }
 
-std::optional<Addressed> Address(Session& session, const std::string& name, Outcome* failure) {
-  const auto product = ProductFromName(name);
-  if (!product) {
-    *failure = Failure("no such product \"" + name + "\" (keyboard, mouse, pad or headset)");
-    return std::nullopt;
-  }
+std::optional<Addressed> Address(Session& session, ProductKind product, Outcome* failure) {
   for (const FoundLink& link : FindProducts(*session.backend)) {
-    if (link.product != *product || link.commandPath.empty()) continue;
+    if (link.product != product || link.commandPath.empty()) continue;
     auto connection = ConnectProduct(*session.backend, link);
     if (!connection) continue;
-    return Addressed{*product, link, std::move(connection)};
+    return Addressed{product, link, std::move(connection)};
   }
-  *failure = Failure(std::string(ProductName(*product)) + " is not connected");
+  *failure = Failed(std::string(ProductName(product)) + " is not connected");
   return std::nullopt;
 }
 

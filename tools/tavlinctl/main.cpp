@@ -18,7 +18,9 @@ constexpr const char* kUsage =
     "  read-config PRODUCT OFFSET LENGTH  read the settings area\n"
     "  write-config PRODUCT OFFSET HEX..  write bytes to the settings area\n"
     "  key-table PRODUCT                  read the key table\n"
-    "PRODUCT is keyboard, mouse, pad or headset.\n";
+    "PRODUCT is keyboard, mouse, pad or headset.\n"
+    "Exit status: 0 done; 1 an operation on a device failed (the product not connected, out of reach or\n"
+    "refusing); 2 bad usage or input (unknown command or product, bad arguments, unreadable file).\n";
 
 struct Route {
   std::string_view command;

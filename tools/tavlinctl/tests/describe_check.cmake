@@ -1,7 +1,8 @@
 # Runs tavlinctl and checks its exit status and, when given, its exact standard output.
 #   cmake -DTAVLINCTL=... -DARGS="describe|--json|FILE" -DEXPECT_EXIT=0 [-DEXPECT_OUTPUT_FILE=...]
-#         [-DEXPECT_OUTPUT_REGEX=...] -P describe_check.cmake
-# A failing run (nonzero EXPECT_EXIT) must explain itself in one line on standard error.
+#         [-DEXPECT_OUTPUT_REGEX=...] [-DEXPECT_ERROR_REGEX=...] -P describe_check.cmake
+# A failing run (nonzero EXPECT_EXIT) must explain itself in one line on standard error, or show what
+# EXPECT_ERROR_REGEX matches (the usage text, for a command line that cannot be parsed).
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND ${TAVLINCTL} ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL EXPECT_EXIT)
@@ -16,7 +17,11 @@ endif()
 if(DEFINED EXPECT_OUTPUT_REGEX AND NOT out MATCHES "${EXPECT_OUTPUT_REGEX}")
   message(FATAL_ERROR "output:\n${out}\ndoes not match: ${EXPECT_OUTPUT_REGEX}")
 endif()
-if(NOT EXPECT_EXIT EQUAL 0)
+if(DEFINED EXPECT_ERROR_REGEX)
+  if(NOT err MATCHES "${EXPECT_ERROR_REGEX}")
+    message(FATAL_ERROR "standard error:\n${err}\ndoes not match: ${EXPECT_ERROR_REGEX}")
+  endif()
+elseif(NOT EXPECT_EXIT EQUAL 0)
   string(REGEX MATCHALL "\n" lines "${err}")
   list(LENGTH lines count)
   if(NOT count EQUAL 1 OR NOT err MATCHES "^tavlinctl: ")

@@ -1,0 +1,29 @@
+# The Debian package (scripts/package): tavlin_<version>_<arch>.deb installing under /usr, with the
+# system parts (udev rule, autostart entry) where the system looks for them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tavlin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Tavlin developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration centre for Corvanta USB gaming peripherals")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Finds Corvanta keyboards, mice, mouse pads and headsets, shows a page for each and keeps their profiles,
+keys, macros and lighting; it lives in the tray. Without hardware it runs against its built-in device
+simulator (tavlin --simulate). The command-line tool tavlinctl lists and queries the devices.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps sees the linked libraries only. The skin's images and the program's icon are SVG, read
+# through Qt's SVG image and icon plugins, which Qt loads at run time: their package must be named.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# A Wayland session gets native windows with Qt's Wayland platform plugin; without it Qt uses XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# postinst gives the user at the seat access to devices already plugged in when the package is
+# installed; conffiles keeps a local change to the autostart entry over upgrades.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/packaging/debian/postinst"
+                                       "${PROJECT_SOURCE_DIR}/packaging/debian/conffiles")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
