@@ -120,10 +120,14 @@ Outcome RunKeyTable(Addressed& device, const Request&) {
 
 std::optional<DumpRequest> CheckDump(Session& session, ProductKind product, const std::string& spec,
                                      std::string* error) {
+  if (!session.simulator) {
+    *error = "--dump needs --simulate";
+    return std::nullopt;
+  }
   // REGION, or REGION:OFFSET:LENGTH for a part of it.
   const size_t colon = spec.find(':');
   const auto region = sim::RegionFromName(spec.substr(0, colon));
-  if (!session.simulator || !region) {
+  if (!region) {
     *error = "no memory region \"" + spec.substr(0, colon) + "\"";
     return std::nullopt;
   }
