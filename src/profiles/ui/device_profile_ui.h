@@ -93,6 +93,10 @@ class CDeviceProfileUI : public QWidget {
   void SettlePendingSwitch();
   void TellDevice(bool reset);
   void Tell(const QString& text, bool textIsKey);
+  // Adding a profile needs a new file in the product folder; `added` false for that reason is told.
+  void TellIfStorageFailed(bool added);
+  void TellStorageFailure();
+  void TellStorageFailureLater();
   QSize ScreenSize() const;
   bool HasList() const { return list_ != nullptr && Combo() != nullptr; }
 
