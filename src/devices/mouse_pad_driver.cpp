@@ -128,8 +128,7 @@ void MousePadDriver::ReadProfileFile() { BindProfileFiles(*profile(), setup(), c
 bool MousePadDriver::LoadProfile() {
   const auto loaded = LoadProfileFile(*profile(), setup(), currentUuid());
   if (!loaded) return false;
-  profileName_ = loaded->name;
-  page().ShowProfileName(profileName_);
+  SetProfileName(loaded->name);
   RefreshPage();
   return loaded->loaded;
 }

@@ -208,6 +208,11 @@ int CTessaroUSBDevicePage::UploadMacros(const std::vector<int>& macros) {
 
 void CTessaroUSBDevicePage::ShowSubPage(int tab) { ShowFunctionPanel(tab); }
 
+// Only the profile the driver uses carries its name to the header.
+void CTessaroUSBDevicePage::ProfileRenamed(const std::string& identity, const std::string& name) {
+  if (identity == driver_.currentUuid()) driver_.SetProfileName(name);
+}
+
 void CTessaroUSBDevicePage::ShowProfileName(const std::string& name) {
   if (profileName_) profileName_->setText(QString::fromStdString(name));
 }

@@ -112,7 +112,7 @@ void CDeviceProfileUI::RenameFromEdit() {
     case RenameResult::kBlankName:
       return Tell(QStringLiteral("message_text_25"), true);
     case RenameResult::kRenamed:
-      return;
+      return TellDeviceRenamed();
   }
 }
 
@@ -129,6 +129,12 @@ void CDeviceProfileUI::TellDevice(bool reset) {
   } else {
     RunProfileSwitch(*device_, GetCurrentUUID(), ScreenSize(), tell);
   }
+}
+
+// The device's header and its own copy of the name follow at once, not at the next load.
+void CDeviceProfileUI::TellDeviceRenamed() {
+  if (!device_ || !HasList() || list_->SelectedIndex() < 0) return;
+  device_->ProfileRenamed(GetCurrentUUID(), list_->Names()[static_cast<size_t>(list_->SelectedIndex())]);
 }
 
 void CDeviceProfileUI::Tell(const QString& text, bool textIsKey) { prompts_->Tell(this, text, textIsKey); }
