@@ -195,13 +195,19 @@ RenameResult ProfileList::RenameProfile(std::string_view name) {
   entry.name = name;
   names_[static_cast<size_t>(selected_)] = entry.name;
   WriteList();
-  const std::filesystem::path profilePath = ProfileFilePath(folder_, entry.identity);
-  Json::Value document = ReadJson(profilePath);
-  if (!document.isObject()) document = Json::Value(Json::objectValue);
-  document["profilename"] = entry.name;
-  WriteJson(profilePath, document);
+  WriteProfileName(entry);
   Changed();
   return RenameResult::kRenamed;
+}
+
+// A profile file that does not read as a profile keeps its bytes beside it before it is replaced.
+void ProfileList::WriteProfileName(const ProfileListEntry& entry) const {
+  const std::filesystem::path path = ProfileFilePath(folder_, entry.identity);
+  Json::Value document = ReadJson(path);
+  if (!document.isObject() && !KeepUnreadableFile(path)) return;
+  if (!document.isObject()) document = Json::Value(Json::objectValue);
+  document["profilename"] = entry.name;
+  WriteJson(path, document);
 }
 
 bool ProfileList::ResetProfile() {

@@ -84,6 +84,7 @@ class ProfileList {
   bool WriteList() const;
   Json::Value TemplateDocument() const;
   bool WriteProfile(Json::Value document, const ProfileListEntry& entry) const;
+  void WriteProfileName(const ProfileListEntry& entry) const;
   bool BuildList();
   void PreserveBrokenListFile() const;
   void Changed() const;
