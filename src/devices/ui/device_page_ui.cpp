@@ -104,7 +104,7 @@ void CTessaroUSBDevicePage::SetUpLightControl() {
   const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
   light_->SetLightStyle(row.deviceType);
   const auto effects =
-      lighting::LoadLightEffects(profiles::DefaultDataFolder() / "default_light.json", row.pageVariant);
+      lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant);
   light_->FillEffects(effects.value_or(lighting::LightEffectList{}), kMaxBrightness, kMaxSpeed);
 }
 
