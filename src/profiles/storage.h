@@ -67,7 +67,8 @@ std::string ToUtf8(std::u16string_view text);
 bool IsBlank(std::string_view text);
 
 // "6533_eq_hz_slider_7" -> {"6533_eq_hz_slider_", 7}: split at the last '_'. Empty when there is
-// no '_' or the rest is not a plain decimal number that fits an int.
+// no '_' or the rest is not a plain decimal number (digits only) that fits an int. The one way
+// every control family's numbered names ("key_3", "color_option_12" ...) are read.
 std::optional<std::pair<std::string, int>> SplitNumberedName(std::string_view name);
 
 // Eight upper-case hexadecimal digits, most significant first.
