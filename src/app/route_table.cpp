@@ -19,7 +19,8 @@ std::optional<int> Matches(const Route& row, const QString& name) {
       return name.compare(Latin(row.name), Qt::CaseInsensitive) == 0 ? std::optional<int>(0) : std::nullopt;
     case NameMatch::kPrefix: {
       const auto family = profiles::SplitNumberedName(name.toStdString());
-      if (!family || QString::fromStdString(family->first).compare(Latin(row.name), Qt::CaseInsensitive) != 0) {
+      if (!family ||
+          QString::fromStdString(family->first).compare(Latin(row.name), Qt::CaseInsensitive) != 0) {
         return std::nullopt;
       }
       return family->second;

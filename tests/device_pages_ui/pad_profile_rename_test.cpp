@@ -19,7 +19,8 @@ TEST(PadProfileRename, TheHeaderAndTheDriverFollowTheRenameAtOnce) {
   const auto* header = page->findChild<QLabel*>(QStringLiteral("device_page_profile"));
   ASSERT_NE(header, nullptr);
   ASSERT_EQ(header->text(), strip->GetNameText());
-  auto* save = qobject_cast<QAbstractButton*>(ui::FindControl(strip, QStringLiteral("device_profile_edit_save_btn")));
+  auto* save =
+      qobject_cast<QAbstractButton*>(ui::FindControl(strip, QStringLiteral("device_profile_edit_save_btn")));
   ASSERT_NE(save, nullptr);
 
   const QString renamed = header->text() + QStringLiteral(" – Ränamed");

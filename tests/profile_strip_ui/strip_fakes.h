@@ -58,7 +58,9 @@ class RecordingDevice : public profiles::ui::ProfileStripDevice {
     return 1;
   }
   void SaveProfile() override { calls.push_back("SaveProfile"); }
-  void ProfileRenamed(const std::string& id, const std::string& name) override { renamed.emplace_back(id, name); }
+  void ProfileRenamed(const std::string& id, const std::string& name) override {
+    renamed.emplace_back(id, name);
+  }
   void ShowSubPage(int tab) override { calls.push_back("ShowSubPage(" + std::to_string(tab) + ")"); }
   void ResetAudioLighting() override { calls.push_back("ResetAudioLighting"); }
   void DisableKeyWriteButtons() override { calls.push_back("DisableKeyWriteButtons"); }

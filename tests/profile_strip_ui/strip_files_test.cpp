@@ -111,7 +111,7 @@ TEST_P(RenameTest, TellsAndStoresAsTheResultSays) {
 INSTANTIATE_TEST_SUITE_P(
     Results, RenameTest,
     ::testing::Values(RenameCase{"Racing", "", {"Racing", "Profile2"}, "Racing", true},  // 1
-                      RenameCase{"WORK", "", {"WORK", "Profile2"}, "WORK", true},        // own name, other case
+                      RenameCase{"WORK", "", {"WORK", "Profile2"}, "WORK", true},  // own name, other case
                       RenameCase{"profile2", "message_text_5", {"Work", "Profile2"}, "profile2", false},  // 0
                       RenameCase{"   ", "message_text_25", {"Work", "Profile2"}, "   ", false},           // 2
                       RenameCase{"", "", {"Work", "Profile2"}, "", false}));  // nothing at all

@@ -186,7 +186,8 @@ TEST_F(BrokenFiles, RenameKeepsTheBytesOfAnUnreadableProfile) {
     EXPECT_EQ(ReadJson(ProfilePath("a"))["profilename"], "renamed") << bytes;
     std::multiset<std::string> kept;
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      if (entry.path().filename().string().starts_with("a.Json.unreadable")) kept.insert(ReadBytes(entry.path()));
+      if (entry.path().filename().string().starts_with("a.Json.unreadable"))
+        kept.insert(ReadBytes(entry.path()));
     }
     EXPECT_EQ(kept, (std::multiset<std::string>{older, bytes})) << bytes;
   }

@@ -103,8 +103,7 @@ void CTessaroUSBDevicePage::SetUpLightControl() {
   light_->SetDevice(this);
   const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
   light_->SetLightStyle(row.deviceType);
-  const auto effects =
-      lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant);
+  const auto effects = lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant);
   light_->FillEffects(effects.value_or(lighting::LightEffectList{}), kMaxBrightness, kMaxSpeed);
 }
 

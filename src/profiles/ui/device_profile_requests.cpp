@@ -148,7 +148,8 @@ void CDeviceProfileUI::TellStorageFailure() { Tell(StorageFailureText(folder_), 
 // The strip is initialised while its page is built, inside the device's arrival: the message
 // waits for the event loop instead of running a dialog's loop in the middle of that.
 void CDeviceProfileUI::TellStorageFailureLater() {
-  QMetaObject::invokeMethod(this, [this] { TellStorageFailure(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { TellStorageFailure(); }, Qt::QueuedConnection);
 }
 
 }  // namespace tavlin::profiles::ui
