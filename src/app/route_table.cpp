@@ -1,6 +1,6 @@
 #include "app/route_table.h"
 
-#include "app/name_split.h"
+#include "profiles/storage.h"
 
 namespace tavlin::app {
 
@@ -18,9 +18,12 @@ std::optional<int> Matches(const Route& row, const QString& name) {
     case NameMatch::kNoCase:
       return name.compare(Latin(row.name), Qt::CaseInsensitive) == 0 ? std::optional<int>(0) : std::nullopt;
     case NameMatch::kPrefix: {
-      const auto family = SplitName(name);
-      if (!family || family->prefix.compare(Latin(row.name), Qt::CaseInsensitive) != 0) return std::nullopt;
-      return family->index;
+      const auto family = profiles::SplitNumberedName(name.toStdString());
+      if (!family ||
+          QString::fromStdString(family->first).compare(Latin(row.name), Qt::CaseInsensitive) != 0) {
+        return std::nullopt;
+      }
+      return family->second;
     }
   }
   return std::nullopt;

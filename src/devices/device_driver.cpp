@@ -1,5 +1,7 @@
 #include "devices/device_driver.h"
 
+#include <utility>
+
 #include "devices/device_class_table.h"
 #include "hid/device_status.h"
 #include "lighting/base_light_effects.h"
@@ -38,6 +40,11 @@ void UsbDeviceDriver::Configure(const DriverSetup& setup) {
 void UsbDeviceDriver::SetLinks(DriverLinks links) { links_ = std::move(links); }
 
 void UsbDeviceDriver::SetIdentity(const hid::DeviceIdentity& identity) { identity_ = identity; }
+
+void UsbDeviceDriver::SetProfileName(std::string name) {
+  profileName_ = std::move(name);
+  page().ShowProfileName(profileName_);
+}
 
 EventLink UsbDeviceDriver::EventLinkOf(uint16_t deviceType) {
   return IsReceiverType(deviceType) ? EventLink::Receiver : EventLink::Cable;

@@ -184,7 +184,9 @@ class UsbDeviceDriver {
   virtual void RotateColumns(uint8_t direction);
   virtual void ClearLevels();
   virtual void ReadProfileFile() {}
-  virtual std::string GetProfileName() const { return {}; }
+  virtual std::string GetProfileName() const { return profileName_; }
+  // The name of the current profile, as loaded or renamed since; the page's header shows it.
+  void SetProfileName(std::string name);
   virtual void SaveProfile() {}
   virtual void SetPageVariant(int variant) { pageVariant_ = variant; }
   virtual int GetPageVariant() const { return pageVariant_; }
@@ -228,6 +230,7 @@ class UsbDeviceDriver {
   DriverSetup setup_;
   hid::DeviceIdentity identity_;
   std::string currentUuid_;
+  std::string profileName_;
   int pageVariant_ = 0;
   hid::DeviceConnection connection_;
   hid::DeviceInfoBlock deviceInfo_{};

@@ -8,7 +8,6 @@
 #include "hid/device_status.h"
 #include "hid/generic_commands.h"
 #include "profiles/profile_keys.h"
-#include "profiles/storage.h"
 
 namespace tavlin::devices {
 
@@ -16,8 +15,6 @@ namespace {
 
 constexpr std::size_t kBytesPerLight = 3;
 constexpr std::size_t kKeyPositionsByte = 5;
-
-std::filesystem::path DefaultLightFile() { return profiles::DefaultDataFolder() / "default_light.json"; }
 
 // Whether a light list gives any light an effect that changes from pass to pass.
 bool Animates(const std::vector<profiles::LightModeEntry>& entries) {
@@ -35,7 +32,7 @@ MousePadDriver::MousePadDriver(std::unique_ptr<profiles::CBasicProfiledata> prof
     : UsbDeviceDriver(profile ? std::move(profile) : std::make_unique<profiles::CBasicProfiledata>()),
       options_(std::move(options)),
       preview_([this] { return PreviewPass(); }, "MS灯光线程设定退出") {
-  if (options_.defaultLightFile.empty()) options_.defaultLightFile = DefaultLightFile();
+  if (options_.defaultLightFile.empty()) options_.defaultLightFile = lighting::DefaultLightFile();
 }
 
 MousePadDriver::~MousePadDriver() {
@@ -133,8 +130,7 @@ void MousePadDriver::ReadProfileFile() { BindProfileFiles(*profile(), setup(), c
 bool MousePadDriver::LoadProfile() {
   const auto loaded = LoadProfileFile(*profile(), setup(), currentUuid());
   if (!loaded) return false;
-  profileName_ = loaded->name;
-  page().ShowProfileName(profileName_);
+  SetProfileName(loaded->name);
   RefreshPage();
   return loaded->loaded;
 }

@@ -79,7 +79,6 @@ class MousePadDriver : public UsbDeviceDriver {
   bool IsWirelessOnline() override { return true; }
   void LoadNamedLists() override;
   void ReadProfileFile() override;
-  std::string GetProfileName() const override { return profileName_; }
   // Stores the current light settings in the profile and writes the profile file.
   void SaveProfile() override;
   // New light settings from the light page: they also go into the block copy, for WriteSettings.
@@ -118,7 +117,6 @@ class MousePadDriver : public UsbDeviceDriver {
   PadDriverOptions options_;
   PadBlock block_{};
   std::vector<uint8_t> modeCodes_;
-  std::string profileName_;
   LightStreamer streamer_;
 
   lighting::RecordedEffectPlayer recordedEffect_;

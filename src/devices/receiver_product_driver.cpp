@@ -28,8 +28,7 @@ void ReceiverProductDriver::ReadProfileFile() { BindProfileFiles(*profile(), set
 bool ReceiverProductDriver::LoadProfile() {
   const auto loaded = LoadProfileFile(*profile(), setup(), currentUuid());
   if (!loaded) return false;
-  profileName_ = loaded->name;
-  page().ShowProfileName(profileName_);
+  SetProfileName(loaded->name);
   StoreLightSettings(profile()->GetLightInfo());
   page().RefreshPage();
   return loaded->loaded;

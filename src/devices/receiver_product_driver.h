@@ -27,12 +27,8 @@ class ReceiverProductDriver : public UsbDeviceDriver {
   // Loads the current profile and takes its light settings; false when it cannot be bound or read.
   bool LoadProfile() override;
   void ShowDeviceState() override;
-  std::string GetProfileName() const override { return profileName_; }
   // Stores the current light settings in the profile and writes the profile file.
   void SaveProfile() override;
-
- private:
-  std::string profileName_;
 };
 
 class KeyboardDriver : public ReceiverProductDriver {

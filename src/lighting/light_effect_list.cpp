@@ -5,6 +5,12 @@
 namespace tavlin::lighting {
 
 namespace {
+int ModeValue(const Json::Value& value) {
+  if (!value.isInt()) return 0;
+  const int number = value.asInt();
+  return number >= 0 && number <= kMaxModeValue ? number : 0;
+}
+
 LightEffect ReadEffect(const Json::Value& entry) {
   LightEffect effect;
   if (!entry.isObject()) {
@@ -16,7 +22,7 @@ LightEffect ReadEffect(const Json::Value& entry) {
   const Json::Value& value = entry["value"];
   if (name.isString()) effect.name = name.asString();
   if (visible.isBool() || visible.isIntegral()) effect.visible = visible.asBool();
-  if (value.isIntegral()) effect.value = value.isInt() ? value.asInt() : 0;
+  effect.value = ModeValue(value);
   return effect;
 }
 }  // namespace
@@ -34,6 +40,8 @@ std::optional<LightEffectList> ReadLightEffects(const Json::Value& document, int
 std::optional<LightEffectList> LoadLightEffects(const std::filesystem::path& file, int variant) {
   return ReadLightEffects(profiles::ReadJson(file), variant);
 }
+
+std::filesystem::path DefaultLightFile() { return profiles::DefaultDataFolder() / "default_light.json"; }
 
 std::optional<int> ModeValueOf(const LightEffectList& effects, int index) {
   if (index < 0 || static_cast<size_t>(index) >= effects.size()) return std::nullopt;

@@ -16,16 +16,6 @@ Json::Value DeviceElement(const Json::Value& file, int index) {
   return element.isObject() ? element : Json::Value();
 }
 
-// A profile file that exists but holds no usable document is about to be replaced; keep its
-// bytes so a hand-edited or damaged profile can still be recovered.
-void KeepUnreadableFile(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0) return;
-  std::filesystem::path keep = path;
-  keep += ".unreadable";
-  CopyFileBytes(path, keep);
-}
-
 }  // namespace
 
 void CBasicProfiledata::SetProfilePath(const std::filesystem::path& path) {
@@ -57,12 +47,10 @@ Json::Value CBasicProfiledata::LoadInto(const std::filesystem::path& path, Json:
   target = DeviceElement(file, deviceIndex_);
   if (target.isNull()) {
     target = DeviceElement(ReadJson(templatePath_), deviceIndex_);
-    // Without a template element there is nothing to complete the file with: leave it alone.
-    if (!target.isNull() && !IsTemplate(path)) {
-      if (!file.isObject()) {
-        KeepUnreadableFile(path);
-        file = Json::Value(Json::objectValue);
-      }
+    // Without a template element there is nothing to complete the file with, and a damaged file
+    // whose bytes cannot be kept is not replaced: leave it alone.
+    if (!target.isNull() && !IsTemplate(path) && (file.isObject() || KeepUnreadableFile(path))) {
+      if (!file.isObject()) file = Json::Value(Json::objectValue);
       json::ElementSlot(json::ArrayMember(file, keys::kDevice), AsIndex(deviceIndex_)) = target;
       WriteJson(path, file);
     }
@@ -82,7 +70,7 @@ bool CBasicProfiledata::SaveDeviceDocument(const Json::Value& device, const std:
   if (path.empty() || IsTemplate(path)) return false;
   Json::Value file = ReadJson(path);
   if (!file.isObject()) {
-    KeepUnreadableFile(path);
+    if (!KeepUnreadableFile(path)) return false;
     file = Json::Value(Json::objectValue);
   }
   json::ElementSlot(json::ArrayMember(file, keys::kDevice), AsIndex(deviceIndex_)) = device;

@@ -31,6 +31,14 @@ void KeepUserEqualiserPresets(const Json::Value& old, Json::Value& fresh) {
   }
 }
 
+// A missing folder is made again; anything else in its place (a file, a link that leads nowhere
+// or to itself, a path the system refuses) cannot hold profiles.
+bool UsableFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error);
+}
+
 }  // namespace
 
 ProfileList::ProfileList(int deviceType, std::filesystem::path folder, std::filesystem::path templatePath)
@@ -43,33 +51,49 @@ ProfileList ProfileList::ForProduct(int deviceType, std::string_view productFold
   return ProfileList(deviceType, ProductFolder(productFolderName), TemplatePath(productFolderName));
 }
 
-void ProfileList::Initialise() {
-  if (folder_.empty()) return;
+bool ProfileList::Initialise() {
+  storageFailed_ = false;
+  if (folder_.empty()) return false;
+  if (!UsableFolder(folder_)) return GiveUp();
   const std::filesystem::path listPath = folder_ / kProfileListFileName;
   if (std::optional<ProfileListDocument> stored = ParseProfileList(ReadJson(listPath))) {
     list_ = std::move(*stored);
   } else {
     PreserveBrokenListFile();
-    BuildList();
+    if (!BuildList()) return GiveUp();
   }
   names_.clear();
   for (const ProfileListEntry& entry : list_.entries) names_.push_back(entry.name);
   selected_ = 0;
   SelectProfile(list_.selected);
+  return true;
+}
+
+// Nothing is listed or selected, so every operation leaves the folder alone.
+bool ProfileList::GiveUp() {
+  list_ = ProfileListDocument{};
+  names_.clear();
+  selected_ = -1;
+  currentIdentity_.clear();
+  storageFailed_ = true;
+  Changed();
+  return false;
 }
 
 // A list that cannot be used is rebuilt from the profile files still in the folder, so that a
 // damaged list file hides nobody's profiles; an empty folder starts with "profile1".
-void ProfileList::BuildList() {
+bool ProfileList::BuildList() {
   list_ = ProfileListDocument{FindProfileFiles(folder_), 0};
   if (!list_.entries.empty()) {
     WriteList();
-    return;
+    return true;
   }
-  const ProfileListEntry first{std::string(kFirstProfileName), NewIdentity()};
-  list_.entries.push_back(first);
+  const std::optional<ProfileListEntry> first = NewEntry(std::string(kFirstProfileName));
+  if (!first) return false;
+  list_.entries.push_back(*first);
   WriteList();
-  WriteProfile(TemplateDocument(), first);
+  WriteProfile(TemplateDocument(), *first);
+  return true;
 }
 
 void ProfileList::PreserveBrokenListFile() const {
@@ -97,26 +121,30 @@ bool ProfileList::SelectProfile(int index) {
 }
 
 bool ProfileList::CreateProfile() {
+  storageFailed_ = false;
   if (!Ready() || list_.entries.size() >= kMaxCreatedProfiles) return false;
   int number = 1;
   while (NameTaken("profile" + std::to_string(number))) ++number;
-  const ProfileListEntry entry{"profile" + std::to_string(number), NewIdentity()};
+  const std::optional<ProfileListEntry> entry = NewEntry("profile" + std::to_string(number));
+  if (!entry) return false;
   // The new profile becomes the one selected at the next start; the device keeps its profile.
-  AppendEntry(entry, true);
-  WriteProfile(TemplateDocument(), entry);
+  AppendEntry(*entry, true);
+  WriteProfile(TemplateDocument(), *entry);
   return true;
 }
 
 bool ProfileList::CopyProfile() {
+  storageFailed_ = false;
   if (!Ready()) return false;
   std::string name = Shown().name;
   do {
     name += " copy";
   } while (NameTaken(name));
-  const ProfileListEntry entry{name, NewIdentity()};
+  const std::optional<ProfileListEntry> entry = NewEntry(std::move(name));
+  if (!entry) return false;
   const Json::Value source = ReadJson(CurrentProfilePath());
-  AppendEntry(entry, false);
-  WriteProfile(source, entry);
+  AppendEntry(*entry, false);
+  WriteProfile(source, *entry);
   return true;
 }
 
@@ -125,14 +153,16 @@ bool ProfileList::IsImportable(const Json::Value& document) {
 }
 
 bool ProfileList::ImportProfile(const std::filesystem::path& source) {
+  storageFailed_ = false;
   if (!Ready()) return false;
   const Json::Value document = ReadJson(source);
   if (!IsImportable(document)) return false;
   std::string name = BaseName(source);
   for (int counter = 1; NameTaken(name); ++counter) name += "(" + std::to_string(counter) + ")";
-  const ProfileListEntry entry{name, NewIdentity()};
-  AppendEntry(entry, false);
-  WriteProfile(document, entry);
+  const std::optional<ProfileListEntry> entry = NewEntry(std::move(name));
+  if (!entry) return false;
+  AppendEntry(*entry, false);
+  WriteProfile(document, *entry);
   return true;
 }
 
@@ -165,13 +195,19 @@ RenameResult ProfileList::RenameProfile(std::string_view name) {
   entry.name = name;
   names_[static_cast<size_t>(selected_)] = entry.name;
   WriteList();
-  const std::filesystem::path profilePath = ProfileFilePath(folder_, entry.identity);
-  Json::Value document = ReadJson(profilePath);
-  if (!document.isObject()) document = Json::Value(Json::objectValue);
-  document["profilename"] = entry.name;
-  WriteJson(profilePath, document);
+  WriteProfileName(entry);
   Changed();
   return RenameResult::kRenamed;
+}
+
+// A profile file that does not read as a profile keeps its bytes beside it before it is replaced.
+void ProfileList::WriteProfileName(const ProfileListEntry& entry) const {
+  const std::filesystem::path path = ProfileFilePath(folder_, entry.identity);
+  Json::Value document = ReadJson(path);
+  if (!document.isObject() && !KeepUnreadableFile(path)) return;
+  if (!document.isObject()) document = Json::Value(Json::objectValue);
+  document["profilename"] = entry.name;
+  WriteJson(path, document);
 }
 
 bool ProfileList::ResetProfile() {
@@ -199,20 +235,34 @@ bool ProfileList::NameTaken(std::string_view name, int ignoredIndex) const {
   return false;
 }
 
-// Identities are creation times to the millisecond. Two profiles made within one millisecond
-// would share a file, so a taken time moves on by a millisecond until it is free.
-std::string ProfileList::NewIdentity() const {
-  auto when = clock_();
-  for (;;) {
-    std::string identity = MakeIdentity(when);
-    const bool listed = std::any_of(list_.entries.begin(), list_.entries.end(),
-                                    [&](const ProfileListEntry& e) { return e.identity == identity; });
-    std::error_code error;
-    if (!listed && !std::filesystem::exists(ProfileFilePath(folder_, identity), error) && !error) {
-      return identity;
-    }
-    when += std::chrono::milliseconds(1);
+std::optional<ProfileListEntry> ProfileList::NewEntry(std::string name) {
+  std::optional<std::string> identity;
+  if (UsableFolder(folder_)) identity = NewIdentity();
+  if (!identity) {
+    storageFailed_ = true;
+    return std::nullopt;
   }
+  return ProfileListEntry{std::move(name), std::move(*identity)};
+}
+
+// Identities are creation times to the millisecond. Two profiles made within one millisecond
+// would share a file, so a taken time moves on by a millisecond until it is free. A folder the
+// system cannot search makes every time look taken: the search is bounded.
+std::optional<std::string> ProfileList::NewIdentity() const {
+  auto when = clock_();
+  for (int tried = 0; tried < kIdentityTries; ++tried, when += std::chrono::milliseconds(1)) {
+    std::string identity = MakeIdentity(when);
+    if (IdentityFree(identity)) return identity;
+  }
+  return std::nullopt;
+}
+
+// Neither listed nor lying in the folder; a folder that cannot tell counts as taken.
+bool ProfileList::IdentityFree(const std::string& identity) const {
+  const bool listed = std::any_of(list_.entries.begin(), list_.entries.end(),
+                                  [&](const ProfileListEntry& e) { return e.identity == identity; });
+  std::error_code error;
+  return !listed && !std::filesystem::exists(ProfileFilePath(folder_, identity), error) && !error;
 }
 
 void ProfileList::AppendEntry(ProfileListEntry entry, bool selectInFile) {

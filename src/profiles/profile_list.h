@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ class ProfileList {
  public:
   static constexpr size_t kMaxCreatedProfiles = 50;  // copy and import may go beyond
   static constexpr int kHeadsetDeviceType = 7;
+  // Milliseconds tried after the clock's time before a new identity is given up.
+  static constexpr int kIdentityTries = 1000;
 
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -39,8 +42,12 @@ class ProfileList {
   // Source of the creation times that become identities (tests fix it).
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
-  // Reads the list file, repairing or recreating it, and selects the stored profile.
-  void Initialise();
+  // Reads the list file, repairing or recreating it, and selects the stored profile. False, with
+  // nothing listed or selected, when there is no folder or it cannot hold profiles.
+  bool Initialise();
+  // True when the last Initialise, CreateProfile, CopyProfile or ImportProfile failed because the
+  // folder cannot be used: it is no folder, or no free identity could be found in it.
+  bool StorageFailed() const { return storageFailed_; }
 
   const std::vector<std::string>& Names() const { return names_; }
   int SelectedIndex() const { return selected_; }  // -1 before Initialise
@@ -68,12 +75,17 @@ class ProfileList {
   bool Ready() const { return !folder_.empty() && selected_ >= 0; }
   const ProfileListEntry& Shown() const { return list_.entries[static_cast<size_t>(selected_)]; }
   bool NameTaken(std::string_view name, int ignoredIndex = -1) const;
-  std::string NewIdentity() const;
+  std::optional<std::string> NewIdentity() const;
+  bool IdentityFree(const std::string& identity) const;
+  // An entry with a new identity; none, and StorageFailed set, when no identity is free.
+  std::optional<ProfileListEntry> NewEntry(std::string name);
+  bool GiveUp();
   void AppendEntry(ProfileListEntry entry, bool selectInFile);
   bool WriteList() const;
   Json::Value TemplateDocument() const;
   bool WriteProfile(Json::Value document, const ProfileListEntry& entry) const;
-  void BuildList();
+  void WriteProfileName(const ProfileListEntry& entry) const;
+  bool BuildList();
   void PreserveBrokenListFile() const;
   void Changed() const;
 
@@ -84,6 +96,7 @@ class ProfileList {
   std::vector<std::string> names_;  // what the strip lists
   int selected_ = -1;               // what the strip shows as selected
   std::string currentIdentity_;     // the profile the device uses
+  bool storageFailed_ = false;
   std::function<void()> changed_;
   Clock clock_;
 };

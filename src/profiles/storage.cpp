@@ -145,6 +145,21 @@ bool CopyFileBytes(const std::filesystem::path& from, const std::filesystem::pat
   return WriteFileAtomically(to, bytes);
 }
 
+bool KeepUnreadableFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size == 0) return true;
+  const std::string bytes = ReadTextFile(path);
+  if (bytes.size() != size) return false;
+  for (int copy = 1; copy <= kMaxUnreadableCopies; ++copy) {
+    std::filesystem::path keep = path;
+    keep += copy == 1 ? std::string(".unreadable") : ".unreadable." + std::to_string(copy);
+    if (!std::filesystem::exists(keep, error)) return !error && WriteFileAtomically(keep, bytes);
+    if (ReadTextFile(keep) == bytes) return true;
+  }
+  return false;
+}
+
 Json::Value ReadOrSeedJson(const std::filesystem::path& path, const std::filesystem::path& templatePath) {
   Json::Value document = ReadJson(path);
   if (!document.isNull()) return document;

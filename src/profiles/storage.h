@@ -41,7 +41,14 @@ bool CopyFileBytes(const std::filesystem::path& from, const std::filesystem::pat
 // The document at path; when it reads as null, the template is read, written to path and used.
 Json::Value ReadOrSeedJson(const std::filesystem::path& path, const std::filesystem::path& templatePath);
 
+// Call before replacing a file that does not read as the document it should hold: its bytes are
+// kept beside it as "<name>.unreadable", or ".unreadable.2" and on when an earlier, different copy
+// is there, which is never overwritten. True when they are kept or there is nothing to keep (no
+// file, or an empty one); false when they could not be kept, and the file must stay as it is.
+bool KeepUnreadableFile(const std::filesystem::path& path);
+
 inline constexpr std::uintmax_t kMaxDocumentBytes = 64u * 1024u * 1024u;
+inline constexpr int kMaxUnreadableCopies = 100;
 
 // ---- identities and text -----------------------------------------------------------------------
 
@@ -60,7 +67,8 @@ std::string ToUtf8(std::u16string_view text);
 bool IsBlank(std::string_view text);
 
 // "6533_eq_hz_slider_7" -> {"6533_eq_hz_slider_", 7}: split at the last '_'. Empty when there is
-// no '_' or the rest is not a plain decimal number that fits an int.
+// no '_' or the rest is not a plain decimal number (digits only) that fits an int. The one way
+// every control family's numbered names ("key_3", "color_option_12" ...) are read.
 std::optional<std::pair<std::string, int>> SplitNumberedName(std::string_view name);
 
 // Eight upper-case hexadecimal digits, most significant first.

@@ -1,4 +1,5 @@
 // Identities, names and text conversions shared by every document.
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 
@@ -122,11 +123,11 @@ std::optional<std::pair<std::string, int>> SplitNumberedName(std::string_view na
   const size_t underscore = name.rfind('_');
   if (underscore == std::string_view::npos) return std::nullopt;
   const std::string_view digits = name.substr(underscore + 1);
-  if (digits.empty() || digits.size() > 9) return std::nullopt;  // nine digits always fit an int
+  // Digits only: from_chars alone would take a sign and stop at the first other character.
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   int number = 0;
-  for (const char digit : digits) {
-    if (digit < '0' || digit > '9') return std::nullopt;
-    number = number * 10 + (digit - '0');
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), number).ec != std::errc()) {
+    return std::nullopt;  // too large for an int
   }
   return std::pair<std::string, int>{std::string(name.substr(0, underscore + 1)), number};
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/light_mode_codes.h"
+#include "lighting/light_effect_list.h"
 
 namespace tavlin::devices {
 namespace {
@@ -132,10 +133,16 @@ Json::Value Parse(const std::string& text) {
 TEST(LightModeCodes, ValuesOfThePageVariantsList) {
   const Json::Value doc = Parse(R"({"DefaultLightName": [
       [{"LightName": "a", "value": 1}],
-      [{"LightName": "x", "value": 4}, {"LightName": "y"}, {"value": 300}, {"value": -1}, {"value": 2}]]})");
+      [{"LightName": "x", "value": 4}, {"LightName": "y"}, {"value": 300}, {"value": -1}, 6, {"value": 2}]]})");
   EXPECT_EQ(ModeCodesOf(doc, 0), std::vector<uint8_t>{1});
-  // Entries without a usable value keep their index, so the rest stay in place.
-  EXPECT_EQ(ModeCodesOf(doc, 1), (std::vector<uint8_t>{4, 1, 2, 3, 2}));
+  // An entry without a value a device can take reads as mode 0 and keeps its place; the device
+  // gets the very numbers the light page lists.
+  const auto codes = ModeCodesOf(doc, 1);
+  EXPECT_EQ(codes, (std::vector<uint8_t>{4, 0, 0, 0, 0, 2}));
+  const auto effects = lighting::ReadLightEffects(doc, 1);
+  ASSERT_TRUE(codes && effects);
+  ASSERT_EQ(codes->size(), effects->size());
+  for (size_t i = 0; i < codes->size(); ++i) EXPECT_EQ((*codes)[i], (*effects)[i].value) << i;
   EXPECT_FALSE(ModeCodesOf(doc, 2));
   EXPECT_FALSE(ModeCodesOf(doc, -1));
   EXPECT_FALSE(ModeCodesOf(Parse("[1, 2]"), 0));

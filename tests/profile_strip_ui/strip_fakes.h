@@ -24,6 +24,7 @@ class RecordingDevice : public profiles::ui::ProfileStripDevice {
   std::vector<std::string> calls;
   std::string identity;
   std::string loadedName;  // "profilename" of the file read at LoadProfile
+  std::vector<std::pair<std::string, std::string>> renamed;  // identity, new name
   int uploadResult = 0;
 
   int DeviceType() const override { return type_; }
@@ -57,6 +58,9 @@ class RecordingDevice : public profiles::ui::ProfileStripDevice {
     return 1;
   }
   void SaveProfile() override { calls.push_back("SaveProfile"); }
+  void ProfileRenamed(const std::string& id, const std::string& name) override {
+    renamed.emplace_back(id, name);
+  }
   void ShowSubPage(int tab) override { calls.push_back("ShowSubPage(" + std::to_string(tab) + ")"); }
   void ResetAudioLighting() override { calls.push_back("ResetAudioLighting"); }
   void DisableKeyWriteButtons() override { calls.push_back("DisableKeyWriteButtons"); }

@@ -81,6 +81,7 @@ struct RenameCase {
   const char* toldKey;  // empty: nothing is told
   Names storedNames;
   const char* shownName;
+  bool deviceTold;  // the device using the profile takes the new name at once
 };
 
 class RenameTest : public StripTest, public ::testing::WithParamInterface<RenameCase> {};
@@ -102,15 +103,18 @@ TEST_P(RenameTest, TellsAndStoresAsTheResultSays) {
   EXPECT_EQ(ComboTexts()[0].toStdString(), c.storedNames[0]);
   EXPECT_EQ(StoredProfile(0)["profilename"].asString(), c.storedNames[0]);
   EXPECT_EQ(NameText().toStdString(), c.shownName);
+  using Renamed = std::vector<std::pair<std::string, std::string>>;
+  const Renamed told = c.deviceTold ? Renamed{{"id0", c.storedNames[0]}} : Renamed{};
+  EXPECT_EQ(device_->renamed, told);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Results, RenameTest,
-    ::testing::Values(RenameCase{"Racing", "", {"Racing", "Profile2"}, "Racing"},  // 1
-                      RenameCase{"WORK", "", {"WORK", "Profile2"}, "WORK"},        // own name, other case
-                      RenameCase{"profile2", "message_text_5", {"Work", "Profile2"}, "profile2"},  // 0
-                      RenameCase{"   ", "message_text_25", {"Work", "Profile2"}, "   "},           // 2
-                      RenameCase{"", "", {"Work", "Profile2"}, ""}));  // nothing at all
+    ::testing::Values(RenameCase{"Racing", "", {"Racing", "Profile2"}, "Racing", true},  // 1
+                      RenameCase{"WORK", "", {"WORK", "Profile2"}, "WORK", true},  // own name, other case
+                      RenameCase{"profile2", "message_text_5", {"Work", "Profile2"}, "profile2", false},  // 0
+                      RenameCase{"   ", "message_text_25", {"Work", "Profile2"}, "   ", false},           // 2
+                      RenameCase{"", "", {"Work", "Profile2"}, "", false}));  // nothing at all
 
 struct DeleteCase {
   int selected;

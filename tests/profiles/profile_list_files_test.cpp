@@ -1,4 +1,6 @@
 // Damaged list, template and profile files: nothing crashes and nobody's profile disappears.
+#include <set>
+
 #include "profile_list_fixture.h"
 
 namespace tavlin::profiles {
@@ -166,6 +168,28 @@ TEST_F(BrokenFiles, BrokenProfileFilesNeverStopTheListOperations) {
     EXPECT_EQ(ReadJson(ProfilePath("a"))["profilename"], "renamed") << bytes;
     EXPECT_TRUE(list->ResetProfile()) << bytes;
     EXPECT_EQ(ReadJson(ProfilePath("a"))["Device"], TemplateDocument()["Device"]) << bytes;
+  }
+}
+
+// A rename rewrites the profile file; bytes that do not read as a profile are kept beside it
+// first, and a copy kept earlier is never overwritten.
+TEST_F(BrokenFiles, RenameKeepsTheBytesOfAnUnreadableProfile) {
+  for (const char* bytes : {"{", "not json", "[]", "7", "\"text\""}) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directory(folder_);
+    Seed({{"one", "a"}});
+    const std::string older = "kept before: {";
+    WriteBytes(ProfilePath("a").string() + ".unreadable", older);
+    WriteBytes(ProfilePath("a"), bytes);
+    auto list = Open();
+    ASSERT_EQ(list->RenameProfile("renamed"), RenameResult::kRenamed) << bytes;
+    EXPECT_EQ(ReadJson(ProfilePath("a"))["profilename"], "renamed") << bytes;
+    std::multiset<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+      if (entry.path().filename().string().starts_with("a.Json.unreadable"))
+        kept.insert(ReadBytes(entry.path()));
+    }
+    EXPECT_EQ(kept, (std::multiset<std::string>{older, bytes})) << bytes;
   }
 }
 

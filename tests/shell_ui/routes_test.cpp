@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include "app/main_wnd.h"
-#include "app/name_split.h"
 #include "app/route_table.h"
 #include "shell_test_env.h"
 #include "ui/controls.h"
@@ -18,30 +17,6 @@ namespace {
 
 using testing::FakeDeviceList;
 using testing::RecordingDevice;
-
-TEST(NameSplit, SplitsAtTheLastUnderscoreIntoPrefixAndIndex) {
-  struct Case {
-    const char* name;
-    bool isFamily;
-    const char* prefix;
-    int index;
-  };
-  const Case cases[] = {
-      {"DPI_slider_3", true, "DPI_slider_", 3},
-      {"kelto_DPI_edit_12", true, "kelto_DPI_edit_", 12},
-      {"closebtn", false, "", 0},
-      {"device_select_prev", false, "", 0},
-      {"key_", false, "", 0},
-      {"windowdeviceset_0", true, "windowdeviceset_", 0},
-  };
-  for (const Case& c : cases) {
-    const auto family = SplitName(QString::fromLatin1(c.name));
-    ASSERT_EQ(family.has_value(), c.isFamily) << c.name;
-    if (!family) continue;
-    EXPECT_EQ(family->prefix, QString::fromLatin1(c.prefix)) << c.name;
-    EXPECT_EQ(family->index, c.index) << c.name;
-  }
-}
 
 TEST(RouteTable, PicksTheRouteByTypeAndName) {
   struct Case {

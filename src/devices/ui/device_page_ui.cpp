@@ -103,21 +103,9 @@ void CTessaroUSBDevicePage::SetUpLightControl() {
   light_->SetDevice(this);
   const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
   light_->SetLightStyle(row.deviceType);
-  const auto effects =
-      lighting::LoadLightEffects(profiles::DefaultDataFolder() / "default_light.json", row.pageVariant);
+  const auto effects = lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant);
   light_->FillEffects(effects.value_or(lighting::LightEffectList{}), kMaxBrightness, kMaxSpeed);
 }
-
-namespace {
-// "light_12" → ("light_", 12); a name without a trailing number gives -1.
-std::pair<QString, int> SplitPosition(const QString& name) {
-  qsizetype digits = name.size();
-  while (digits > 0 && name.at(digits - 1).isDigit()) --digits;
-  bool ok = false;
-  const int position = name.mid(digits).toInt(&ok);
-  return {name.left(digits), ok ? position : -1};
-}
-}  // namespace
 
 size_t CTessaroUSBDevicePage::BindKeyButtons() {
   const DevicePageRow& row = kDevicePageTable.at(classRow_);
@@ -132,11 +120,12 @@ size_t CTessaroUSBDevicePage::BindKeyButtons() {
   size_t bound = 0;
   for (auto* button : panel->findChildren<ui::CDeviceKeyButtonUI*>(Qt::FindDirectChildrenOnly)) {
     for (const QString& name : {button->objectName(), ui::UserData(button)}) {
-      const auto [prefix, position] = SplitPosition(name);
-      if (position < 0) continue;
+      const auto numbered = profiles::SplitNumberedName(name.toStdString());
+      if (!numbered) continue;
+      const auto& [prefix, position] = *numbered;
       const auto at = static_cast<size_t>(position);
-      if (prefix == QLatin1String("key_") && at < keyButtons_.size()) keyButtons_[at] = button;
-      if (prefix == QLatin1String("light_") && at < lightButtons_.size()) {
+      if (prefix == "key_" && at < keyButtons_.size()) keyButtons_[at] = button;
+      if (prefix == "light_" && at < lightButtons_.size()) {
         if (!lightButtons_[at]) ++bound;
         lightButtons_[at] = button;
         button->SetKeyLight(qRgb(255, 255, 255), 255, true);
@@ -207,6 +196,11 @@ int CTessaroUSBDevicePage::UploadMacros(const std::vector<int>& macros) {
 }
 
 void CTessaroUSBDevicePage::ShowSubPage(int tab) { ShowFunctionPanel(tab); }
+
+// Only the profile the driver uses carries its name to the header.
+void CTessaroUSBDevicePage::ProfileRenamed(const std::string& identity, const std::string& name) {
+  if (identity == driver_.currentUuid()) driver_.SetProfileName(name);
+}
 
 void CTessaroUSBDevicePage::ShowProfileName(const std::string& name) {
   if (profileName_) profileName_->setText(QString::fromStdString(name));

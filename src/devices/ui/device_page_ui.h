@@ -81,6 +81,7 @@ class CTessaroUSBDevicePage : public QWidget,
   int UploadMacros(const std::vector<int>& macros) override;
   int WriteProfileKeyAssignments(int page) override { return driver_.WriteProfileKeyAssignments(page); }
   void ShowSubPage(int tab) override;
+  void ProfileRenamed(const std::string& identity, const std::string& name) override;
   void ResetAudioLighting() override {}
   void DisableKeyWriteButtons() override {}
   profiles::ui::CDeviceProfileUI* ProfileStrip() { return strip_; }

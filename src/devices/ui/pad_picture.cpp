@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "profiles/storage.h"
 #include "ui/controls/device_key_button.h"
 
 namespace tavlin::devices {
@@ -31,12 +32,9 @@ PadPicture::PadPicture(QWidget* parent) : ui::CSelectPanelUI(parent) {
 
 std::vector<QWidget*> PadPicture::Lights() const {
   std::vector<std::pair<int, QWidget*>> numbered;
-  const QString prefix = QStringLiteral("light_");
   for (auto* light : findChildren<ui::CDeviceKeyButtonUI*>(Qt::FindDirectChildrenOnly)) {
-    bool ok = false;
-    const int number =
-        light->objectName().startsWith(prefix) ? light->objectName().mid(prefix.size()).toInt(&ok) : -1;
-    if (ok) numbered.emplace_back(number, light);
+    const auto name = profiles::SplitNumberedName(light->objectName().toStdString());
+    if (name && name->first == "light_") numbered.emplace_back(name->second, light);
   }
   std::sort(numbered.begin(), numbered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<QWidget*> lights;

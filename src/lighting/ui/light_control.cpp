@@ -16,6 +16,7 @@
 #include "lighting/ui/colour_palette.h"
 #include "lighting/ui/light_control_names.h"
 #include "lighting/ui/light_layout_rules.h"
+#include "profiles/storage.h"
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 #include "ui/layout_loader.h"
@@ -36,14 +37,6 @@ QString KeyText(std::string_view key) {
   return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
 }
 
-// The number after the last underscore of a family member's name; -1 when there is none.
-int FamilyIndex(const QString& name, const QString& prefix) {
-  if (!name.startsWith(prefix) || name.size() == prefix.size()) return -1;
-  bool ok = false;
-  const int index = name.mid(prefix.size()).toInt(&ok);
-  return ok && index >= 0 ? index : -1;
-}
-
 quint32 Opaque(quint32 rgb) { return 0xFF000000u | (rgb & 0x00FFFFFFu); }
 }  // namespace
 
@@ -58,7 +51,8 @@ CLightControlUI::CLightControlUI(QWidget* parent) : QWidget(parent) {
 
   // Swatches take their colour from the layout; colour edits take up to three digits.
   for (QAbstractButton* button : root_->findChildren<QAbstractButton*>()) {
-    if (FamilyIndex(button->objectName(), QLatin1String(names::kSwatchPrefix)) < 0) continue;
+    const auto swatch = profiles::SplitNumberedName(button->objectName().toStdString());
+    if (!swatch || swatch->first != names::kSwatchPrefix) continue;
     const QColor colour(button->property(names::kSwatchColourProperty).toString());
     if (colour.isValid()) ui::SetBkColor(button, Opaque(colour.rgb()));
   }

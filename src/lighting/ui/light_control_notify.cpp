@@ -4,6 +4,7 @@
 #include "lighting/ui/colour_palette.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_control_names.h"
+#include "profiles/storage.h"
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 
@@ -74,11 +75,9 @@ bool CLightControlUI::Notify(const ui::Notification& n) {
     return false;
   }
   if (type == QLatin1String("click")) {
-    if (name.startsWith(QLatin1String(names::kSwatchPrefix))) {
-      bool ok = false;
-      const int index = name.mid(static_cast<qsizetype>(sizeof(names::kSwatchPrefix) - 1)).toInt(&ok);
-      if (!ok) return false;
-      const quint32 colour = SwatchColour(index);
+    const auto swatch = profiles::SplitNumberedName(name.toStdString());
+    if (swatch && swatch->first == names::kSwatchPrefix) {
+      const quint32 colour = SwatchColour(swatch->second);
       if (colour == 0) return true;
       TakeColour(colour);
       ApplyLight(false);

@@ -1,10 +1,12 @@
 // The strip's notifications and the requests they make: the delayed profile switch, the
 // dialogs, the reset with its confirmation, and the messages.
 #include <QFile>
+#include <QMetaObject>
 
 #include "profiles/ui/device_profile_ui.h"
 #include "profiles/ui/profile_sequences.h"
 #include "profiles/ui/profile_tabs.h"
+#include "ui/text_table.h"
 
 namespace tavlin::profiles::ui {
 
@@ -13,6 +15,13 @@ std::filesystem::path ToPath(const QString& path) { return QFile::encodeName(pat
 
 bool Is(const tavlin::ui::Notification& n, const char* type, const char* name) {
   return n.type == QLatin1String(type) && n.name == QLatin1String(name);
+}
+
+// The text of "message_text_26" with the product folder put in its place.
+QString StorageFailureText(const std::filesystem::path& folder) {
+  QString text = tavlin::ui::Texts().Translate(QStringLiteral("message_text_26"));
+  text.replace(QStringLiteral("%s"), QFile::decodeName(folder.c_str()));
+  return text;
 }
 }  // namespace
 
@@ -23,12 +32,12 @@ bool CDeviceProfileUI::Notify(const tavlin::ui::Notification& n) {
   } else if (n.type != QLatin1String("click")) {
     return false;
   } else if (n.name == QLatin1String("device_add_btn")) {
-    CreateProfile();
+    TellIfStorageFailed(CreateProfile());
   } else if (n.name == QLatin1String("device_sub_btn")) {
     DeleteAndFollow();
   } else if (n.name == QLatin1String("device_copy_btn")) {
     SettlePendingSwitch();
-    CopyProfile();
+    TellIfStorageFailed(CopyProfile());
   } else if (n.name == QLatin1String("device_import_btn")) {
     ImportFromDialog();
   } else if (n.name == QLatin1String("device_export_btn")) {
@@ -73,7 +82,9 @@ void CDeviceProfileUI::DeleteAndFollow() {
 void CDeviceProfileUI::ImportFromDialog() {
   SettlePendingSwitch();
   if (!HasList() || GetSelectedIndex() < 0) return;
-  if (const std::optional<QString> path = prompts_->ChooseImportFile(this)) ImportProfile(ToPath(*path));
+  if (const std::optional<QString> path = prompts_->ChooseImportFile(this)) {
+    TellIfStorageFailed(ImportProfile(ToPath(*path)));
+  }
 }
 
 void CDeviceProfileUI::ExportFromDialog() {
@@ -101,7 +112,7 @@ void CDeviceProfileUI::RenameFromEdit() {
     case RenameResult::kBlankName:
       return Tell(QStringLiteral("message_text_25"), true);
     case RenameResult::kRenamed:
-      return;
+      return TellDeviceRenamed();
   }
 }
 
@@ -120,6 +131,25 @@ void CDeviceProfileUI::TellDevice(bool reset) {
   }
 }
 
+// The device's header and its own copy of the name follow at once, not at the next load.
+void CDeviceProfileUI::TellDeviceRenamed() {
+  if (!device_ || !HasList() || list_->SelectedIndex() < 0) return;
+  device_->ProfileRenamed(GetCurrentUUID(), list_->Names()[static_cast<size_t>(list_->SelectedIndex())]);
+}
+
 void CDeviceProfileUI::Tell(const QString& text, bool textIsKey) { prompts_->Tell(this, text, textIsKey); }
+
+void CDeviceProfileUI::TellIfStorageFailed(bool added) {
+  if (!added && list_ && list_->StorageFailed()) TellStorageFailure();
+}
+
+void CDeviceProfileUI::TellStorageFailure() { Tell(StorageFailureText(folder_), false); }
+
+// The strip is initialised while its page is built, inside the device's arrival: the message
+// waits for the event loop instead of running a dialog's loop in the middle of that.
+void CDeviceProfileUI::TellStorageFailureLater() {
+  QMetaObject::invokeMethod(
+      this, [this] { TellStorageFailure(); }, Qt::QueuedConnection);
+}
 
 }  // namespace tavlin::profiles::ui

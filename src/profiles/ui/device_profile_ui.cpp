@@ -68,7 +68,7 @@ void CDeviceProfileUI::SetPaths(std::filesystem::path folder, std::filesystem::p
 void CDeviceProfileUI::Initialise() {
   list_ = std::make_unique<ProfileList>(deviceType_, folder_, templatePath_);
   if (clock_) list_->SetClock(clock_);
-  list_->Initialise();
+  if (!list_->Initialise() && list_->StorageFailed()) TellStorageFailureLater();
   BuildCombo();
   if (list_->SelectedIndex() >= 0) SelectProfile(list_->SelectedIndex(), false);
   ApplyTabVisibility();

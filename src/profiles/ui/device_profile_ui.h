@@ -92,7 +92,12 @@ class CDeviceProfileUI : public QWidget {
   void ApplyTabVisibility();
   void SettlePendingSwitch();
   void TellDevice(bool reset);
+  void TellDeviceRenamed();
   void Tell(const QString& text, bool textIsKey);
+  // Adding a profile needs a new file in the product folder; `added` false for that reason is told.
+  void TellIfStorageFailed(bool added);
+  void TellStorageFailure();
+  void TellStorageFailureLater();
   QSize ScreenSize() const;
   bool HasList() const { return list_ != nullptr && Combo() != nullptr; }
 

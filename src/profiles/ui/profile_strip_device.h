@@ -26,6 +26,8 @@ class ProfileStripDevice {
   virtual int UploadMacros(const std::vector<int>& macros) = 0;
   virtual int WriteProfileKeyAssignments(int page) = 0;
   virtual void SaveProfile() = 0;
+  // The profile `identity` is now called `name`; a device using it shows the new name at once.
+  virtual void ProfileRenamed(const std::string& identity, const std::string& name) = 0;
 
   // The page shows its sub-page of tab `tab` (1 lighting ... 8 virtual surround).
   virtual void ShowSubPage(int tab) = 0;
