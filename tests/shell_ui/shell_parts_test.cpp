@@ -59,7 +59,9 @@ TEST(WorkerSlots, CooperativeWorkersStopAndHungOnesAreAbandoned) {
   EXPECT_FALSE(workers.Start(20, [](const StopSignal&) {}));
   EXPECT_TRUE(workers.IsRunning(8));
 
-  EXPECT_EQ(workers.StopAll(std::chrono::milliseconds(50)), 1);
+  // The bound is what the hung worker costs the test; it must also be far beyond the time a loaded machine
+  // takes to wake the cooperative one, or that one would count as abandoned too.
+  EXPECT_EQ(workers.StopAll(std::chrono::seconds(3)), 1);
   EXPECT_EQ(stoppedCleanly.load(), 1);
   EXPECT_FALSE(workers.IsRunning(0));
   EXPECT_FALSE(workers.IsRunning(8));
