@@ -60,4 +60,11 @@ bool RepairMacroAssignments(std::vector<profiles::KeyListEntry>& keys, const Mac
   return list.readable() && RepairMacroAssignments(keys, list.size());
 }
 
+bool RepairProfileMacroAssignments(profiles::CBasicProfiledata& data, const MacroList& list) {
+  std::vector<profiles::KeyListEntry> keys = data.GetKeyList();
+  if (!RepairMacroAssignments(keys, list)) return false;
+  data.SetKeyList(keys);
+  return true;
+}
+
 }  // namespace tavlin::macros

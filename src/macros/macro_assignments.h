@@ -40,4 +40,8 @@ bool ForgetMacroInOtherProfile(profiles::CBasicProfiledata& data, const std::fil
 bool RepairMacroAssignments(std::vector<profiles::KeyListEntry>& keys, const MacroList& list);
 bool RepairMacroAssignments(std::vector<profiles::KeyListEntry>& keys, std::size_t macroCount);
 
+// The repair over the current profile's key list, which is stored in its document when a key
+// changed (the file is written by the next Save). True when a key changed.
+bool RepairProfileMacroAssignments(profiles::CBasicProfiledata& data, const MacroList& list);
+
 }  // namespace tavlin::macros

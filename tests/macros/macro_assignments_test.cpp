@@ -145,5 +145,31 @@ TEST(ForgetMacroInOtherProfileTest, AProfileThatCannotBeReadIsLeftAlone) {
   EXPECT_EQ(ReadBytes(path), "{ not a profile");
 }
 
+TEST(RepairProfileTest, TheRepairedListIsWhatTheProfileSaves) {
+  TempFolder folder;
+  WriteList(folder.path(), {{"A", "a"}});
+  const auto path = folder.path() / "p.Json";
+  WriteProfile(path, {{0x700000, 0x200004}, {0x710103, 0x200005}});
+  profiles::CBasicProfiledata data;
+  data.SetProfilePath(path);
+  data.Load(path);
+  ASSERT_TRUE(RepairProfileMacroAssignments(data, MacroList::Load(folder.path())));
+  ASSERT_TRUE(data.Save());
+  EXPECT_EQ(AssignmentsOnDisk(path), (std::vector<int>{0x700000, 0x200005}));
+}
+
+TEST(RepairProfileTest, AnUnreadableListLeavesTheProfileAsItIs) {
+  TempFolder folder;
+  WriteBytes(ListPath(folder.path()), "[");
+  const auto path = folder.path() / "p.Json";
+  WriteProfile(path, {{0x710103, 0x200005}});
+  profiles::CBasicProfiledata data;
+  data.SetProfilePath(path);
+  data.Load(path);
+  EXPECT_FALSE(RepairProfileMacroAssignments(data, MacroList::Load(folder.path())));
+  ASSERT_TRUE(data.Save());
+  EXPECT_EQ(AssignmentsOnDisk(path), (std::vector<int>{0x710103}));
+}
+
 }  // namespace
 }  // namespace tavlin::macros
