@@ -65,7 +65,8 @@ PaletteDocument::PaletteDocument(std::filesystem::path file, std::filesystem::pa
     : file_(std::move(file)), templateFile_(std::move(templateFile)) {}
 
 PaletteDocument PaletteDocument::Default() {
-  return PaletteDocument(profiles::DataRoot() / kPaletteFileName, profiles::DefaultDataFolder() / kPaletteFileName);
+  return PaletteDocument(profiles::DataRoot() / kPaletteFileName,
+                         profiles::DefaultDataFolder() / kPaletteFileName);
 }
 
 PaletteContents PaletteDocument::Load() const {
@@ -86,34 +87,38 @@ PaletteContents PaletteDocument::Load() const {
     const int64_t number = json::Int(preset, -1);
     if (number >= 0 && number < kPaletteOptionCount) contents.selectedPreset = static_cast<int>(number);
   }
-  const Json::Value& slots = json::Member(info, kSlots);
+  const Json::Value& userSlots = json::Member(info, kSlots);
   for (Json::ArrayIndex i = 0; i < kPaletteOptionCount; ++i) {
-    const Json::Value& slot = json::Element(slots, i);
+    const Json::Value& slot = json::Element(userSlots, i);
     const Json::Value& colour = json::Member(slot, kColour);
     if (!colour.isString()) continue;
-    contents.slots[i] = PaletteSlot{ReadPaletteColour(colour.asString()), json::Text(json::Member(slot, kUserData))};
+    contents.userSlots[i] =
+        PaletteSlot{ReadPaletteColour(colour.asString()), json::Text(json::Member(slot, kUserData))};
   }
   contents.recordsSelectedSlot = !json::Member(info, kSelectedSlot).isNull();
   return contents;
 }
 
-bool PaletteDocument::SaveSlots(std::span<const PaletteSlot> slots, int selectedSlot) const {
+bool PaletteDocument::SaveSlots(std::span<const std::optional<PaletteSlot>> userSlots,
+                                int selectedSlot) const {
   return Update(file_, [&](Json::Value& info) {
     Json::Value& list = json::ArrayMember(info, kSlots);
-    for (Json::ArrayIndex i = 0; i < Count(slots.size()); ++i) {
+    for (Json::ArrayIndex i = 0; i < Count(userSlots.size()); ++i) {
+      if (!userSlots[i]) continue;
       Json::Value& entry = json::ObjectElement(list, i);
-      entry[kColour] = PaletteColourText(slots[i].colour);
-      entry[kUserData] = slots[i].userData;
+      entry[kColour] = PaletteColourText(userSlots[i]->colour);
+      entry[kUserData] = userSlots[i]->userData;
     }
     info[kSelectedSlot] = selectedSlot;
   });
 }
 
-bool PaletteDocument::SavePresets(std::span<const uint32_t> colours, int selectedPreset) const {
+bool PaletteDocument::SavePresets(std::span<const std::optional<uint32_t>> colours,
+                                  int selectedPreset) const {
   return Update(file_, [&](Json::Value& info) {
     Json::Value& list = json::ArrayMember(info, kPresets);
     for (Json::ArrayIndex i = 0; i < Count(colours.size()); ++i)
-      json::ObjectElement(list, i)[kColour] = PaletteColourText(colours[i]);
+      if (colours[i]) json::ObjectElement(list, i)[kColour] = PaletteColourText(*colours[i]);
     info[kSelectedPreset] = selectedPreset;
   });
 }

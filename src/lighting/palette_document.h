@@ -38,7 +38,7 @@ struct PaletteContents {
   bool present = false;               // the document (or its template) could be read
   std::optional<int> selectedPreset;  // a stored preset number 0-19
   // Slot i when the document holds a "color" text for it.
-  std::array<std::optional<PaletteSlot>, kPaletteOptionCount> slots;
+  std::array<std::optional<PaletteSlot>, kPaletteOptionCount> userSlots;
   bool recordsSelectedSlot = false;  // the document names a selected slot (it is not restored)
 };
 
@@ -54,9 +54,10 @@ class PaletteDocument {
   // unreadable file's bytes are kept beside it first; when they cannot be kept it stays as it is).
   PaletteContents Load() const;
   // Each write reads the document again and changes only its own part, so other content stays.
-  // Slot i of `slots` is written at index i; false when the file could not be written.
-  bool SaveSlots(std::span<const PaletteSlot> slots, int selectedSlot) const;
-  bool SavePresets(std::span<const uint32_t> colours, int selectedPreset) const;
+  // Entry i is written at index i; an empty entry (no such control) leaves the stored one. False
+  // when the file could not be written.
+  bool SaveSlots(std::span<const std::optional<PaletteSlot>> userSlots, int selectedSlot) const;
+  bool SavePresets(std::span<const std::optional<uint32_t>> colours, int selectedPreset) const;
 
  private:
   std::filesystem::path file_;

@@ -25,7 +25,9 @@ class PaletteFile : public ::testing::Test {
   PaletteDocument Document(const std::filesystem::path& templateFile = kShippedTemplate) const {
     return PaletteDocument(File(), templateFile);
   }
-  std::vector<PaletteSlot> EmptySlots() const { return std::vector<PaletteSlot>(kPaletteOptionCount); }
+  std::vector<std::optional<PaletteSlot>> EmptySlots() const {
+    return std::vector<std::optional<PaletteSlot>>(kPaletteOptionCount, PaletteSlot{});
+  }
 
   TempFolder temp;
 };
@@ -50,7 +52,7 @@ TEST_F(PaletteFile, MissingFileIsSeededFromTheTemplate) {
   EXPECT_TRUE(contents.present);
   EXPECT_EQ(contents.selectedPreset, 4);
   EXPECT_TRUE(contents.recordsSelectedSlot);
-  for (const auto& slot : contents.slots) {
+  for (const auto& slot : contents.userSlots) {
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->colour, kEmptySlotColour);
     EXPECT_FALSE(IsFilledSlot(slot->userData));
@@ -61,20 +63,20 @@ TEST_F(PaletteFile, MissingFileIsSeededFromTheTemplate) {
 TEST_F(PaletteFile, SavedSlotsAndPresetSurviveAndKeepTheOtherPart) {
   const PaletteDocument document = Document();
   document.Load();
-  std::vector<PaletteSlot> slots = EmptySlots();
-  slots[3] = {0xFF102030u, "1"};
-  slots[19] = {0xFFABCDEFu, "1"};
-  ASSERT_TRUE(document.SaveSlots(slots, 3));
-  std::vector<uint32_t> presets(kPaletteOptionCount, 0xFF000000u);
+  std::vector<std::optional<PaletteSlot>> userSlots = EmptySlots();
+  userSlots[3] = {0xFF102030u, "1"};
+  userSlots[19] = {0xFFABCDEFu, "1"};
+  ASSERT_TRUE(document.SaveSlots(userSlots, 3));
+  std::vector<std::optional<uint32_t>> presets(kPaletteOptionCount, 0xFF000000u);
   presets[7] = 0xFF0080FFu;
   ASSERT_TRUE(document.SavePresets(presets, 7));
 
   const PaletteContents contents = document.Load();
   EXPECT_EQ(contents.selectedPreset, 7);
   EXPECT_TRUE(contents.recordsSelectedSlot);
-  EXPECT_EQ(contents.slots[3], (PaletteSlot{0xFF102030u, "1"}));
-  EXPECT_EQ(contents.slots[19], (PaletteSlot{0xFFABCDEFu, "1"}));
-  EXPECT_EQ(contents.slots[0], (PaletteSlot{kEmptySlotColour, ""}));
+  EXPECT_EQ(contents.userSlots[3], (PaletteSlot{0xFF102030u, "1"}));
+  EXPECT_EQ(contents.userSlots[19], (PaletteSlot{0xFFABCDEFu, "1"}));
+  EXPECT_EQ(contents.userSlots[0], (PaletteSlot{kEmptySlotColour, ""}));
 
   const Json::Value info = profiles::ReadJson(File())["coloroptioninfo"];
   EXPECT_EQ(info["palletDialogcollectcoloroption"][3]["color"], "FF102030");
@@ -84,8 +86,23 @@ TEST_F(PaletteFile, SavedSlotsAndPresetSurviveAndKeepTheOtherPart) {
   EXPECT_EQ(ReadBytes(File()), profiles::StyledText(profiles::ReadJson(File()))) << "styled, with a line end";
 }
 
+TEST_F(PaletteFile, EntriesWithoutAControlKeepWhatIsStored) {
+  const PaletteDocument document = Document();
+  std::vector<std::optional<PaletteSlot>> userSlots = EmptySlots();
+  userSlots[2] = {0xFF112233u, "1"};
+  ASSERT_TRUE(document.SaveSlots(userSlots, 2));
+  std::vector<std::optional<PaletteSlot>> fewer(3);
+  fewer[0] = PaletteSlot{0xFF445566u, "1"};
+  ASSERT_TRUE(document.SaveSlots(fewer, 0));
+  const PaletteContents contents = document.Load();
+  EXPECT_EQ(contents.userSlots[0], (PaletteSlot{0xFF445566u, "1"}));
+  EXPECT_EQ(contents.userSlots[2], (PaletteSlot{0xFF112233u, "1"}));
+  EXPECT_EQ(contents.userSlots[19], (PaletteSlot{kEmptySlotColour, ""}));
+}
+
 TEST_F(PaletteFile, UnreadableFileIsKeptBesideTheSeededOne) {
-  const std::string broken = "{ \"coloroptioninfo\": { \"palletDialogcollectcoloroption\": [ {\"color\": \"FF";
+  const std::string broken =
+      "{ \"coloroptioninfo\": { \"palletDialogcollectcoloroption\": [ {\"color\": \"FF";
   WriteBytes(File(), broken);
   const PaletteContents contents = Document().Load();
   EXPECT_TRUE(contents.present);
@@ -98,22 +115,22 @@ TEST_F(PaletteFile, WithoutATemplateTheFirstSaveWritesOnlyItsPart) {
   const PaletteContents contents = document.Load();
   EXPECT_FALSE(contents.present);
   EXPECT_FALSE(contents.selectedPreset);
-  EXPECT_FALSE(contents.slots[0]);
+  EXPECT_FALSE(contents.userSlots[0]);
   EXPECT_FALSE(std::filesystem::exists(File()));
 
-  std::vector<PaletteSlot> slots = EmptySlots();
-  slots[0] = {0xFF00FF00u, "1"};
-  ASSERT_TRUE(document.SaveSlots(slots, 0));
+  std::vector<std::optional<PaletteSlot>> userSlots = EmptySlots();
+  userSlots[0] = {0xFF00FF00u, "1"};
+  ASSERT_TRUE(document.SaveSlots(userSlots, 0));
   const Json::Value info = profiles::ReadJson(File())["coloroptioninfo"];
-  EXPECT_EQ(info.getMemberNames(),
-            (std::vector<std::string>{"palletDialogcollectcoloroption", "palletDialogcollectcoloroption_selectitem"}));
-  EXPECT_EQ(document.Load().slots[0], (PaletteSlot{0xFF00FF00u, "1"}));
+  EXPECT_EQ(info.getMemberNames(), (std::vector<std::string>{"palletDialogcollectcoloroption",
+                                                             "palletDialogcollectcoloroption_selectitem"}));
+  EXPECT_EQ(document.Load().userSlots[0], (PaletteSlot{0xFF00FF00u, "1"}));
 }
 
 TEST_F(PaletteFile, SavingOverADocumentOfAnotherShapeKeepsItsBytesFirst) {
   WriteBytes(File(), "[1, 2, 3]\n");
-  std::vector<PaletteSlot> slots = EmptySlots();
-  ASSERT_TRUE(Document(temp.path() / "missing.config").SaveSlots(slots, -1));
+  std::vector<std::optional<PaletteSlot>> userSlots = EmptySlots();
+  ASSERT_TRUE(Document(temp.path() / "missing.config").SaveSlots(userSlots, -1));
   EXPECT_EQ(ReadBytes(File().string() + ".unreadable"), "[1, 2, 3]\n");
   EXPECT_EQ(profiles::ReadJson(File())["coloroptioninfo"]["palletDialogcollectcoloroption_selectitem"], -1);
 }
@@ -127,22 +144,22 @@ TEST_F(PaletteFile, MembersOfTheWrongTypeReadAsAbsent) {
   const PaletteContents contents = Document().Load();
   EXPECT_TRUE(contents.present);
   EXPECT_FALSE(contents.selectedPreset) << "only presets 0-19 are taken";
-  EXPECT_FALSE(contents.slots[0]);
-  EXPECT_FALSE(contents.slots[1]) << "a colour that is not text";
-  EXPECT_EQ(contents.slots[2], (PaletteSlot{0xFF0000FFu, ""})) << "user data that is not text is empty";
-  EXPECT_EQ(contents.slots[3], (PaletteSlot{0xFF00FF00u, ""}));
-  EXPECT_FALSE(contents.slots[4]);
+  EXPECT_FALSE(contents.userSlots[0]);
+  EXPECT_FALSE(contents.userSlots[1]) << "a colour that is not text";
+  EXPECT_EQ(contents.userSlots[2], (PaletteSlot{0xFF0000FFu, ""})) << "user data that is not text is empty";
+  EXPECT_EQ(contents.userSlots[3], (PaletteSlot{0xFF00FF00u, ""}));
+  EXPECT_FALSE(contents.userSlots[4]);
   EXPECT_FALSE(contents.recordsSelectedSlot);
 }
 
 TEST_F(PaletteFile, ANewSlotListInAWrongTypedMemberStillSaves) {
   WriteBytes(File(), R"({"coloroptioninfo": {"palletDialogcollectcoloroption": "none", "other": true}})");
-  std::vector<PaletteSlot> slots = EmptySlots();
-  slots[1] = {0xFF445566u, "1"};
-  ASSERT_TRUE(Document().SaveSlots(slots, 1));
+  std::vector<std::optional<PaletteSlot>> userSlots = EmptySlots();
+  userSlots[1] = {0xFF445566u, "1"};
+  ASSERT_TRUE(Document().SaveSlots(userSlots, 1));
   const Json::Value info = profiles::ReadJson(File())["coloroptioninfo"];
   EXPECT_EQ(info["other"], true) << "content the save does not own stays";
-  EXPECT_EQ(Document().Load().slots[1], (PaletteSlot{0xFF445566u, "1"}));
+  EXPECT_EQ(Document().Load().userSlots[1], (PaletteSlot{0xFF445566u, "1"}));
 }
 
 }  // namespace
