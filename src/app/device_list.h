@@ -27,6 +27,9 @@ class ShellDevice {
   virtual void RestoreLightMode() = 0;
   // The light page of the device's page; null when it has none.
   virtual lighting::CLightControlUI* LightPage() { return nullptr; }
+  // The colour (0xAARRGGBB) chosen in the palette dialog for DPI stage `stage`; devices
+  // without DPI stages ignore it.
+  virtual void SetDpiStageColour(int /*stage*/, std::uint32_t /*argb*/) {}
   // The page's profile strip takes its own controls' notifications first; true when it did.
   virtual bool NotifyProfileStrip(const ui::Notification& /*n*/) { return false; }
 };

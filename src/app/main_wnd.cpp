@@ -12,6 +12,7 @@
 #include "app/device_table_block.h"
 #include "app/message_box.h"
 #include "app/shell_tray.h"
+#include "lighting/ui/colour_select_wnd.h"
 #include "ui/controls.h"
 #include "ui/scale.h"
 #include "ui/window_layout.h"
@@ -43,6 +44,12 @@ CMainWnd::CMainWnd(Services services, QWidget* parent)
   if (!services_.ask) {
     services_.ask = [this](QWidget* owner, const QString& key, int buttons) {
       return ShowMessageBox(owner, QString(), key, dpi_, true, buttons);
+    };
+  }
+  if (!services_.pickColour) {
+    services_.pickColour = [this](QWidget* owner, quint32 colour) {
+      return lighting::PickColour(owner, colour, dpi_,
+                                  [this](QDialog* dialog) { AddSecondaryWindow(dialog); });
     };
   }
   notifier_.SetHandler([this](const ui::Notification& n) { Notify(n); });

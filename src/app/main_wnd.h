@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/device_list.h"
@@ -34,6 +35,9 @@ class CMainWnd : public QWidget {
     std::function<bool(int which)> openDesktopSettings;
     std::function<bool()> trayAvailable;
     std::unique_ptr<OneShotTimer> gameRestoreTimer;
+    // Lets the user choose a colour in the palette dialog, starting from `colour`; nothing when
+    // the dialog was closed or one is already open.
+    std::function<std::optional<quint32>(QWidget* owner, quint32 colour)> pickColour;
   };
 
   explicit CMainWnd(Services services, QWidget* parent = nullptr);
@@ -104,6 +108,7 @@ class CMainWnd : public QWidget {
   void CloseToTray();
   void SetLightControl(bool on);
   void ClampDpiEdit(int index);
+  void PickDpiColour(int stage, QWidget* option);
   void ShowNoDeviceLink();
   void BringToFront();
 

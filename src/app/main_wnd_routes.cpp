@@ -73,6 +73,8 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
       return;
     case RouteAction::kClampDpiEdit:
       return ClampDpiEdit(route.index);
+    case RouteAction::kPickDpiColour:
+      return PickDpiColour(route.index, n.sender);
     case RouteAction::kLightPage:
       if ((device = services_.devices->Current()) && device->LightPage()) device->LightPage()->Notify(n);
       return;
@@ -88,6 +90,18 @@ void CMainWnd::ClampDpiEdit(int index) {
   const int dpi = static_cast<int>(std::clamp<qlonglong>(typed, kDpiEditMin, kDpiEditMax));
   ui::SetText(edit, QString::number(dpi));
   ui::SetValue(Find(QStringLiteral("kelto_DPI_slider_%1").arg(index)), dpi);
+}
+
+// The stage's option shows its colour; the dialog starts from it.
+void CMainWnd::PickDpiColour(int stage, QWidget* option) {
+  const ShellDevice* device = services_.devices->Current();
+  if (!device) return;
+  const int type = device->Type();
+  const std::optional<quint32> colour =
+      services_.pickColour(this, 0xFF000000u | (ui::BkColor(option) & 0x00FFFFFFu));
+  // The dialog ran a loop of its own: the device may have gone meanwhile, so it is looked up again.
+  ShellDevice* current = services_.devices->Current();
+  if (colour && current && current->Type() == type) current->SetDpiStageColour(stage, *colour);
 }
 
 }  // namespace tavlin::app

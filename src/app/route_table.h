@@ -26,6 +26,7 @@ enum class RouteAction {
   kChooseProfileLater,
   kDpiSliderToEdit,
   kClampDpiEdit,
+  kPickDpiColour,
   kLightPage,  // the current device's light page handles it
   kSwallow,    // ends the notification: not passed on
 };
@@ -44,7 +45,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 35> kRoutes{{
+inline constexpr std::array<Route, 36> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -55,6 +56,7 @@ inline constexpr std::array<Route, 35> kRoutes{{
     {"click", "restorebtn", NameMatch::kNoCase, RouteAction::kRestore},
     {"click", "color_option_", NameMatch::kPrefix, RouteAction::kLightPage},
     {"click", "windowdeviceset_", NameMatch::kPrefix, RouteAction::kDesktopSettings},
+    {"click", "DPI_color_option_", NameMatch::kPrefix, RouteAction::kPickDpiColour},
     {"click", "default_btn", NameMatch::kNoCase, RouteAction::kResetDeviceToDefaults},
     {"click", "profile_fun_spread_btn", NameMatch::kExact, RouteAction::kToggleProfileExpanded},
     {"click", "custom_bright_color_btn", NameMatch::kNoCase, RouteAction::kLightPage},

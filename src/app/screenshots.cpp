@@ -4,12 +4,18 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <vector>
 
 #include "app/about_wnd.h"
 #include "app/main_wnd.h"
 #include "app/message_box.h"
+#include "lighting/palette_document.h"
+#include "lighting/ui/colour_select_wnd.h"
+#include "profiles/storage.h"
+#include "ui/controls.h"
 
 namespace tavlin::app {
 
@@ -44,6 +50,31 @@ void SavePages(CMainWnd& window, const QString& folder) {
   }
 }
 
+// The palette dialog with a few colours of the user's, kept in a document of its own so that
+// the user's palette stays as it is.
+void SavePalette(CMainWnd& window, const QString& folder) {
+  QTemporaryDir scratch;
+  const lighting::PaletteDocument document(
+      std::filesystem::path(scratch.path().toStdString()) / lighting::kPaletteFileName,
+      profiles::DefaultDataFolder() / lighting::kPaletteFileName);
+  std::vector<std::optional<lighting::PaletteSlot>> userSlots(lighting::kPaletteOptionCount,
+                                                              lighting::PaletteSlot{});
+  const uint32_t kept[] = {0xFF39E6C4u, 0xFFFF2D3Cu, 0xFF7A5CFFu, 0xFFFFB020u,
+                           0xFF1E90FFu, 0xFFF5F5F5u, 0xFFFF5FA2u};
+  for (size_t i = 0; i < std::size(kept); ++i) userSlots[i] = lighting::PaletteSlot{kept[i], "1"};
+  document.SaveSlots(userSlots, 2);
+
+  lighting::CColorSelectWnd palette(&window, document);
+  palette.SetScale(window.Dpi());
+  palette.ShowColour(0xFF1FB89Cu);
+  palette.EnableMultiColour(true);
+  palette.show();
+  ui::SetSelected(ui::FindControl(palette.Root(), QStringLiteral("collect_color_option_2")), true, false);
+  QApplication::processEvents();
+  Save(palette, folder, QStringLiteral("palette.png"));
+  palette.close();
+}
+
 void TakeAll(CMainWnd& window, const QString& folder) {
   Save(window, folder, QStringLiteral("main.png"));
   SavePages(window, folder);
@@ -62,6 +93,8 @@ void TakeAll(CMainWnd& window, const QString& folder) {
   QApplication::processEvents();
   Save(box, folder, QStringLiteral("message.png"));
   box.close();
+
+  SavePalette(window, folder);
   QCoreApplication::exit(0);
 }
 }  // namespace

@@ -32,6 +32,8 @@ TEST(RouteTable, PicksTheRouteByTypeAndName) {
       {"click", "Profile_Fun_Spread_Btn", std::nullopt, 0},
       {"click", "CloseBtn", RouteAction::kCloseToTray, 0},
       {"click", "windowdeviceset_2", RouteAction::kDesktopSettings, 2},
+      {"click", "dpi_color_option_4", RouteAction::kPickDpiColour, 4},
+      {"click", "color_option_4", RouteAction::kLightPage, 4},
       {"Click", "closebtn", std::nullopt, 0},  // types compare exactly
       {"killfocus", "kelto_DPI_edit_1", RouteAction::kClampDpiEdit, 1},
       {"killfocus", "kelto_DPI_edit_x", std::nullopt, 0},
@@ -66,6 +68,11 @@ class MainWndRoutes : public ::testing::Test {
       return which == 0 || which == 1;
     };
     services.trayAvailable = [this] { return trayAvailable; };
+    services.pickColour = [this](QWidget*, quint32 colour) -> std::optional<quint32> {
+      pickedFrom.push_back(colour);
+      if (unplugWhilePicking) devices.current = nullptr;
+      return picked;
+    };
     window = std::make_unique<CMainWnd>(std::move(services));
   }
 
@@ -88,6 +95,9 @@ class MainWndRoutes : public ::testing::Test {
   std::vector<int> desktopRequests;
   unsigned answer = 1;
   bool trayAvailable = true;
+  std::vector<quint32> pickedFrom;
+  std::optional<quint32> picked;
+  bool unplugWhilePicking = false;
   std::unique_ptr<CMainWnd> window;
 };
 
@@ -128,6 +138,30 @@ TEST_F(MainWndRoutes, DesktopSettingsOpenForKeyboardAndMouseOnly) {
   for (const char* name : {"windowdeviceset_0", "windowdeviceset_1", "windowdeviceset_2"})
     Send(QStringLiteral("click"), QString::fromLatin1(name));
   EXPECT_EQ(desktopRequests, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(MainWndRoutes, DpiStageColourIsPickedFromItsOptionAndGivenToTheDevice) {
+  QWidget* option = AddControl(new QWidget, QStringLiteral("DPI_color_option_2"));
+  ui::SetBkColor(option, 0x00123456u);
+  picked = std::nullopt;  // closed without OK
+  Send(QStringLiteral("click"), QStringLiteral("DPI_color_option_2"));
+  EXPECT_TRUE(device.dpiColours.empty());
+  picked = 0xFF00FF80u;
+  Send(QStringLiteral("click"), QStringLiteral("DPI_color_option_2"));
+  EXPECT_EQ(pickedFrom, (std::vector<quint32>{0xFF123456u, 0xFF123456u})) << "opaque, from the option";
+  EXPECT_EQ(device.dpiColours, (std::vector<std::pair<int, std::uint32_t>>{{2, 0xFF00FF80u}}));
+}
+
+TEST_F(MainWndRoutes, DpiStageColourNeedsADeviceBeforeAndAfterTheDialog) {
+  picked = 0xFF00FF80u;
+  devices.current = nullptr;
+  Send(QStringLiteral("click"), QStringLiteral("DPI_color_option_0"));
+  EXPECT_TRUE(pickedFrom.empty()) << "no device, no dialog";
+  devices.current = &device;
+  unplugWhilePicking = true;
+  Send(QStringLiteral("click"), QStringLiteral("DPI_color_option_0"));
+  EXPECT_EQ(pickedFrom.size(), 1u);
+  EXPECT_TRUE(device.dpiColours.empty()) << "a device gone meanwhile is not written";
 }
 
 TEST_F(MainWndRoutes, DpiEditIsClampedAndMovesItsSlider) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "app/device_list.h"
@@ -27,12 +29,14 @@ class RecordingDevice : public app::ShellDevice {
   int profileChoices = 0;
   std::vector<int> gameModes;
   int restores = 0;
+  std::vector<std::pair<int, std::uint32_t>> dpiColours;
   int Type() const override { return type; }
   void ResetToDefaults() override { ++resets; }
   void ToggleProfileExpanded() override { ++profileToggles; }
   void ApplyChosenProfile() override { ++profileChoices; }
   void ShowGameLightEffect(int mode) override { gameModes.push_back(mode); }
   void RestoreLightMode() override { ++restores; }
+  void SetDpiStageColour(int stage, std::uint32_t argb) override { dpiColours.emplace_back(stage, argb); }
 };
 
 class FakeDeviceList : public app::DeviceList {

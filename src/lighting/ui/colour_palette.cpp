@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "ui/control_factory.h"
+
 namespace tavlin::lighting {
 
 namespace {
@@ -129,6 +131,12 @@ void CColorPaletteUI::mouseReleaseEvent(QMouseEvent* event) {
   TakePoint(event->position().toPoint());
   drag_ = Drag::kNone;
   emit notify(QStringLiteral("colorchanged"), static_cast<qint64>(SelectedColor()), 0);
+}
+
+void RegisterColourPaletteControl() {
+  const ui::ControlCreator create = [](QWidget* parent) -> QWidget* { return new CColorPaletteUI(parent); };
+  ui::RegisterControlClass(QStringLiteral("ColorPalette"), create);
+  ui::RegisterControlClass(QStringLiteral("CColorPaletteUI"), create);
 }
 
 }  // namespace tavlin::lighting

@@ -46,4 +46,7 @@ class CColorPaletteUI : public QWidget {
   QImage field_;  // hue across, saturation down, at full brightness
 };
 
+// Lets layouts create the control by the class names "ColorPalette" and "CColorPaletteUI".
+void RegisterColourPaletteControl();
+
 }  // namespace tavlin::lighting

@@ -94,9 +94,7 @@ bool CLightControlUI::Notify(const ui::Notification& n) {
 void RegisterLightPageControls() {
   ui::RegisterControlClass(QStringLiteral("CLightControlUI"),
                            [](QWidget* parent) -> QWidget* { return new CLightControlUI(parent); });
-  const ui::ControlCreator palette = [](QWidget* parent) -> QWidget* { return new CColorPaletteUI(parent); };
-  ui::RegisterControlClass(QStringLiteral("ColorPalette"), palette);
-  ui::RegisterControlClass(QStringLiteral("CColorPaletteUI"), palette);
+  RegisterColourPaletteControl();
 }
 
 }  // namespace tavlin::lighting
