@@ -47,10 +47,11 @@ int DpiToStep(const SensorLimits& limits, int dpi) {
 int HighestDpi(const SensorLimits& limits) { return StepToDpi(limits, limits.highestStep); }
 
 std::array<bool, kMouseStageCount> EnableChecksUsable(std::span<const profiles::DpiStageRecord> stages,
-                                                       int currentStage) {
+                                                      int currentStage) {
   const std::size_t shown = std::min(stages.size(), kMouseStageCount);
-  const auto enabled = std::count_if(stages.begin(), stages.begin() + static_cast<std::ptrdiff_t>(shown),
-                                     [](const profiles::DpiStageRecord& stage) { return stage.enabled != 0; });
+  const auto enabled =
+      std::count_if(stages.begin(), stages.begin() + static_cast<std::ptrdiff_t>(shown),
+                    [](const profiles::DpiStageRecord& stage) { return stage.enabled != 0; });
   std::array<bool, kMouseStageCount> usable{};
   for (std::size_t i = 0; i < shown; ++i) {
     const bool lastEnabled = stages[i].enabled != 0 && enabled == 1;

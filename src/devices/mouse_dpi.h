@@ -43,6 +43,6 @@ int HighestDpi(const SensorLimits& limits);
 // Which stages' enable checks the user may change: never the current stage's, and never the only
 // stage still enabled, so at least one stage always stays in the cycle.
 std::array<bool, kMouseStageCount> EnableChecksUsable(std::span<const profiles::DpiStageRecord> stages,
-                                                       int currentStage);
+                                                      int currentStage);
 
 }  // namespace tavlin::devices

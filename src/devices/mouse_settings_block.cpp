@@ -33,7 +33,8 @@ const profiles::CorrectionEntry* SelectedCorrection(const std::vector<profiles::
   return found == entries.end() ? nullptr : &*found;
 }
 
-void PutLight(MouseWrittenBytes& bytes, const profiles::LightInfoRecord& light, std::span<const uint8_t> codes) {
+void PutLight(MouseWrittenBytes& bytes, const profiles::LightInfoRecord& light,
+              std::span<const uint8_t> codes) {
   using namespace mouse_byte;
   bytes[kMode] = MouseModeCode(codes, light.mode);
   bytes[kBrightness] = light.brightness;
@@ -64,11 +65,14 @@ MouseWrittenBytes EncodeMouseBlock(const MouseSettings& settings, std::span<cons
   MouseWrittenBytes bytes{};
   bytes[kProfile] = args.value;
   PutLight(bytes, settings.light, codes);
-  bytes[kReportStage] = settings.reportStage <= kHighestReportStage ? static_cast<uint8_t>(settings.reportStage) : 0;
-  const bool stageInRange = settings.currentStage >= 0 && settings.currentStage < static_cast<int>(kMouseBlockStages);
+  bytes[kReportStage] =
+      settings.reportStage <= kHighestReportStage ? static_cast<uint8_t>(settings.reportStage) : 0;
+  const bool stageInRange =
+      settings.currentStage >= 0 && settings.currentStage < static_cast<int>(kMouseBlockStages);
   bytes[kCurrentStage] = stageInRange ? static_cast<uint8_t>(settings.currentStage) : 0;
   const std::size_t stages = std::min(settings.stages.size(), kMouseBlockStages);
-  for (std::size_t i = 0; i < stages; ++i) PutStage(bytes, kFirstStage + kMouseStageRecordSize * i, settings.stages[i]);
+  for (std::size_t i = 0; i < stages; ++i)
+    PutStage(bytes, kFirstStage + kMouseStageRecordSize * i, settings.stages[i]);
   bytes[kFlag] = args.flag;
   PutU16(bytes, kScreenWidth, args.screenWidth);
   PutU16(bytes, kScreenHeight, args.screenHeight);

@@ -37,7 +37,9 @@ TEST(KeyLayout, KeysAreFoundByTheirDefaults) {
       {"a default twice: the first position, once", Table({kA, kA, kB, kC}), {}, {0, 2, 3}},
       {"a reassigned key shows another's default", Table({kB, kB, kC}), {}, {std::nullopt, 0, 2}},
       {"known positions stay when the table was rewritten", Table({kB, kA, kC}), {0, 1, 2}, {0, 1, 2}},
-      {"a known position outside the table is looked up again", Table({kA, kC}), {0, 5, 1},
+      {"a known position outside the table is looked up again",
+       Table({kA, kC}),
+       {0, 5, 1},
        {0, std::nullopt, 1}},
       {"only unknown keys are looked up", Table({kEmpty, kA, kC, kB}), {std::nullopt, 3}, {1, 3, 2}},
   };
@@ -48,11 +50,10 @@ TEST(KeyLayout, AssignmentsGoToTheirKeysPositionsOnly) {
   std::vector<uint8_t> table = Table({kEmpty, kC, kA, kB});
   const std::vector<uint8_t> untouched = table;
   const KeyPositions positions = {2, std::nullopt, 1};
-  const std::vector<KeyListEntry> keys = {
-      {0, 0x20, 0x00, 0x04, 0, 0x10, 0x01, 0x00},   // key 0 becomes "A"
-      {1, 0x20, 0x00, 0x05, 1, 0x10, 0x02, 0x00},   // key 1 has no place
-      {2, 0xA0, 0x1B, 0x00, 2, 0x13, 0x01, 0x00},   // key 2
-      {7, 0x20, 0x00, 0x06, 7, 0x00, 0x00, 0x00}};  // no such key
+  const std::vector<KeyListEntry> keys = {{0, 0x20, 0x00, 0x04, 0, 0x10, 0x01, 0x00},   // key 0 becomes "A"
+                                          {1, 0x20, 0x00, 0x05, 1, 0x10, 0x02, 0x00},   // key 1 has no place
+                                          {2, 0xA0, 0x1B, 0x00, 2, 0x13, 0x01, 0x00},   // key 2
+                                          {7, 0x20, 0x00, 0x06, 7, 0x00, 0x00, 0x00}};  // no such key
   PlaceAssignments(table, positions, keys);
   std::vector<uint8_t> expected = untouched;
   expected[6] = 0x20;

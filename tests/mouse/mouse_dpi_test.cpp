@@ -1,8 +1,8 @@
 // The mouse's DPI scale: steps to DPI and back with the limits the mouse reports, including the extended
 // scale of sensor 13093 above step 48.
-#include <gtest/gtest.h>
-
 #include "devices/mouse_dpi.h"
+
+#include <gtest/gtest.h>
 
 namespace tavlin::devices {
 namespace {
@@ -79,9 +79,11 @@ TEST(MouseDpi, TheCurrentAndTheLastEnabledStageCannotBeSwitchedOff) {
     for (uint8_t on : enabled) list.push_back(DpiStageRecord{on, 0, 1, 1, 0, 0, 0});
     return list;
   };
-  EXPECT_EQ(EnableChecksUsable(stages({1, 1, 1, 1, 1}), 2), (std::array<bool, 5>{true, true, false, true, true}));
+  EXPECT_EQ(EnableChecksUsable(stages({1, 1, 1, 1, 1}), 2),
+            (std::array<bool, 5>{true, true, false, true, true}));
   // Four of five disabled: the fifth stays in the cycle.
-  EXPECT_EQ(EnableChecksUsable(stages({0, 0, 0, 0, 1}), 0), (std::array<bool, 5>{false, true, true, true, false}));
+  EXPECT_EQ(EnableChecksUsable(stages({0, 0, 0, 0, 1}), 0),
+            (std::array<bool, 5>{false, true, true, true, false}));
   // Two stages only: the others have no check to use.
   EXPECT_EQ(EnableChecksUsable(stages({1, 1}), 0), (std::array<bool, 5>{false, true, false, false, false}));
 }

@@ -1,9 +1,10 @@
 // The mouse's settings block built from a profile's settings and read back into the host's terms.
+#include "devices/mouse_settings_block.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "devices/mouse_settings_block.h"
 #include "pad/pad_fixture.h"
 
 namespace tavlin::devices {
@@ -18,7 +19,8 @@ MouseSettings FullSettings() {
   settings.currentStage = 4;
   for (uint8_t i = 0; i < 5; ++i)
     settings.stages.push_back({1, i, static_cast<uint16_t>(0x0100 + i), static_cast<uint16_t>(0x0200 + i),
-                               static_cast<uint8_t>(i * 10), static_cast<uint8_t>(i * 20), static_cast<uint8_t>(i * 30)});
+                               static_cast<uint8_t>(i * 10), static_cast<uint8_t>(i * 20),
+                               static_cast<uint8_t>(i * 30)});
   settings.corrections = {{7, 8, 0, "off"}, {21, 5, 1, "chosen"}, {40, 41, 1, "later"}};
   return settings;
 }
@@ -29,8 +31,14 @@ TEST(MouseSettingsBlock, EveryFieldLandsAtItsByte) {
   const std::vector<uint8_t> head = {0, 9, 3, 3, 1, 1, 0x11, 0x22, 0x33, 0, 0, 3, 4, 0};
   std::copy(head.begin(), head.end(), expected.begin());
   for (uint8_t i = 0; i < 5; ++i) {
-    const std::vector<uint8_t> stage = {1, i, static_cast<uint8_t>(i), 0x01, static_cast<uint8_t>(i), 0x02,
-                                        static_cast<uint8_t>(i * 10), static_cast<uint8_t>(i * 20),
+    const std::vector<uint8_t> stage = {1,
+                                        i,
+                                        static_cast<uint8_t>(i),
+                                        0x01,
+                                        static_cast<uint8_t>(i),
+                                        0x02,
+                                        static_cast<uint8_t>(i * 10),
+                                        static_cast<uint8_t>(i * 20),
                                         static_cast<uint8_t>(i * 30)};
     std::copy(stage.begin(), stage.end(), expected.begin() + 14 + 9 * i);
   }
@@ -39,7 +47,7 @@ TEST(MouseSettingsBlock, EveryFieldLandsAtItsByte) {
   expected[61] = 0x0A;
   expected[62] = 0xA0;  // 1440 = 0x05A0
   expected[63] = 0x05;
-  expected[64] = 5;  // the first selected correction: its least square ...
+  expected[64] = 5;   // the first selected correction: its least square ...
   expected[65] = 21;  // ... and its pixel threshold
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), expected);
 }
@@ -54,12 +62,14 @@ TEST(MouseSettingsBlock, OutOfRangeValuesGoAsSafeOnes) {
   const Case cases[] = {
       {"mode past the mouse's list goes as index 0",
        [](MouseSettings& s, MouseWriteArgs&) { s.light.mode = 12; }, 1, 0},
-      {"speed past 4 goes as the fastest", [](MouseSettings& s, MouseWriteArgs&) { s.light.speed = 9; }, 3, 0},
+      {"speed past 4 goes as the fastest", [](MouseSettings& s, MouseWriteArgs&) { s.light.speed = 9; }, 3,
+       0},
       {"report stage 7 goes as 0", [](MouseSettings& s, MouseWriteArgs&) { s.reportStage = 7; }, 11, 0},
       {"current stage 5 goes as 0", [](MouseSettings& s, MouseWriteArgs&) { s.currentStage = 5; }, 12, 0},
-      {"negative screen width goes as 0", [](MouseSettings&, MouseWriteArgs& a) { a.screenWidth = -5; }, 60, 0},
-      {"huge screen height stops at 16 bits", [](MouseSettings&, MouseWriteArgs& a) { a.screenHeight = 70000; },
-       63, 0xFF},
+      {"negative screen width goes as 0", [](MouseSettings&, MouseWriteArgs& a) { a.screenWidth = -5; }, 60,
+       0},
+      {"huge screen height stops at 16 bits",
+       [](MouseSettings&, MouseWriteArgs& a) { a.screenHeight = 70000; }, 63, 0xFF},
       {"no correction selected", [](MouseSettings& s, MouseWriteArgs&) { s.corrections.resize(1); }, 65, 0},
   };
   for (const Case& c : cases) {
@@ -96,7 +106,8 @@ TEST(MouseSettingsBlock, ModesTravelAsTheMousesCodes) {
   EXPECT_EQ(copy[1], 4);
   EXPECT_EQ(copy[9], 0);
   EXPECT_EQ(copy[12], 2);
-  const profiles::LightInfoRecord light = LightSettingsOf(copy, PadLight(0, 0, 0, 0, 0, 0, 0, /*direction=*/1));
+  const profiles::LightInfoRecord light =
+      LightSettingsOf(copy, PadLight(0, 0, 0, 0, 0, 0, 0, /*direction=*/1));
   EXPECT_EQ(light.mode, 4);
   EXPECT_EQ(light.speed, 4);
   EXPECT_EQ(light.direction, 1);  // the mouse's direction byte is not taken
