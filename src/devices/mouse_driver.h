@@ -149,6 +149,7 @@ class MouseDriver : public ReceiverProductDriver {
   bool streamingGivenUp(EventLink link) const;
   std::size_t StreamFrameBytes() const;
   bool previewRunning() const { return preview_.Running(); }
+  uint64_t previewPasses() const { return preview_.PassCount(); }
   void StopPreview() { preview_.Stop(); }
 
  protected:
