@@ -71,8 +71,10 @@ void MouseDriver::OnDeviceEvent(uint16_t code, EventLink link) {
   }
   const auto high = static_cast<uint16_t>(code >> 8);
   const bool profileEvent = (code >> 4) == kProfileEventHigh;
-  if ((profileEvent || high == kProfileStageEventHigh) && connected())
-    PostToUi([this, code] { ApplyMouseEvent(code); });
+  if (!(profileEvent || high == kProfileStageEventHigh) || !connected()) return;
+  PostToUi([this, alive = std::weak_ptr<int>(lifetime_), code] {
+    if (!alive.expired()) ApplyMouseEvent(code);
+  });
 }
 
 void MouseDriver::ApplyMouseEvent(uint16_t code) {

@@ -124,6 +124,7 @@ class MouseDriver : public ReceiverProductDriver {
   void SetScreenSize(int width, int height) { screen_ = {width, height}; }
   MouseEdit SetStageEnabled(std::size_t stage, bool enabled);
   MouseEdit SelectStage(std::size_t stage);
+  // The stage's X resolution (and its Y one when the stage has no separate axes), within the slider.
   MouseEdit SetStageSteps(std::size_t stage, int steps);
   // From a typed DPI value.
   MouseEdit SetStageDpi(std::size_t stage, int dpi);
@@ -201,6 +202,8 @@ class MouseDriver : public ReceiverProductDriver {
   LightStreamer receiverStreamer_;
   lighting::RecordedEffectPlayer recordedEffect_;
   std::atomic<bool> clicked_{false};
+  // Work posted to the UI thread checks this first: the driver may be gone by the time it runs.
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
   // Preview thread only (kept across restarts, which join the old thread first).
   lighting::MouseReactive reactive_;
   uint8_t passesSinceStep_ = 0;

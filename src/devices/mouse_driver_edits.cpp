@@ -35,7 +35,10 @@ MouseEdit MouseDriver::SelectStage(std::size_t stage) {
 MouseEdit MouseDriver::SetStageSteps(std::size_t stage, int steps) {
   if (stage >= stages_.size() || stage >= kMouseStageCount) return {};
   const int highest = limits_.highestStep > 0 ? limits_.highestStep : 0xFFFF;
-  stages_[stage].dpiX = static_cast<uint16_t>(std::clamp(steps, 0, highest));
+  profiles::DpiStageRecord& record = stages_[stage];
+  record.dpiX = static_cast<uint16_t>(std::clamp(steps, 0, highest));
+  // A stage without separate axes keeps one resolution, so Y never lags behind.
+  if (record.separateXY == 0) record.dpiY = record.dpiX;
   return StoreAndWrite();
 }
 

@@ -44,12 +44,25 @@ TEST(MouseEdits, ATypedDpiBecomesTheStageStepOnTheMouseAndInTheProfile) {
     EXPECT_EQ(edit.written, kStatusSuccess);
     const std::vector<uint8_t> stage = f.StageInMouse(2);
     EXPECT_EQ(stage[2] | stage[3] << 8, c.step);
+    EXPECT_EQ(stage[4] | stage[5] << 8, c.step);  // the stage has no separate Y resolution
     EXPECT_EQ(f.SavedStage(2)["StageDPIX"].asInt(), c.step);
     EXPECT_EQ(f.Block(0)[60] | f.Block(0)[61] << 8, 2560);
     ASSERT_TRUE(f.page.state);
     f.driver->ShowDeviceState();
     EXPECT_EQ(f.page.state->stageDpi[2], StepToDpi(f.driver->sensorLimits(), c.step));
   }
+}
+
+TEST(MouseEdits, AStageWithSeparateAxesKeepsItsYResolution) {
+  MouseFixture f;
+  MouseProfile profile;
+  profile.stages[3] = {1, 1, 30, 77, 0, 0, 0};
+  f.WriteProfile(profile);
+  f.driver->InitialSync();
+  EXPECT_TRUE(f.driver->SetStageSteps(3, 20).accepted);
+  const std::vector<uint8_t> block = f.Block(0);
+  EXPECT_EQ(block[14 + 27 + 2], 20);
+  EXPECT_EQ(block[14 + 27 + 4], 77);
 }
 
 TEST(MouseEdits, ColourAndCurrentStageReachTheMouse) {
