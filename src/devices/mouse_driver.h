@@ -79,6 +79,7 @@ class MouseDriver : public ReceiverProductDriver {
   ~MouseDriver() override;
   void StopThreads() override;
   void Configure(const DriverSetup& setup) override;
+  // Where the macro subsystem plugs in (null: no macros).
   void SetMacroHooks(std::shared_ptr<KeyMacroHooks> hooks) { options_.macros = std::move(hooks); }
 
   // ---- schedule ----------------------------------------------------------------------------------
@@ -113,8 +114,9 @@ class MouseDriver : public ReceiverProductDriver {
   // 0 for a page the protocol cannot address.
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
   std::vector<std::string> CollectUsedMacros() override;
-  // Writes `keys` into the key table at the keys' positions. A key without a position is not written;
-  // without a key layout (never read, or the mouse now reports another size) nothing is written.
+  // Writes `keys` into the key table at the keys' positions; a key without a position is not written.
+  // A table never read is read first; one that cannot be read, or a mouse that now reports another key
+  // count, gets nothing, so keys the host does not know are never overwritten.
   int WriteKeyAssignments(std::span<const profiles::KeyListEntry> keys) override;
   // The profile's assignments; only page 0 exists (-201, nothing sent, otherwise).
   int WriteProfileKeyAssignments(int page) override;
@@ -167,7 +169,7 @@ class MouseDriver : public ReceiverProductDriver {
   // Takes the profile's settings into the driver's copies.
   void TakeProfile();
   void RefreshPage();
-  // Stores the stages in the profile, saves it and writes the block.
+  // Saves the profile and writes the block from it.
   MouseEdit StoreAndWrite();
   void ApplyMouseEvent(uint16_t code);
   // New light settings: the preview runs them, and streaming needs the light tick.
