@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "devices/mouse_page_state.h"
 #include "profiles/profile_records.h"
 
 namespace tavlin::devices {
@@ -27,6 +28,8 @@ class DevicePageSink {
   // The product's power display.
   virtual void ShowPower(const PowerStatus& /*status*/) {}
   virtual void ShowProfileName(const std::string& /*name*/) {}
+  // The mouse page's stages, report rate, pointer settings and key labels.
+  virtual void ShowMouseState(const MousePageState& /*state*/) {}
 };
 
 }  // namespace tavlin::devices

@@ -1,6 +1,7 @@
 #include "devices/driver_factory.h"
 
 #include "devices/device_class_table.h"
+#include "devices/mouse_driver.h"
 #include "devices/mouse_pad_driver.h"
 #include "devices/receiver_product_driver.h"
 #include "profiles/headset_profile_data.h"

@@ -2,7 +2,8 @@
 
 // What the keyboard and the mouse share as products reachable over their cable or through their wireless
 // receiver: the presence question, the power poll, and the profile their page shows and edits (the light
-// settings are kept in the profile file). Writing their memory images comes with their own drivers.
+// settings are kept in the profile file). Writing their memory images comes with their own drivers
+// (the mouse's in mouse_driver.h).
 
 #include <string>
 
@@ -32,11 +33,6 @@ class ReceiverProductDriver : public UsbDeviceDriver {
 };
 
 class KeyboardDriver : public ReceiverProductDriver {
- public:
-  using ReceiverProductDriver::ReceiverProductDriver;
-};
-
-class MouseDriver : public ReceiverProductDriver {
  public:
   using ReceiverProductDriver::ReceiverProductDriver;
 };

@@ -38,14 +38,8 @@ std::vector<DpiStageRecord> CMouseProfiledata::GetDpiStages() {
   const Json::Value& dpi = Member(document(), keys::kDpiStages);
   currentStage_ = json::Int32(Member(dpi, keys::kStageActive));
   const Json::Value& stages = Member(dpi, keys::kStageDpis);
-  for (Json::ArrayIndex j = 0; j < json::Length(stages); ++j) {
-    const DpiStageRecord record = ReadStage(stages[j]);
-    if (j < stages_.size()) {
-      stages_[j] = record;
-    } else {
-      stages_.push_back(record);
-    }
-  }
+  stages_.clear();
+  for (Json::ArrayIndex j = 0; j < json::Length(stages); ++j) stages_.push_back(ReadStage(stages[j]));
   return stages_;
 }
 

@@ -11,9 +11,9 @@ namespace tavlin::profiles {
 
 class CMouseProfiledata : public CBasicProfiledata {
  public:
-  // The stages read from the document are merged into the stored list: stage j below the stored
-  // length is overwritten, further stages are appended, and stored stages beyond the document's
-  // count stay as they were. Also reads "DPIStages"."StageActive" as the current stage.
+  // The document's stages, replacing the stored list: a profile with fewer stages than the one
+  // read before must not inherit that profile's remaining stages. Also reads
+  // "DPIStages"."StageActive" as the current stage.
   std::vector<DpiStageRecord> GetDpiStages();
   // Replaces the stored list and writes all seven members of every stage.
   void SetDpiStages(const std::vector<DpiStageRecord>& stages);

@@ -17,6 +17,9 @@ enum class FaultKind : uint8_t {
   ReceiverUnreachable,  // the receiver answers 0xAA in byte 3
   Unplug,      // the product is pulled out as the request arrives (e.g. in the middle of a paged transfer)
   SlowAnswer,  // the answer comes `delay` late
+  // A wireless product leaves its receiver's reach as the request arrives, and stays away until
+  // SetOnline(true): the receiver answers this request and every later one for it.
+  GoOutOfReach,
 };
 
 struct Fault {

@@ -45,6 +45,7 @@ Reaction SimDevice::HandleCommand(Connection via, const Packet& request) {
     return reaction;
   }
   if (fault && fault->kind == FaultKind::NoAnswer) return reaction;
+  if (fault && fault->kind == FaultKind::GoOutOfReach) online_ = false;
   if (fault && fault->kind == FaultKind::ReceiverUnreachable) {
     reaction.answer = ReceiverAnswer(request);
     return reaction;

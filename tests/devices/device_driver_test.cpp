@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/manager_fixture.h"
+#include "devices/mouse_driver.h"
 #include "devices/receiver_product_driver.h"
 #include "sim/sim_connect.h"
 

@@ -24,24 +24,24 @@ std::string StagesJson(int active, const std::vector<int>& dpis) {
 
 DpiStageRecord Stage(uint16_t dpi) { return {1, 0, dpi, dpi, 1, 2, 3}; }
 
-// A profile with fewer stages than the stored list overwrites only the first ones; a longer one
-// appends. The stored list lives as long as the profile data object, across profiles.
-TEST_F(MouseProfileTest, StagesMergeIntoTheStoredList) {
+// Each profile's stages are its own: a profile with fewer stages than the one read before does not
+// inherit that profile's remaining stages through the list the data object keeps.
+TEST_F(MouseProfileTest, StagesAreThoseOfTheProfileReadLast) {
   struct Step {
     const char* name;
     std::vector<int> dpis;
-    std::vector<uint16_t> expected;
   };
   const Step steps[] = {
-      {"first profile, three stages", {10, 20, 30}, {10, 20, 30}},
-      {"shorter profile", {11}, {11, 20, 30}},
-      {"longer profile", {12, 22, 32, 42, 52}, {12, 22, 32, 42, 52}},
-      {"no stages", {}, {12, 22, 32, 42, 52}},
+      {"first profile, three stages", {10, 20, 30}},
+      {"shorter profile", {11}},
+      {"longer profile", {12, 22, 32, 42, 52}},
+      {"no stages", {}},
+      {"two stages again", {13, 23}},
   };
   for (const Step& step : steps) {
     Load(StagesJson(2, step.dpis));
     std::vector<DpiStageRecord> expected;
-    for (uint16_t dpi : step.expected) expected.push_back(Stage(dpi));
+    for (int dpi : step.dpis) expected.push_back(Stage(static_cast<uint16_t>(dpi)));
     EXPECT_EQ(data.GetDpiStages(), expected) << step.name;
     EXPECT_EQ(data.GetCurrentStage(), 2) << step.name;
   }

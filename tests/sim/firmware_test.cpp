@@ -175,6 +175,23 @@ TEST(SimDeviceTest, FaultsHitTheChosenRequestsOnly) {
   EXPECT_TRUE(keyboard.HandleOutputReport(Connection::Cable, Request(kCodeWriteKeyTable, 1)).unplug);
 }
 
+TEST(SimDeviceTest, AMouseGoingOutOfReachStaysAwayUntilBackOnline) {
+  SimDevice mouse(Product::Mouse, DefaultFirmwareConfig(Product::Mouse));
+  mouse.InjectFault({FaultKind::GoOutOfReach, kCodeWriteConfig, /*skip=*/1, /*times=*/1, {}});
+  const auto send = [&](const Packet& request) {
+    return *mouse.HandleOutputReport(Connection::Receiver, request).answer;
+  };
+  EXPECT_EQ(send(Request(kCodeWriteConfig, 1, 130, {7}))[3], kCodeWriteConfig);
+  // The second write meets the fault: the receiver answers for the mouse, which keeps nothing.
+  EXPECT_EQ(send(Request(kCodeWriteConfig, 1, 131, {8}))[3], kReceiverUnreachableCode);
+  EXPECT_FALSE(mouse.Online());
+  EXPECT_EQ(send(Request(kCodeEndConfig))[3], kReceiverUnreachableCode);
+  EXPECT_EQ(send(Request(kCodeWirelessOnline))[8], 0x00);
+  EXPECT_EQ(mouse.ReadMemory(Region::Config, 130, 2), (std::vector<uint8_t>{7, 0}));
+  mouse.SetOnline(true);
+  EXPECT_EQ(send(Request(kCodeWirelessOnline))[8], 0xFF);
+}
+
 TEST(SimDeviceTest, ProfileEventsChangeTheActiveProfileByte) {
   SimDevice mouse(Product::Mouse, DefaultFirmwareConfig(Product::Mouse));
   mouse.ApplyEvent(0x103);

@@ -1,0 +1,52 @@
+#include "devices/profile_switch.h"
+
+#include "hid/device_status.h"
+
+namespace tavlin::devices {
+
+namespace {
+
+constexpr int kWholeSettingsPage = 0;
+constexpr int kSettingsValue = 0;
+constexpr int kWriteAllFlag = 1;
+constexpr int kFirstKeyPage = 0;
+
+// Sends the device's part of the profile, stopping at the first part it did not take: a key table
+// written after its macros failed would point keys at macros the device does not hold.
+void SendToDevice(UsbDeviceDriver& device, ScreenSize screen, ProfileSwitchResult& result) {
+  result.settings =
+      device.WriteSettings(kWholeSettingsPage, kSettingsValue, kWriteAllFlag, screen.width, screen.height);
+  if (result.settings != kStatusSuccess) {
+    result.failedAt = SwitchStep::kSettings;
+    return;
+  }
+  if (!HasKeyPage(device.deviceType())) return;
+  result.macros = device.UploadMacros(device.CollectUsedMacros());
+  if (result.macros != 0) {
+    result.failedAt = SwitchStep::kMacros;
+    return;
+  }
+  result.keys = device.WriteProfileKeyAssignments(kFirstKeyPage);
+  if (result.keys != kStatusSuccess) result.failedAt = SwitchStep::kKeys;
+}
+
+}  // namespace
+
+bool HasKeyPage(uint16_t deviceType) {
+  return deviceType == 1 || deviceType == 2 || deviceType == 6 || deviceType == 9;
+}
+
+ProfileSwitchResult SwitchProfile(UsbDeviceDriver& device, const std::string& uuid, ScreenSize screen) {
+  ProfileSwitchResult result;
+  device.SetCurrentUuid(uuid);
+  result.loaded = device.LoadProfile();
+  device.ApplyProfileExtras();
+  device.ShowDeviceState();
+  SendToDevice(device, screen, result);
+  if (result.macros > 0) return result;
+  device.SaveProfile();
+  result.saved = true;
+  return result;
+}
+
+}  // namespace tavlin::devices

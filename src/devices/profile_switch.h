@@ -1,0 +1,41 @@
+// Switching a device to another profile: the new profile is loaded and shown, then the device receives
+// the profile's settings, macros and key assignments, and the profile is saved. The device may fail part
+// way (a wireless product leaving reach): the result says which step failed, nothing after it is sent, and
+// the switch is never reported complete unless the device took every part.
+#pragma once
+
+#include <string>
+
+#include "devices/device_driver.h"
+
+namespace tavlin::devices {
+
+enum class SwitchStep { kNone, kSettings, kMacros, kKeys };
+
+struct ProfileSwitchResult {
+  bool loaded = false;  // the profile file gave a device document (else the template was used)
+  int settings = 0;     // WriteSettings' status
+  int macros = 0;       // UploadMacros' result: > 0 too large by that many events, < 0 failed
+  int keys = 0;         // WriteProfileKeyAssignments' status; 0 when not reached
+  bool saved = false;   // SaveProfile ran
+  SwitchStep failedAt = SwitchStep::kNone;
+
+  // The device holds the whole new profile.
+  bool complete() const { return failedAt == SwitchStep::kNone; }
+};
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Whether a device type carries keys and macros (keyboard and mouse, by cable or receiver).
+bool HasKeyPage(uint16_t deviceType);
+
+// The whole switch on the UI thread: SetCurrentUuid, LoadProfile, ApplyProfileExtras, ShowDeviceState,
+// WriteSettings(0, 0, 1, screen), and for a device with keys CollectUsedMacros, UploadMacros,
+// WriteProfileKeyAssignments(0); then SaveProfile, except when the macros do not fit (the caller tells
+// the user how many events too many, and the profile stays as it was on disk).
+ProfileSwitchResult SwitchProfile(UsbDeviceDriver& device, const std::string& uuid, ScreenSize screen);
+
+}  // namespace tavlin::devices

@@ -1,0 +1,117 @@
+// The mouse's lights as the simulated mouse receives them while the host drives them, the give-up flag of
+// each link, and the light preview. (The power record is tested with the other receiver products.)
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "mouse_fixture.h"
+
+namespace tavlin::devices::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::Connection;
+
+constexpr uint8_t kStreamLights = 0x12;
+
+template <typename Condition>
+bool Eventually(Condition condition) {
+  const auto giveUp = std::chrono::steady_clock::now() + 10s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+void SetLight(MouseDriver& driver, const profiles::LightInfoRecord& light) {
+  const auto words = UsbDeviceDriver::PackLightWords(light);
+  driver.SetLightSettings(words[0], words[1], words[2], words[3]);
+}
+
+struct StreamFixture : MouseFixture {
+  explicit StreamFixture(Connection via) : MouseFixture(via) {
+    WriteProfile(MouseProfile{});
+    driver->InitialSync();  // reads the information block the frame size comes from
+    driver->StopPreview();  // the test paints the lights itself
+    for (std::size_t i = 0; i < 15; ++i)
+      driver->SetLightEntry(i, lighting::LightEntry(static_cast<uint8_t>(10 * i), 200, 255, 255).Packed());
+  }
+};
+
+TEST(MouseStreaming, ModeElevenSendsTheLightsToTheMouse) {
+  StreamFixture f(Connection::Receiver);
+  SetLight(*f.driver, PadLight(MouseDriver::kModeHostStreaming, 4, 2, 0, 0, 0, 0));
+  EXPECT_TRUE(f.driver->WantsLightTick());
+  f.driver->TickLights();
+  const std::vector<uint8_t> frame = f.mouse().ReadMemory(sim::Region::LightFrame, 0, 48);
+  for (std::size_t i = 0; i < 15; ++i) {
+    EXPECT_EQ(frame[3 * i], lighting::ScaleBrightness(static_cast<uint8_t>(10 * i), 255)) << i;
+    EXPECT_EQ(frame[3 * i + 2], lighting::ScaleBrightness(255, 255)) << i;
+  }
+  EXPECT_EQ(f.driver->StreamFrameBytes(), 48u);          // three bytes per key position of the mouse
+  EXPECT_EQ(f.mouse().CommandCount(kStreamLights), 2u);  // 48 bytes in packets of 24
+}
+
+TEST(MouseStreaming, NothingIsStreamedOutsideModeElevenOrWithoutLightControl) {
+  StreamFixture f(Connection::Cable);
+  SetLight(*f.driver, PadLight(MouseDriver::kModeStatic, 4, 2, 0, 0, 0, 0));
+  f.driver->TickLights();
+  SetLight(*f.driver, PadLight(MouseDriver::kModeHostStreaming, 4, 2, 0, 0, 0, 0));
+  f.driver->SetLightControl(false);
+  f.driver->TickLights();
+  EXPECT_EQ(f.mouse().CommandCount(kStreamLights), 0u);
+}
+
+TEST(MouseStreaming, ASlowReceiverIsGivenUpWhileTheCableStillStreams) {
+  StreamFixture f(Connection::Receiver);
+  SetLight(*f.driver, PadLight(MouseDriver::kModeHostStreaming, 4, 2, 0, 0, 0, 0));
+  // 150 ms a report: a frame (two packets, each a request and its answer) takes 600 ms.
+  f.mouse().SetLatency(Connection::Receiver, 150ms);
+  f.driver->TickLights();
+  EXPECT_FALSE(f.driver->streamingGivenUp(EventLink::Receiver));
+  f.driver->TickLights();
+  EXPECT_TRUE(f.driver->streamingGivenUp(EventLink::Receiver));
+  f.mouse().SetLatency(Connection::Receiver, 0ms);
+  const uint64_t sent = f.mouse().CommandCount(kStreamLights);
+  f.driver->TickLights();
+  EXPECT_EQ(f.mouse().CommandCount(kStreamLights), sent);
+
+  // Plugged in by its cable the mouse streams again.
+  f.driver->connection().Disconnect();
+  f.Connect(Connection::Cable);
+  f.driver->TickLights();
+  EXPECT_FALSE(f.driver->streamingGivenUp(EventLink::Cable));
+  EXPECT_EQ(f.mouse().CommandCount(kStreamLights), sent + 1);
+}
+
+TEST(MousePreview, TheLightsFollowTheModeAndStopWhenAsked) {
+  MouseFixture f;
+  MouseProfile profile;
+  profile.light = PadLight(MouseDriver::kModeStatic, 4, 2, 0, 0, 0, 255);
+  f.WriteProfile(profile);
+  f.driver->SetEffectiveFocus(true);
+  f.driver->InitialSync();
+  ASSERT_TRUE(f.driver->previewRunning());
+  const uint32_t blue = lighting::LightEntry(0, 0, 255, 255).Packed();
+  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(14) == blue; }));
+
+  SetLight(*f.driver, PadLight(MouseDriver::kModeOff, 4, 2, 0, 0, 0, 255));
+  ASSERT_TRUE(
+      Eventually([&] { return f.driver->GetLightEntry(0) == 0 && f.driver->GetLightEntry(14) == 0; }));
+
+  SetLight(*f.driver, PadLight(MouseDriver::kModeWave, 4, 4, 1, 0, 0, 0));  // the colours keep moving
+  const uint32_t first = f.driver->GetLightEntry(0);
+  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(0) != first; }));
+
+  f.driver->StopPreview();
+  EXPECT_FALSE(f.driver->previewRunning());
+  const uint64_t passes = f.driver->previewPasses();
+  const uint32_t stopped = f.driver->GetLightEntry(0);
+  EXPECT_EQ(f.driver->GetLightEntry(0), stopped);
+  EXPECT_EQ(f.driver->previewPasses(), passes);
+}
+
+}  // namespace
+}  // namespace tavlin::devices::testing
