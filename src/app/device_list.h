@@ -8,6 +8,10 @@ namespace tavlin::lighting {
 class CLightControlUI;
 }
 
+namespace tavlin::macros {
+class CKeySetControlUI;
+}
+
 namespace tavlin::ui {
 struct Notification;
 }
@@ -27,6 +31,8 @@ class ShellDevice {
   virtual void RestoreLightMode() = 0;
   // The light page of the device's page; null when it has none.
   virtual lighting::CLightControlUI* LightPage() { return nullptr; }
+  // The key assignment page of the device's page; null when it has none.
+  virtual macros::CKeySetControlUI* KeySetPage() { return nullptr; }
   // The page's profile strip takes its own controls' notifications first; true when it did.
   virtual bool NotifyProfileStrip(const ui::Notification& /*n*/) { return false; }
 };
