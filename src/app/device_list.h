@@ -8,6 +8,10 @@ namespace tavlin::lighting {
 class CLightControlUI;
 }
 
+namespace tavlin::macros {
+class CKeySetControlUI;
+}
+
 namespace tavlin::ui {
 struct Notification;
 }
@@ -30,6 +34,8 @@ class ShellDevice {
   // The colour (0xAARRGGBB) chosen in the palette dialog for DPI stage `stage`; devices
   // without DPI stages ignore it.
   virtual void SetDpiStageColour(int /*stage*/, std::uint32_t /*argb*/) {}
+  // The key assignment page of the device's page; null when it has none.
+  virtual macros::CKeySetControlUI* KeySetPage() { return nullptr; }
   // The page's profile strip takes its own controls' notifications first; true when it did.
   virtual bool NotifyProfileStrip(const ui::Notification& /*n*/) { return false; }
 };

@@ -4,6 +4,7 @@
 
 #include "app/main_wnd.h"
 #include "lighting/ui/light_control.h"
+#include "macros/ui/key_set_control.h"
 #include "ui/controls.h"
 
 namespace tavlin::app {
@@ -77,6 +78,9 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
       return PickDpiColour(route.index, n.sender);
     case RouteAction::kLightPage:
       if ((device = services_.devices->Current()) && device->LightPage()) device->LightPage()->Notify(n);
+      return;
+    case RouteAction::kKeySetPage:
+      if ((device = services_.devices->Current()) && device->KeySetPage()) device->KeySetPage()->Notify(n);
       return;
     case RouteAction::kSwallow:
       return;

@@ -27,8 +27,9 @@ enum class RouteAction {
   kDpiSliderToEdit,
   kClampDpiEdit,
   kPickDpiColour,
-  kLightPage,  // the current device's light page handles it
-  kSwallow,    // ends the notification: not passed on
+  kLightPage,   // the current device's light page handles it
+  kKeySetPage,  // the current device's key assignment page handles it
+  kSwallow,     // ends the notification: not passed on
 };
 
 // How a row's name matches the sender's name: the whole name without regard to case, the
@@ -45,7 +46,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 36> kRoutes{{
+inline constexpr std::array<Route, 63> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -80,6 +81,33 @@ inline constexpr std::array<Route, 36> kRoutes{{
     {"killfocus", "deng_edit_G", NameMatch::kNoCase, RouteAction::kLightPage},
     {"killfocus", "deng_edit_B", NameMatch::kNoCase, RouteAction::kLightPage},
     {"colorchanged", "deng_Color_Pallet", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"itemselect", "keyset_function_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"itemselect", "keyset_macro_over_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"itemselect", "keyset_mousekey_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"itemselect", "keyset_mouseswing_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"itemselect", "keyset_mousewheel_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"itemselect", "keyset_mousedpi_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"itemselect", "keyset_media_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"itemselect", "keyset_system_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"itemselect", "keyset_macro_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"itemselect", "keyset_gunkey_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"itemselect", "keyset_combokey_combo", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"killfocus", "keyset_mouseswing_num_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"killfocus", "keyset_mouseswing_delay_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"killfocus", "keyset_mouseswing_speed_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"killfocus", "keyset_mousewheel_num_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"killfocus", "keyset_mousewheel_delay_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"killfocus", "keyset_mousewheel_speed_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"killfocus", "keyset_mousefire_interval_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"killfocus", "keyset_mousefire_num_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"killfocus", "keyset_macro_cycle_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"killfocus", "keyset_keyboard_text_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"setfocus", "keyset_keyboard_text_edit", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"selectchanged", "key_ComBox_check_", NameMatch::kPrefix, RouteAction::kKeySetPage},
+    {"click", "key_butt_keysave", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"click", "key_butt_keydefalut", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"click", "key_butt_keycancel", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"click", "key_butt_prosave", NameMatch::kExact, RouteAction::kKeySetPage},
     {"click_wpremove", "", NameMatch::kAny, RouteAction::kSwallow},
     {"click_wpedit", "", NameMatch::kAny, RouteAction::kSwallow},
 }};

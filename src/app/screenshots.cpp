@@ -1,5 +1,6 @@
 #include "app/screenshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -15,6 +16,7 @@
 #include "lighting/palette_document.h"
 #include "lighting/ui/colour_select_wnd.h"
 #include "profiles/storage.h"
+#include "macros/ui/key_set_control.h"
 #include "ui/controls.h"
 
 namespace tavlin::app {
@@ -28,6 +30,18 @@ void Save(QWidget& window, const QString& folder, const QString& file) {
     std::fprintf(stderr, "could not write %s\n", qPrintable(path));
   else
     std::printf("%s\n", qPrintable(path));
+}
+
+// The mouse's keys tab with a key chosen: its first button set to wheel down, 3 steps.
+void SaveMouseKeys(QWidget& window, QWidget* page, const QString& folder) {
+  auto* tab = qobject_cast<QAbstractButton*>(ui::FindControl(page, QStringLiteral("key_Op_tab")));
+  auto* keys = ui::FindControlAs<macros::CKeySetControlUI>(page, QStringLiteral("KeySetControlItem"));
+  if (!tab || !keys) return;
+  tab->click();
+  keys->SetKeyRecords({0, 0x12, 0x23, 0xFD, 0}, {0, 0x10, 0x01, 0, 0});
+  QApplication::processEvents();
+  Save(window, folder, QStringLiteral("mousedevice_keys.png"));
+  keys->HideKeyLayout();
 }
 
 // Each listed product's page in turn, named after the page ("mousepaddevice.png" ...).
@@ -47,6 +61,7 @@ void SavePages(CMainWnd& window, const QString& folder) {
     QTimer::singleShot(300, &settle, &QEventLoop::quit);
     settle.exec();
     Save(window, folder, name + QStringLiteral(".png"));
+    if (name == QLatin1String("mousedevice")) SaveMouseKeys(window, pages->currentWidget(), folder);
   }
 }
 

@@ -255,7 +255,7 @@ TEST_F(DeviceListWindow, TheMouseStripsTabsShowTheirPanels) {
     const char* panel;
   };
   for (const TabCase& c :
-       {TabCase{"key_Op_tab", "device_keys_panel"}, TabCase{"macro_Op_tab", "device_macros_panel"},
+       {TabCase{"key_Op_tab", "KeySetControlItem"}, TabCase{"macro_Op_tab", "device_macros_panel"},
         TabCase{"system_Op_tab", "device_system_panel"}, TabCase{"cursor_Op_tab", "device_pointer_panel"},
         TabCase{"deng_Op_tab", "LightControlItem"}}) {
     SCOPED_TRACE(c.tab);
@@ -268,6 +268,8 @@ TEST_F(DeviceListWindow, TheMouseStripsTabsShowTheirPanels) {
     EXPECT_EQ(page->LightPage()->isVisible(), panel == page->LightPage());
     EXPECT_TRUE(tab->isChecked());
   }
+  EXPECT_EQ(page->KeySetPage(), ui::FindControl(page, QStringLiteral("KeySetControlItem")));
+  EXPECT_EQ(page->KeySetPage()->DeviceType(), 2);
 }
 
 // The system mode is the keyboard's and the mouse's; on the pad it shows the voice-effects place.

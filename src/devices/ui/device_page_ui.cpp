@@ -9,6 +9,7 @@
 #include "devices/ui/function_panels.h"
 #include "devices/ui/pad_picture.h"
 #include "lighting/light_effect_list.h"
+#include "macros/ui/key_set_control.h"
 #include "profiles/storage.h"
 #include "ui/control_factory.h"
 #include "ui/controls.h"
@@ -44,6 +45,7 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
     box->addWidget(content_);
     SetUpProfileStrip();
     SetUpLightControl();
+    SetUpKeySetPage();
   } else {
     ShowLayoutMissing();
   }
@@ -54,6 +56,7 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
 void CTessaroUSBDevicePage::RegisterClasses() {
   lighting::RegisterLightPageControls();
   profiles::ui::CDeviceProfileUI::RegisterClass();
+  macros::RegisterKeySetPage();
   ui::RegisterControlClass(QStringLiteral("PadPicture"),
                            [](QWidget* parent) { return new PadPicture(parent); });
 }
@@ -105,6 +108,12 @@ void CTessaroUSBDevicePage::SetUpLightControl() {
   light_->SetLightStyle(row.deviceType);
   const auto effects = lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant);
   light_->FillEffects(effects.value_or(lighting::LightEffectList{}), kMaxBrightness, kMaxSpeed);
+}
+
+// The device wires what the page hands out (SetHandlers) and feeds it key records and macro names.
+void CTessaroUSBDevicePage::SetUpKeySetPage() {
+  keySet_ = ui::FindControlAs<macros::CKeySetControlUI>(content_, QStringLiteral("KeySetControlItem"));
+  if (keySet_) keySet_->SetDeviceType(kDeviceClassTable.at(classRow_).deviceType);
 }
 
 size_t CTessaroUSBDevicePage::BindKeyButtons() {

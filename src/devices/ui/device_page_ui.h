@@ -16,6 +16,7 @@
 #include "devices/device_page_sink.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_page_device.h"
+#include "macros/ui/key_set_control.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "profiles/ui/profile_strip_device.h"
 #include "ui/controls/device_key_button.h"
@@ -94,6 +95,7 @@ class CTessaroUSBDevicePage : public QWidget,
   void ShowGameLightEffect(int) override {}
   void RestoreLightMode() override {}
   lighting::CLightControlUI* LightPage() override { return light_; }
+  macros::CKeySetControlUI* KeySetPage() override { return keySet_; }
   bool NotifyProfileStrip(const tavlin::ui::Notification& n) override { return strip_ && strip_->Notify(n); }
 
  private:
@@ -101,6 +103,7 @@ class CTessaroUSBDevicePage : public QWidget,
   void ShowLayoutMissing();
   void SetUpProfileStrip();
   void SetUpLightControl();
+  void SetUpKeySetPage();
 
   size_t classRow_;
   UsbDeviceDriver& driver_;
@@ -111,6 +114,7 @@ class CTessaroUSBDevicePage : public QWidget,
   int functionMode_ = 0;
   QLabel* profileName_ = nullptr;
   lighting::CLightControlUI* light_ = nullptr;
+  macros::CKeySetControlUI* keySet_ = nullptr;
   profiles::ui::CDeviceProfileUI* strip_ = nullptr;
   std::vector<std::string> usedMacros_;  // the identities behind the indices the strip holds
   std::vector<ui::CDeviceKeyButtonUI*> lightButtons_;

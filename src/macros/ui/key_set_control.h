@@ -1,0 +1,103 @@
+// The key assignment page ("KeySetControlItem" of the keyboard and mouse pages): the function of the
+// key selected on the device picture. The device page gives it the key's current and default record
+// and the macro names; every change the user makes is built into a record and handed to the device
+// page (Handlers::apply), which stores it, saves the profile and relabels its key buttons.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "macros/key_label.h"
+#include "macros/key_record.h"
+#include "macros/key_record_codec.h"
+#include "ui/notification.h"
+
+namespace tavlin::macros {
+
+class CKeySetControlUI : public QWidget {
+  Q_OBJECT
+ public:
+  struct Handlers {
+    std::function<void(const KeyRecord&)> apply;  // the selected key's new current record
+    std::function<void()> writeToDevice;          // write used macros and key assignments, save
+  };
+
+  // Builds the page from the skin layout "XML/CustomControlXML/KeySetControl.xml".
+  explicit CKeySetControlUI(QWidget* parent = nullptr);
+
+  void SetHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+  // A keyboard (1) is offered neither the DPI nor the shooting-assist function.
+  void SetDeviceType(int deviceType);
+  int DeviceType() const { return deviceType_; }
+
+  // The macro combo's item i is always macro i.
+  void SetMacroNames(const std::vector<QString>& names);
+  void AppendMacroName(const QString& name);
+  void RemoveMacroName(int index);
+  void SetMacroName(int index, const QString& name);
+  int MacroCount() const;
+
+  // The selected key: stores both records, shows the page and the current record.
+  void SetKeyRecords(const KeyRecord& current, const KeyRecord& defaults);
+  // No key selected (a profile reset): the page hides its controls.
+  void HideKeyLayout();
+  void ShowCurrent();
+  void ShowDefault();
+  // Builds the record from the page and keeps it as current.
+  KeyRecord ReadAssignment();
+  const KeyRecord& Current() const { return current_; }
+  const KeyRecord& Default() const { return default_; }
+
+  // Modifier options 0-4; an index outside selects none. -1 when none is selected.
+  void SetModifierOption(int option);
+  int ModifierOption() const;
+  // Shows a key's text key, translated, in the key field.
+  void SetKeyText(const QString& textKey);
+  void SetButtonsEnabled(bool enabled);
+
+  // Key capture runs while the key field has focus; each keystroke comes as its set-1 code.
+  bool Capturing() const { return capturing_; }
+  void TakeCapturedKey(uint8_t scanCode, bool extended);
+
+  // Handles a notification of one of the page's controls; false when it is not the page's.
+  bool Notify(const ui::Notification& n);
+
+  // Build, hand to the device page, enable the buttons.
+  void ApplyKeyAssignment();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* Find(const char* name) const;
+  QWidget* ModifierOptionAt(int option) const;
+  void PrepareCombos();
+  void FillTableCombo(const char* combo, KeyFunction function);
+  int FunctionItem(KeyFunction function) const;
+  std::optional<KeyFunction> SelectedFunction() const;
+  void SelectFunction(KeyFunction function);
+  void ShowRecord(const KeyRecord& record);
+  void ShowView(const RecordView& view);
+  PageValues ReadPage() const;
+  bool NotifySelection(const QString& name, qint64 index);
+  bool NotifyClick(const QString& name);
+  bool CaptureKeyEvent(QEvent* event);
+
+  QWidget* root_ = nullptr;
+  Handlers handlers_;
+  int deviceType_ = 0;
+  KeyRecord current_;
+  KeyRecord default_;
+  bool capturing_ = false;
+};
+
+// A key button's text for a label: the translated text keys joined by "+", or the macro's name.
+// Null for a label that leaves the button as it is.
+QString LabelText(const KeyLabel& label, const std::vector<QString>& macroNames);
+
+// Registers the page class with the layout loader.
+void RegisterKeySetPage();
+
+}  // namespace tavlin::macros

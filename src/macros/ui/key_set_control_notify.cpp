@@ -1,0 +1,132 @@
+// The key page's answers to the notifications of its controls, and its key capture.
+#include <QKeyEvent>
+
+#include "macros/key_capture.h"
+#include "macros/native_scan_codes.h"
+#include "macros/ui/key_set_control.h"
+#include "macros/ui/key_set_names.h"
+#include "profiles/storage.h"
+#include "ui/control_factory.h"
+#include "ui/controls.h"
+
+namespace tavlin::macros {
+
+namespace names = key_set_names;
+
+namespace {
+bool Is(const QString& name, const char* control) { return name == QLatin1String(control); }
+
+bool IsOneOf(const QString& name, std::span<const char* const> controls) {
+  for (const char* control : controls)
+    if (Is(name, control)) return true;
+  return false;
+}
+}  // namespace
+
+bool CKeySetControlUI::Notify(const ui::Notification& n) {
+  if (!root_ || (n.sender && n.sender != this && !isAncestorOf(n.sender))) return false;
+  const QString& name = n.name;
+  if (n.type == QLatin1String("itemselect")) return NotifySelection(name, n.wParam);
+  if (n.type == QLatin1String("click")) return NotifyClick(name);
+  if (n.type == QLatin1String("selectchanged")) {
+    const auto option = profiles::SplitNumberedName(name.toStdString());
+    if (!option || option->first != names::kModifierPrefix) return false;
+    SetModifierOption(option->second);
+    ApplyKeyAssignment();
+    return true;
+  }
+  if (n.type == QLatin1String("setfocus") || n.type == QLatin1String("killfocus")) {
+    if (Is(name, names::kKeyText)) {
+      capturing_ = n.type == QLatin1String("setfocus");
+      return true;
+    }
+    if (n.type == QLatin1String("killfocus") && IsOneOf(name, names::kApplyingEdits)) {
+      ApplyKeyAssignment();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CKeySetControlUI::NotifySelection(const QString& name, qint64 index) {
+  if (Is(name, names::kFunctionCombo)) {
+    const auto function = SelectedFunction();
+    ui::SelectPage(Find(names::kFunctionTabs), function ? static_cast<int>(*function) : 0);
+    if (function == KeyFunction::kKeyboardKey) {
+      SetKeyText(QString());
+      SetModifierOption(-1);
+    }
+    ApplyKeyAssignment();
+    return true;
+  }
+  if (Is(name, names::kMacroModeCombo)) {
+    ui::SetVisible(Find(names::kMacroRepeatLayout), index == kMacroRepeatMode);
+    ApplyKeyAssignment();
+    return true;
+  }
+  if (!IsOneOf(name, names::kApplyingCombos)) return false;
+  ApplyKeyAssignment();
+  return true;
+}
+
+bool CKeySetControlUI::NotifyClick(const QString& name) {
+  if (Is(name, names::kSaveButton)) {
+    ApplyKeyAssignment();
+  } else if (Is(name, names::kDefaultButton)) {
+    ShowDefault();
+    SetButtonsEnabled(true);
+  } else if (Is(name, names::kCancelButton)) {
+    ShowCurrent();
+    SetButtonsEnabled(false);
+  } else if (Is(name, names::kWriteButton)) {
+    if (handlers_.writeToDevice) handlers_.writeToDevice();
+    SetButtonsEnabled(false);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CKeySetControlUI::TakeCapturedKey(uint8_t scanCode, bool extended) {
+  if (!capturing_) return;
+  const auto key = CaptureKey(scanCode, extended);
+  if (!key) return;
+  if (key->modifierOption >= 0) {
+    SetModifierOption(key->modifierOption);
+    SetKeyText(QString());
+  } else {
+    if (ModifierOption() < 0) SetModifierOption(0);
+    SetKeyText(QString::fromLatin1(key->keyText.data(), static_cast<qsizetype>(key->keyText.size())));
+  }
+  current_.type = TypeByte(AssignmentType::kKeyboardKey);
+  current_.param = key->usage;
+  ApplyKeyAssignment();
+}
+
+// While capturing, every key pressed in the key field names a key instead of typing or moving the
+// focus; shortcuts of the window do not see it either.
+bool CKeySetControlUI::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Find(names::kKeyText) && capturing_ && CaptureKeyEvent(event)) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+bool CKeySetControlUI::CaptureKeyEvent(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  if (event->type() == QEvent::KeyRelease) return true;
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* press = static_cast<QKeyEvent*>(event);
+  if (!press->isAutoRepeat())
+    if (const auto set1 = Set1FromNativeScanCode(press->nativeScanCode()))
+      TakeCapturedKey(set1->scanCode, set1->extended);
+  return true;
+}
+
+void RegisterKeySetPage() {
+  ui::RegisterControlClass(QStringLiteral("CKeySetControlUI"),
+                           [](QWidget* parent) -> QWidget* { return new CKeySetControlUI(parent); });
+}
+
+}  // namespace tavlin::macros
