@@ -89,7 +89,9 @@ int MouseDriver::WriteKeys(std::span<const profiles::KeyListEntry> keys, int pag
 // ---- macros (the hooks' work) -----------------------------------------------------------------------
 
 MacroProduct MouseDriver::MacroView() {
-  return MacroProduct{connection(), deviceInfo(), profiles::ProductFolder(setup().folderName)};
+  const std::filesystem::path folder =
+      options_.macroFolder.empty() ? profiles::ProductFolder(setup().folderName) : options_.macroFolder;
+  return MacroProduct{connection(), deviceInfo(), folder};
 }
 
 std::vector<std::string> MouseDriver::CollectUsedMacros() {
