@@ -96,6 +96,9 @@ MacroProduct MouseDriver::MacroView() {
 
 std::vector<std::string> MouseDriver::CollectUsedMacros() {
   if (!options_.macros) return {};
+  // Only keys with a place on the mouse count: a layout never read (the mouse was out of reach when it
+  // arrived) is read now, or the key table written next would run macros that were never uploaded.
+  if (keyTable_.empty() && connected()) ReadKeyLayout();
   return options_.macros->CollectUsedMacros(PlacedKeys(keys_), MacroView());
 }
 

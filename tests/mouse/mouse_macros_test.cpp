@@ -111,6 +111,21 @@ TEST(MouseMacroHooks, AKeyRunningAMacroTheListLacksGetsItsDefault) {
   EXPECT_EQ(f.KeyAt(f.PositionOf(kMacroKey)), Triple(profiles::kMouseDefaultKeys[kMacroKey]));
 }
 
+TEST(MouseMacroHooks, AMouseWhoseKeysWereNeverReadStillGetsItsMacros) {
+  MouseFixture f(Connection::Receiver, true, FolderHooks());
+  MouseProfile profile;
+  profile.assigned = {{kMacroKey, kRunsBurst}};
+  f.WriteProfile(profile);
+  WriteList(MacroFixture::Folder(), {{"unused", "m0"}, {"burst", "m1"}});
+  WriteEvents(MacroFixture::Folder(), "m1", Keystrokes(1));
+  // No InitialSync: the key layout was never read when the profile is switched to.
+  EXPECT_TRUE(SwitchProfile(*f.driver, kMouseUuid, kScreen).complete());
+  const auto replayed = sim::ReadMacroMemory(f.mouse().ReadMemory(sim::Region::Macros));
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(replayed->macros.size(), 1u);
+  EXPECT_EQ(f.KeyAt(f.PositionOf(kMacroKey)), (std::vector<uint8_t>{0x70, 0x00, 0x00}));
+}
+
 TEST(MouseMacroHooks, TheProgramsMouseTakesTheMacrosOfItsFolder) {
   DataHome home;
   sim::SimBackend backend(MouseOnBothLinks());
