@@ -1,9 +1,9 @@
 // A profile switch of the mouse through its receiver at the simulator's default latency (one 64-byte report
 // per 1 ms frame each way): settings block, one macro, key table. Counted as the reports the host sent;
-// the USB floor is reports x 2 x 1 ms, and `overhead` is wall time / floor - 1. Part of that is the protocol's
-// own 10 ms pause before each EndConfig (`pause_ms`); `overhead_beyond_pauses` is wall time / (floor +
-// pauses) - 1. The same switch with no latency at all (argument 0) shows what the host and the simulator
-// take by themselves (the pauses and the profile's durable save included).
+// the USB floor is reports x 2 x 1 ms, and `overhead` is wall time / floor - 1. Part of that is the
+// protocol's own 10 ms pause before each EndConfig (`pause_ms`); `overhead_beyond_pauses` is wall time /
+// (floor + pauses) - 1. The same switch with no latency at all (argument 0) shows what the host and the
+// simulator take by themselves (the pauses and the profile's durable save included).
 //
 //   build-release/bin/profile_switch_bench --benchmark_counters_tabular=true
 
@@ -147,8 +147,8 @@ void MouseProfileSwitchThroughReceiver(benchmark::State& state) {
   const double reportsPerSwitch = static_cast<double>(reports) / iterations;
   const double floorMs = reportsPerSwitch * 2 * static_cast<double>(frame.count());
   const double meanMs = 1000 * seconds / iterations;
-  const double pauseMs =
-      kPauseBeforeEndConfigMs * static_cast<double>(device.CommandCount(kEndConfig) - endConfigsBefore) / iterations;
+  const double pauseMs = kPauseBeforeEndConfigMs *
+                         static_cast<double>(device.CommandCount(kEndConfig) - endConfigsBefore) / iterations;
   state.counters["reports"] = reportsPerSwitch;
   state.counters["floor_ms"] = floorMs;
   state.counters["mean_ms"] = meanMs;

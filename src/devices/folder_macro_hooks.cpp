@@ -46,9 +46,8 @@ int IndexOf(const macros::MacroList& list, const std::string& identity) {
 
 FolderMacroHooks::FolderMacroHooks(Uploader upload) : upload_(std::move(upload)) {
   if (!upload_) {
-    upload_ = [](hid::DeviceConnection& connection, const macros::MacroList& list, std::span<const int> used) {
-      return macros::UploadMacros(connection, list, used);
-    };
+    upload_ = [](hid::DeviceConnection& connection, const macros::MacroList& list,
+                 std::span<const int> used) { return macros::UploadMacros(connection, list, used); };
   }
 }
 

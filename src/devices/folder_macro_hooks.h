@@ -25,10 +25,12 @@ class FolderMacroHooks : public KeyMacroHooks {
   // `upload` replaces the macro memory write (tests); empty: macros::UploadMacros.
   explicit FolderMacroHooks(Uploader upload = {});
 
-  void RepairMacroAssignments(std::vector<profiles::KeyListEntry>& keys, const MacroProduct& product) override;
+  void RepairMacroAssignments(std::vector<profiles::KeyListEntry>& keys,
+                              const MacroProduct& product) override;
   std::vector<std::string> CollectUsedMacros(const std::vector<profiles::KeyListEntry>& keys,
                                              const MacroProduct& product) override;
-  void NumberMacroAssignments(std::vector<profiles::KeyListEntry>& keys, const MacroProduct& product) override;
+  void NumberMacroAssignments(std::vector<profiles::KeyListEntry>& keys,
+                              const MacroProduct& product) override;
   int UploadMacros(const std::vector<std::string>& macros, const MacroProduct& product) override;
 
  private:

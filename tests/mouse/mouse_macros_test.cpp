@@ -3,9 +3,9 @@
 // be built, is reported and leaves the mouse's macros and keys alone.
 #include <gtest/gtest.h>
 
+#include "devices/device_class_table.h"
 #include "devices/driver_factory.h"
 #include "devices/folder_macro_hooks.h"
-#include "devices/device_class_table.h"
 #include "devices/profile_switch.h"
 #include "hid/device_status.h"
 #include "macros/macro_test_files.h"
@@ -68,14 +68,17 @@ TEST_P(MouseMacroUpload, TheKeyRunsTheMacroTheMouseNowHolds) {
   const auto replayed = sim::ReadMacroMemory(f.mouse().ReadMemory(sim::Region::Macros));
   ASSERT_TRUE(replayed);
   ASSERT_EQ(replayed->macros.size(), 1u);  // only the macro a key runs
-  EXPECT_EQ(replayed->macros[0], (std::vector<ReplayedEvent>{
-                                     {30, kKeyEvent, true, 0x04}, {300, kKeyEvent, false, 0x04}, {5, 1, true, 0x01}}));
+  EXPECT_EQ(replayed->macros[0],
+            (std::vector<ReplayedEvent>{
+                {30, kKeyEvent, true, 0x04}, {300, kKeyEvent, false, 0x04}, {5, 1, true, 0x01}}));
   // The key runs the first (and only) macro of the image.
   EXPECT_EQ(f.KeyAt(f.PositionOf(kMacroKey)), (std::vector<uint8_t>{0x70, 0x00, 0x00}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, MouseMacroUpload, ::testing::Values(Connection::Cable, Connection::Receiver),
-                         [](const auto& caseInfo) { return std::string(sim::ConnectionName(caseInfo.param)); });
+                         [](const auto& caseInfo) {
+                           return std::string(sim::ConnectionName(caseInfo.param));
+                         });
 
 TEST(MouseMacroUploadRefused, AnImageTooLargeSendsNothingAndTellsTheExcess) {
   MacroFixture f(Connection::Cable, FolderHooks());

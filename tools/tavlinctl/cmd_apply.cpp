@@ -127,7 +127,8 @@ Outcome RunApply(Addressed& device, const Request& request) {
   devices::DriverPtr driver =
       MakeApplyDriver(device.product, *request.apply, SetupFor(classRow, device.link.deviceType));
   if (!driver)
-    return BadInput("the profile file \"" + request.apply->profileFile.string() + "\" holds no device settings");
+    return BadInput("the profile file \"" + request.apply->profileFile.string() +
+                    "\" holds no device settings");
   if (!ConnectProductInto(*device.backend, device.link, driver->connection()))
     return Failed(std::string(ProductName(device.product)) + " is not connected");
   driver->ApplyProfileExtras();

@@ -49,9 +49,9 @@ std::optional<Session> OpenSession(const CommandLine& line, Outcome* failure);
 // such whether or not the product is there.
 struct Request {
   ProductKind product = ProductKind::Keyboard;
-  size_t offset = 0;           // read-config, write-config
-  size_t length = 0;           // read-config
-  std::vector<uint8_t> bytes;  // write-config
+  size_t offset = 0;                // read-config, write-config
+  size_t length = 0;                // read-config
+  std::vector<uint8_t> bytes;       // write-config
   std::optional<ApplyInput> apply;  // apply: the profile and its macros, read and checked
   int screenWidth = 0;              // apply --screen
   int screenHeight = 0;

@@ -31,7 +31,7 @@ struct Route {
 constexpr Route kRoutes[] = {
     {"describe", RunDescribe},          {"interfaces", RunInterfaces},   {"devices", RunDeviceCommand},
     {"info", RunDeviceCommand},         {"power", RunDeviceCommand},     {"read-config", RunDeviceCommand},
-    {"write-config", RunDeviceCommand}, {"key-table", RunDeviceCommand},  {"apply", RunDeviceCommand},
+    {"write-config", RunDeviceCommand}, {"key-table", RunDeviceCommand}, {"apply", RunDeviceCommand},
 };
 
 std::optional<CommandLine> Parse(int argc, char** argv) {
