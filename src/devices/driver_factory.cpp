@@ -1,6 +1,7 @@
 #include "devices/driver_factory.h"
 
 #include "devices/device_class_table.h"
+#include "devices/folder_macro_hooks.h"
 #include "devices/mouse_driver.h"
 #include "devices/mouse_pad_driver.h"
 #include "devices/receiver_product_driver.h"
@@ -10,10 +11,21 @@
 
 namespace tavlin::devices {
 
+namespace {
+
+// The mouse's macros are those of its product folder.
+MouseDriverOptions MouseMacros() {
+  MouseDriverOptions options;
+  options.macros = std::make_shared<FolderMacroHooks>();
+  return options;
+}
+
+}  // namespace
+
 DriverPtr MakeDriver(size_t classRow) {
   switch (classRow) {
     case kMouseClass:
-      return MakeDriverPtr<MouseDriver>(std::make_unique<profiles::CMouseProfiledata>());
+      return MakeDriverPtr<MouseDriver>(std::make_unique<profiles::CMouseProfiledata>(), MouseMacros());
     case kKeyboardClass:
       return MakeDriverPtr<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>());
     case kMousePadClass:

@@ -100,6 +100,15 @@ bool MouseDriver::LoadProfile() {
   return loaded->loaded;
 }
 
+bool MouseDriver::LoadProfileDocument(const std::filesystem::path& file) {
+  profiles::CMouseProfiledata& data = mouseProfile();
+  if (!data.Load(file).isObject()) return false;
+  SetProfileName({});
+  TakeProfile();
+  RefreshPage();
+  return true;
+}
+
 void MouseDriver::TakeProfile() {
   profiles::CMouseProfiledata& data = mouseProfile();
   keys_ = data.GetKeyList();

@@ -44,6 +44,8 @@ struct MouseDriverOptions {
   std::filesystem::path defaultLightFile;
   // The macro subsystem; null: no macros.
   std::shared_ptr<KeyMacroHooks> macros;
+  // Where the macros are kept; empty: the product's folder of the user's data.
+  std::filesystem::path macroFolder;
 };
 
 // The outcome of a page edit: whether the driver took it, and the status of writing the settings.
@@ -94,6 +96,9 @@ class MouseDriver : public ReceiverProductDriver {
   // ---- profile -----------------------------------------------------------------------------------
   // Loads the current profile: assignments, DPI stages, pointer settings, corrections, lighting.
   bool LoadProfile() override;
+  // Takes the device document of the profile file at `file` without binding the driver to it: the driver
+  // never saves into it. False, nothing taken, when it holds no device document.
+  bool LoadProfileDocument(const std::filesystem::path& file);
   void ShowDeviceState() override;
   // Hands the assignments to the macro hooks for repair (macros that no longer exist).
   void ApplyProfileExtras() override;

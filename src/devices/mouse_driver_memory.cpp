@@ -89,11 +89,16 @@ int MouseDriver::WriteKeys(std::span<const profiles::KeyListEntry> keys, int pag
 // ---- macros (the hooks' work) -----------------------------------------------------------------------
 
 MacroProduct MouseDriver::MacroView() {
-  return MacroProduct{connection(), deviceInfo(), profiles::ProductFolder(setup().folderName)};
+  const std::filesystem::path folder =
+      options_.macroFolder.empty() ? profiles::ProductFolder(setup().folderName) : options_.macroFolder;
+  return MacroProduct{connection(), deviceInfo(), folder};
 }
 
 std::vector<std::string> MouseDriver::CollectUsedMacros() {
   if (!options_.macros) return {};
+  // Only keys with a place on the mouse count: a layout never read (the mouse was out of reach when it
+  // arrived) is read now, or the key table written next would run macros that were never uploaded.
+  if (keyTable_.empty() && connected()) ReadKeyLayout();
   return options_.macros->CollectUsedMacros(PlacedKeys(keys_), MacroView());
 }
 

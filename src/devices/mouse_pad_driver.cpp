@@ -135,6 +135,13 @@ bool MousePadDriver::LoadProfile() {
   return loaded->loaded;
 }
 
+bool MousePadDriver::LoadProfileDocument(const std::filesystem::path& file) {
+  if (!profile()->Load(file).isObject()) return false;
+  SetProfileName({});
+  RefreshPage();
+  return true;
+}
+
 void MousePadDriver::RefreshPage() {
   profiles::CBasicProfiledata& data = *profile();
   const profiles::LightInfoRecord settings = data.GetLightInfo();

@@ -65,6 +65,9 @@ class MousePadDriver : public UsbDeviceDriver {
   // Reads the pad's settings block into the copy (ReadSettings).
   void SyncFromDevice() override { ReadSettings(); }
   bool LoadProfile() override;
+  // Takes the device document of the profile file at `file` without binding the driver to it: the driver
+  // never saves into it. False, nothing taken, when it holds no device document.
+  bool LoadProfileDocument(const std::filesystem::path& file);
   void ShowDeviceState() override;
   // Writes the first 21 bytes of the copy as block `page`. 1 when written or when the pad is not
   // connected (nothing to write to); a failed write's status otherwise.

@@ -36,13 +36,19 @@ bool HasKeyPage(uint16_t deviceType) {
   return deviceType == 1 || deviceType == 2 || deviceType == 6 || deviceType == 9;
 }
 
-ProfileSwitchResult SwitchProfile(UsbDeviceDriver& device, const std::string& uuid, ScreenSize screen) {
+ProfileSwitchResult SendProfileToDevice(UsbDeviceDriver& device, ScreenSize screen) {
   ProfileSwitchResult result;
+  SendToDevice(device, screen, result);
+  return result;
+}
+
+ProfileSwitchResult SwitchProfile(UsbDeviceDriver& device, const std::string& uuid, ScreenSize screen) {
   device.SetCurrentUuid(uuid);
-  result.loaded = device.LoadProfile();
+  const bool loaded = device.LoadProfile();
   device.ApplyProfileExtras();
   device.ShowDeviceState();
-  SendToDevice(device, screen, result);
+  ProfileSwitchResult result = SendProfileToDevice(device, screen);
+  result.loaded = loaded;
   if (result.macros > 0) return result;
   device.SaveProfile();
   result.saved = true;

@@ -32,6 +32,11 @@ struct ScreenSize {
 // Whether a device type carries keys and macros (keyboard and mouse, by cable or receiver).
 bool HasKeyPage(uint16_t deviceType);
 
+// The device's part of the switch, for a profile already loaded: WriteSettings(0, 0, 1, screen), and for a
+// device with keys CollectUsedMacros, UploadMacros, WriteProfileKeyAssignments(0), stopping at the first
+// step the device did not take. Neither `loaded` nor `saved` is set.
+ProfileSwitchResult SendProfileToDevice(UsbDeviceDriver& device, ScreenSize screen);
+
 // The whole switch on the UI thread: SetCurrentUuid, LoadProfile, ApplyProfileExtras, ShowDeviceState,
 // WriteSettings(0, 0, 1, screen), and for a device with keys CollectUsedMacros, UploadMacros,
 // WriteProfileKeyAssignments(0); then SaveProfile, except when the macros do not fit (the caller tells

@@ -171,7 +171,7 @@ struct PlanHooks final : KeyMacroHooks {
 
 TEST(MouseKeyTable, MacroHooksNumberTheMacroKeys) {
   auto hooks = std::make_shared<PlanHooks>();
-  MouseFixture f(Connection::Cable, true, MouseDriverOptions{{}, hooks});
+  MouseFixture f(Connection::Cable, true, MouseDriverOptions{{}, hooks, {}});
   f.mouse().WriteMemory(sim::Region::KeyTable, 3 * f.PositionOf(7), Triple(kLetterB));  // key 7 unplaced
   MouseProfile profile;
   profile.assigned = {{2, {0x70, 0x03, 0x00}}, {6, {0x70, 0x09, 0x00}}};

@@ -125,7 +125,7 @@ struct TooLargeHooks final : KeyMacroHooks {
 };
 
 TEST(MouseProfileSwitchMacros, MacrosThatDoNotFitStopTheKeysAndTheSave) {
-  SwitchFixture f(Connection::Cable, MouseDriverOptions{{}, std::make_shared<TooLargeHooks>()});
+  SwitchFixture f(Connection::Cable, MouseDriverOptions{{}, std::make_shared<TooLargeHooks>(), {}});
   const std::string before = profiles::ReadTextFile(f.ProfilePath(kOtherMouseUuid));
   const ProfileSwitchResult result = f.Switch();
   EXPECT_EQ(result.failedAt, SwitchStep::kMacros);

@@ -14,6 +14,7 @@ struct CommandLine {
   bool json = false;                    // --json
   std::optional<std::string> simulate;  // --simulate ("" = the default scenario) or --simulate=FILE
   std::optional<std::string> dump;      // --dump REGION
+  std::optional<std::string> screen;    // --screen WIDTHxHEIGHT (apply)
 };
 
 // Exit status of every subcommand, as the usage text says: 0 success, 1 an operation on a device failed
@@ -27,6 +28,7 @@ int UsageError(const std::string& message);
 
 int RunDescribe(const CommandLine&);       // describe FILE [--json]
 int RunInterfaces(const CommandLine&);     // interfaces [--json]
-int RunDeviceCommand(const CommandLine&);  // devices, info, power, read-config, write-config, key-table
+int RunDeviceCommand(const CommandLine&);  // devices, info, power, read-config, write-config, key-table,
+                                           // apply
 
 }  // namespace tavlin::ctl

@@ -29,6 +29,7 @@ constexpr DeviceCommand kDeviceCommands[] = {
     {"read-config", "read-config PRODUCT OFFSET LENGTH", 3, 3, CheckReadConfig, RunReadConfig},
     {"write-config", "write-config PRODUCT OFFSET HEX..", 3, kAnyNumber, CheckWriteConfig, RunWriteConfig},
     {"key-table", "key-table PRODUCT", 1, 1, nullptr, RunKeyTable},
+    {"apply", "apply PRODUCT PROFILE_FILE [--screen WIDTHxHEIGHT]", 2, 2, CheckApply, RunApply},
 };
 
 const DeviceCommand* FindCommand(const std::string& name) {
@@ -79,6 +80,7 @@ Outcome RunOnProduct(const DeviceCommand& command, const CommandLine& line) {
 
 Outcome Run(const CommandLine& line) {
   if (line.dump && !line.simulate) return BadInput("--dump needs --simulate");
+  if (line.screen && line.command != "apply") return BadInput("--screen belongs to apply");
   if (line.command == "devices") return ListDevices(line);
   const DeviceCommand* command = FindCommand(line.command);
   if (!command) return BadInput("unknown command \"" + line.command + "\" (see tavlinctl --help)");

@@ -75,7 +75,7 @@ std::optional<Addressed> Address(Session& session, ProductKind product, Outcome*
     if (link.product != product || link.commandPath.empty()) continue;
     auto connection = ConnectProduct(*session.backend, link);
     if (!connection) continue;
-    return Addressed{product, link, std::move(connection)};
+    return Addressed{product, link, std::move(connection), session.backend.get()};
   }
   *failure = Failed(std::string(ProductName(product)) + " is not connected");
   return std::nullopt;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apply_input.h"
 #include "command_line.h"
 #include "hid/device_connection.h"
 #include "hid/hid_backend.h"
@@ -48,9 +49,12 @@ std::optional<Session> OpenSession(const CommandLine& line, Outcome* failure);
 // such whether or not the product is there.
 struct Request {
   ProductKind product = ProductKind::Keyboard;
-  size_t offset = 0;           // read-config, write-config
-  size_t length = 0;           // read-config
-  std::vector<uint8_t> bytes;  // write-config
+  size_t offset = 0;                // read-config, write-config
+  size_t length = 0;                // read-config
+  std::vector<uint8_t> bytes;       // write-config
+  std::optional<ApplyInput> apply;  // apply: the profile and its macros, read and checked
+  int screenWidth = 0;              // apply --screen
+  int screenHeight = 0;
 };
 
 // The product named on the command line, connected (the cable when both are plugged).
@@ -58,6 +62,7 @@ struct Addressed {
   ProductKind product = ProductKind::Keyboard;
   FoundLink link;
   std::unique_ptr<hid::DeviceConnection> connection;
+  hid::HidBackend* backend = nullptr;  // the session's, for a driver that opens its own connection
 };
 // nullopt, with the failure to report in *failure, when the product is not connected.
 std::optional<Addressed> Address(Session& session, ProductKind product, Outcome* failure);
@@ -75,6 +80,8 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(const std::vector<std::string>
 // `request`; the reason in *error when they are not valid.
 bool CheckReadConfig(const CommandLine& line, Request& request, std::string* error);
 bool CheckWriteConfig(const CommandLine& line, Request& request, std::string* error);
+// apply: PRODUCT (mouse or pad), PROFILE_FILE and --screen; the documents are read here, before any device.
+bool CheckApply(const CommandLine& line, Request& request, std::string* error);
 
 // The subcommands, each on its addressed product.
 Outcome RunDevices(Session& session);
@@ -83,6 +90,7 @@ Outcome RunPower(Addressed& device, const Request& request);
 Outcome RunReadConfig(Addressed& device, const Request& request);
 Outcome RunWriteConfig(Addressed& device, const Request& request);
 Outcome RunKeyTable(Addressed& device, const Request& request);
+Outcome RunApply(Addressed& device, const Request& request);
 
 // --dump REGION[:OFFSET:LENGTH]: a part of the simulated product's memory, shown after the command.
 struct DumpRequest {

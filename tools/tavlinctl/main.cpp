@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "  key-table PRODUCT                  read the key table\n"
     "PRODUCT is keyboard, mouse, pad or headset.\n"
     "Exit status: 0 done; 1 an operation on a device failed (the product not connected, out of reach or\n"
-    "refusing); 2 bad usage or input (unknown command or product, bad arguments, unreadable file).\n";
+    "refusing, or the macros of an applied profile too large for it); 2 bad usage or input (unknown\n"
+    "command or product, bad arguments, a missing, unreadable or malformed file; nothing is sent then).\n";
 
 struct Route {
   std::string_view command;
@@ -30,7 +31,7 @@ struct Route {
 constexpr Route kRoutes[] = {
     {"describe", RunDescribe},          {"interfaces", RunInterfaces},   {"devices", RunDeviceCommand},
     {"info", RunDeviceCommand},         {"power", RunDeviceCommand},     {"read-config", RunDeviceCommand},
-    {"write-config", RunDeviceCommand}, {"key-table", RunDeviceCommand},
+    {"write-config", RunDeviceCommand}, {"key-table", RunDeviceCommand}, {"apply", RunDeviceCommand},
 };
 
 std::optional<CommandLine> Parse(int argc, char** argv) {
@@ -46,6 +47,11 @@ std::optional<CommandLine> Parse(int argc, char** argv) {
     } else if (arg == "--dump") {
       if (++i == argc) return std::nullopt;
       line.dump = argv[i];
+    } else if (arg == "--screen") {
+      if (++i == argc) return std::nullopt;
+      line.screen = argv[i];
+    } else if (arg.starts_with("--screen=")) {
+      line.screen = std::string(arg.substr(9));
     } else if (arg.starts_with("--")) {
       return std::nullopt;
     } else if (line.command.empty()) {

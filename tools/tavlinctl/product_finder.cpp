@@ -84,8 +84,8 @@ std::vector<FoundLink> FindProducts(hid::HidBackend& backend) {
   return links;
 }
 
-std::unique_ptr<hid::DeviceConnection> ConnectProduct(hid::HidBackend& backend, const FoundLink& link) {
-  if (link.commandPath.empty()) return nullptr;
+bool ConnectProductInto(hid::HidBackend& backend, const FoundLink& link, hid::DeviceConnection& connection) {
+  if (link.commandPath.empty()) return false;
   const std::string node(hid::NodeOfPath(link.commandPath));
   std::optional<hid::TopLevelCollection> collection;
   for (const hid::HidNode& present : backend.Enumerate()) {
@@ -93,12 +93,17 @@ std::unique_ptr<hid::DeviceConnection> ConnectProduct(hid::HidBackend& backend, 
     if (const auto descriptor = hid::ParseReportDescriptor(present.reportDescriptor))
       collection = hid::CollectionForPath(*descriptor, hid::ParseCollectionNumber(link.commandPath));
   }
-  if (!collection) return nullptr;
-  auto connection = std::make_unique<hid::DeviceConnection>();
+  if (!collection) return false;
   const auto channel = link.link == LinkKind::Receiver ? hid::CommandLink::Receiver : hid::CommandLink::Cable;
-  if (!connection->Connect(channel, backend.Open(node, true), *collection, link.commandPath)) return nullptr;
+  if (!connection.Connect(channel, backend.Open(node, true), *collection, link.commandPath)) return false;
   if (link.product == ProductKind::Keyboard || link.product == ProductKind::Mouse)
-    connection->SetConnectionKind(link.link == LinkKind::Receiver ? hid::DeviceConnection::kReceiverKind : 1);
+    connection.SetConnectionKind(link.link == LinkKind::Receiver ? hid::DeviceConnection::kReceiverKind : 1);
+  return true;
+}
+
+std::unique_ptr<hid::DeviceConnection> ConnectProduct(hid::HidBackend& backend, const FoundLink& link) {
+  auto connection = std::make_unique<hid::DeviceConnection>();
+  if (!ConnectProductInto(backend, link, *connection)) return nullptr;
   return connection;
 }
 

@@ -36,5 +36,7 @@ std::vector<FoundLink> FindProducts(hid::HidBackend& backend);
 // Opens the product's command connection (the cable when both are present) and sets its connection kind.
 // nullopt when the product has no command interface present.
 std::unique_ptr<hid::DeviceConnection> ConnectProduct(hid::HidBackend& backend, const FoundLink& link);
+// The same into a connection the caller owns (a driver's). False, the connection untouched, as above.
+bool ConnectProductInto(hid::HidBackend& backend, const FoundLink& link, hid::DeviceConnection& connection);
 
 }  // namespace tavlin::ctl

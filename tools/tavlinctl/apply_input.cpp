@@ -1,0 +1,149 @@
+#include "apply_input.h"
+
+#include <json/json.h>
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "macros/macro_events_file.h"
+#include "macros/macro_list.h"
+#include "profiles/profile_keys.h"
+
+namespace tavlin::ctl {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t kMacroRunType = 0x70;
+constexpr uint8_t kMacroRepeatType = 0x71;
+constexpr std::uintmax_t kMaxProfileBytes = 4 * 1024 * 1024;
+
+std::optional<Json::Value> ReadDocument(const fs::path& path, std::string* error) {
+  std::error_code failed;
+  if (!fs::is_regular_file(path, failed)) {
+    *error = "no profile file \"" + path.string() + "\"";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in || fs::file_size(path, failed) > kMaxProfileBytes || failed) {
+    *error = "cannot read the profile file \"" + path.string() + "\"";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  Json::CharReaderBuilder builder;
+  Json::CharReaderBuilder::strictMode(&builder.settings_);
+  Json::Value document;
+  std::string why;
+  std::istringstream stream(text.str());
+  if (!Json::parseFromStream(builder, stream, &document, &why)) {
+    *error = "the profile file \"" + path.string() + "\" is not JSON";
+    return std::nullopt;
+  }
+  return document;
+}
+
+// "Device"[0], the element every product's profile keeps its settings in.
+const Json::Value* DeviceDocument(const Json::Value& file) {
+  if (!file.isObject()) return nullptr;
+  const Json::Value& devices = file[profiles::keys::kDevice];
+  if (!devices.isArray() || devices.empty() || !devices[0].isObject()) return nullptr;
+  return &devices[0];
+}
+
+std::string KeyText(Json::ArrayIndex key, int macro) {
+  return "key " + std::to_string(key) + " runs macro " + std::to_string(macro);
+}
+
+bool CheckMacroEvents(const macros::MacroList& list, int index, const std::string& who, std::string* error) {
+  const fs::path path = list.EventFilePath(index);
+  switch (macros::ReadMacroEvents(path).status) {
+    case macros::EventsStatus::kOk:
+      return true;
+    case macros::EventsStatus::kMissing:
+      *error = who + ", whose event document \"" + path.string() + "\" is missing or empty";
+      return false;
+    default:
+      *error = who + ", whose event document \"" + path.string() + "\" is not a readable macro";
+      return false;
+  }
+}
+
+bool CheckMacro(const macros::MacroList& list, Json::ArrayIndex key, int index, std::string* error) {
+  const std::string who = KeyText(key, index);
+  const fs::path listFile = list.folder() / "macro.config";
+  switch (list.status()) {
+    case macros::MacroListStatus::kMissing:
+      *error = who + ", but there is no \"" + listFile.string() + "\"";
+      return false;
+    case macros::MacroListStatus::kUnreadable:
+    case macros::MacroListStatus::kNoFolder:
+      *error = who + ", but \"" + listFile.string() + "\" is not a macro list";
+      return false;
+    default:
+      break;
+  }
+  if (static_cast<std::size_t>(index) >= list.size()) {
+    *error = who + ", which \"" + listFile.string() + "\" does not list";
+    return false;
+  }
+  if (!list.entries()[static_cast<std::size_t>(index)].usable) {
+    *error = who + ", whose entry in \"" + listFile.string() + "\" is damaged";
+    return false;
+  }
+  return CheckMacroEvents(list, index, who, error);
+}
+
+// Every key that runs a macro names one the folder holds, with events that can be replayed.
+std::optional<std::size_t> CheckKeys(const Json::Value& device, const fs::path& folder, std::string* error) {
+  const Json::Value& keys = device[profiles::keys::kKeyList];
+  if (keys.isNull()) return 0;
+  if (!keys.isArray()) {
+    *error = "the profile's \"KeyList\" is not a list";
+    return std::nullopt;
+  }
+  std::optional<macros::MacroList> list;
+  std::size_t macroKeys = 0;
+  for (Json::ArrayIndex key = 0; key < keys.size(); ++key) {
+    const Json::Value& assignment = keys[key][profiles::keys::kAssignment];
+    if (!keys[key].isObject() || !assignment.isUInt()) {
+      *error = "key " + std::to_string(key) + " of the profile has no assignment";
+      return std::nullopt;
+    }
+    const uint32_t packed = assignment.asUInt();
+    const auto type = static_cast<uint8_t>(packed >> 16);
+    if (type != kMacroRunType && type != kMacroRepeatType) continue;
+    if (!list) list = macros::MacroList::Load(folder);
+    if (!CheckMacro(*list, key, static_cast<int>((packed >> 8) & 0xFF), error)) return std::nullopt;
+    ++macroKeys;
+  }
+  return macroKeys;
+}
+
+}  // namespace
+
+std::optional<ApplyInput> ReadApplyInput(const std::string& profileFile, bool withKeys, std::string* error) {
+  std::error_code failed;
+  const fs::path path = fs::absolute(profileFile, failed);
+  if (failed) {
+    *error = "no profile file \"" + profileFile + "\"";
+    return std::nullopt;
+  }
+  const std::optional<Json::Value> file = ReadDocument(path, error);
+  if (!file) return std::nullopt;
+  const Json::Value* device = DeviceDocument(*file);
+  if (!device) {
+    *error = "the profile file \"" + path.string() + "\" holds no device settings (\"Device\")";
+    return std::nullopt;
+  }
+  ApplyInput input{path, path.parent_path(), 0};
+  if (!withKeys) return input;
+  const std::optional<std::size_t> macroKeys = CheckKeys(*device, input.folder, error);
+  if (!macroKeys) return std::nullopt;
+  input.macroKeys = *macroKeys;
+  return input;
+}
+
+}  // namespace tavlin::ctl

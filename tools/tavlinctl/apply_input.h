@@ -1,0 +1,23 @@
+#pragma once
+
+// What `apply` reads before it touches a device: the profile document and, beside it, the macros its keys
+// run ("macro.config" and one "<macroId>.mac" each). Anything missing, unreadable or malformed is bad
+// input, found before a single report is sent. Nothing here writes a file.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tavlin::ctl {
+
+struct ApplyInput {
+  std::filesystem::path profileFile;  // absolute
+  std::filesystem::path folder;       // the folder holding it, where its macros are
+  std::size_t macroKeys = 0;          // keys that run a macro
+};
+
+// `withKeys`: the product has keys, so the macros they run are read too. nullopt, with a one-line reason
+// in *error, when the profile or one of its macros cannot be applied as written.
+std::optional<ApplyInput> ReadApplyInput(const std::string& profileFile, bool withKeys, std::string* error);
+
+}  // namespace tavlin::ctl
