@@ -30,6 +30,9 @@ class ShellDevice {
   // The colour (0xAARRGGBB) chosen in the palette dialog for DPI stage `stage`; devices
   // without DPI stages ignore it.
   virtual void SetDpiStageColour(int /*stage*/, std::uint32_t /*argb*/) {}
+  // A notification of the device page's own controls (DPI stages, report rate ...); pages
+  // without such controls ignore it.
+  virtual void NotifyPage(const ui::Notification& /*n*/) {}
   // The page's profile strip takes its own controls' notifications first; true when it did.
   virtual bool NotifyProfileStrip(const ui::Notification& /*n*/) { return false; }
 };

@@ -78,6 +78,9 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
     case RouteAction::kLightPage:
       if ((device = services_.devices->Current()) && device->LightPage()) device->LightPage()->Notify(n);
       return;
+    case RouteAction::kDevicePage:
+      if ((device = services_.devices->Current())) device->NotifyPage(n);
+      return;
     case RouteAction::kSwallow:
       return;
   }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "devices/device_class_table.h"
+#include "devices/mouse_driver.h"
 #include "devices/ui/function_panels.h"
 #include "devices/ui/pad_picture.h"
 #include "lighting/light_effect_list.h"
@@ -44,12 +45,15 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
     box->addWidget(content_);
     SetUpProfileStrip();
     SetUpLightControl();
+    SetUpMouseSettings();
   } else {
     ShowLayoutMissing();
   }
   BindKeyButtons();
   driver_.SetPageSink(this);
 }
+
+CTessaroUSBDevicePage::~CTessaroUSBDevicePage() = default;
 
 void CTessaroUSBDevicePage::RegisterClasses() {
   lighting::RegisterLightPageControls();
@@ -105,6 +109,25 @@ void CTessaroUSBDevicePage::SetUpLightControl() {
   light_->SetLightStyle(row.deviceType);
   const auto effects = lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant);
   light_->FillEffects(effects.value_or(lighting::LightEffectList{}), kMaxBrightness, kMaxSpeed);
+}
+
+void CTessaroUSBDevicePage::SetUpMouseSettings() {
+  auto* mouse = dynamic_cast<MouseDriver*>(&driver_);
+  if (!mouse) return;
+  mouse_ = std::make_unique<MouseSettingsPage>(content_, *mouse);
+  ui::SetSelected(ui::FindControl(content_, QStringLiteral("mouse_device_seting_option_0")), true, false);
+}
+
+void CTessaroUSBDevicePage::ShowMouseState(const MousePageState& state) {
+  if (mouse_) mouse_->Show(state);
+}
+
+void CTessaroUSBDevicePage::NotifyPage(const tavlin::ui::Notification& n) {
+  if (mouse_) mouse_->Notify(n);
+}
+
+void CTessaroUSBDevicePage::SetDpiStageColour(int stage, std::uint32_t argb) {
+  if (mouse_) mouse_->SetStageColour(stage, argb);
 }
 
 size_t CTessaroUSBDevicePage::BindKeyButtons() {

@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/device_list.h"
 #include "devices/device_driver.h"
 #include "devices/device_page_sink.h"
+#include "devices/ui/mouse_settings_page.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_page_device.h"
 #include "profiles/ui/device_profile_ui.h"
@@ -34,6 +36,7 @@ class CTessaroUSBDevicePage : public QWidget,
   // A layout that is missing or cannot be read leaves a page that only says so.
   CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& driver, ui::CMpDevicePowerUI* power,
                         QWidget* parent = nullptr);
+  ~CTessaroUSBDevicePage() override;
   // The control classes the page layouts name; the page registers them before it loads its layout.
   static void RegisterClasses();
 
@@ -63,6 +66,7 @@ class CTessaroUSBDevicePage : public QWidget,
   void ShowPower(const PowerStatus& status) override;
   void ShowProfileName(const std::string& name) override;
   void ShowLightSettings(const profiles::LightInfoRecord& settings) override;
+  void ShowMouseState(const MousePageState& state) override;
 
   // lighting::LightPageDevice: the user's light changes go to the driver.
   lighting::LightWords LightSettings() const override;
@@ -95,12 +99,15 @@ class CTessaroUSBDevicePage : public QWidget,
   void RestoreLightMode() override {}
   lighting::CLightControlUI* LightPage() override { return light_; }
   bool NotifyProfileStrip(const tavlin::ui::Notification& n) override { return strip_ && strip_->Notify(n); }
+  void NotifyPage(const tavlin::ui::Notification& n) override;
+  void SetDpiStageColour(int stage, std::uint32_t argb) override;
 
  private:
   bool LoadLayout();
   void ShowLayoutMissing();
   void SetUpProfileStrip();
   void SetUpLightControl();
+  void SetUpMouseSettings();
 
   size_t classRow_;
   UsbDeviceDriver& driver_;
@@ -112,6 +119,7 @@ class CTessaroUSBDevicePage : public QWidget,
   QLabel* profileName_ = nullptr;
   lighting::CLightControlUI* light_ = nullptr;
   profiles::ui::CDeviceProfileUI* strip_ = nullptr;
+  std::unique_ptr<MouseSettingsPage> mouse_;  // the mouse's stages and settings; null on other products
   std::vector<std::string> usedMacros_;  // the identities behind the indices the strip holds
   std::vector<ui::CDeviceKeyButtonUI*> lightButtons_;
   std::vector<ui::CDeviceKeyButtonUI*> keyButtons_;
