@@ -7,6 +7,7 @@
 #include "devices/mouse_driver.h"
 #include "profiles/storage.h"
 #include "ui/controls.h"
+#include "ui/layout_loader.h"
 
 namespace tavlin::devices {
 namespace {
@@ -49,6 +50,8 @@ const std::array<MouseSettingsPage::Route, 12> MouseSettingsPage::kRoutes{{
 }};
 
 MouseSettingsPage::MouseSettingsPage(QWidget* root, MouseDriver& driver) : root_(root), driver_(driver) {
+  // The settings tabs and the report rates are groups of exclusive options.
+  ui::JoinOptionGroups(Control(QStringLiteral("device_system_panel")));
   for (int stage = 0; stage < kStages; ++stage)
     if (auto* edit = qobject_cast<QLineEdit*>(Stage("DPI_edit_", stage)))
       edit->setValidator(new QIntValidator(0, kLongestDpi, edit));
