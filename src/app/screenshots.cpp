@@ -1,5 +1,6 @@
 #include "app/screenshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -30,6 +31,40 @@ void Save(QWidget& window, const QString& folder, const QString& file) {
     std::printf("%s\n", qPrintable(path));
 }
 
+// Pages whose other tabs are worth a picture of their own: the page, the strip's tab button, the file.
+struct TabShot {
+  const char* page;
+  const char* tab;
+  const char* file;
+};
+constexpr TabShot kTabShots[] = {
+    {"mousedevice", "system_Op_tab", "mousedevice_settings.png"},
+    {"mousedevice", "cursor_Op_tab", "mousedevice_pointer.png"},
+};
+
+void Settle(int milliseconds) {
+  QEventLoop settle;
+  QTimer::singleShot(milliseconds, &settle, &QEventLoop::quit);
+  settle.exec();
+}
+
+void ClickTab(QWidget* page, const char* tab) {
+  if (auto* button = ui::FindControlAs<QAbstractButton>(page, QLatin1String(tab))) button->click();
+}
+
+// The page's other tabs, then back to the one it opened on.
+void SaveTabs(CMainWnd& window, QWidget* page, const QString& folder) {
+  bool moved = false;
+  for (const TabShot& shot : kTabShots) {
+    if (page->objectName() != QLatin1String(shot.page)) continue;
+    ClickTab(page, shot.tab);
+    Settle(200);
+    Save(window, folder, QLatin1String(shot.file));
+    moved = true;
+  }
+  if (moved) ClickTab(page, "deng_Op_tab");
+}
+
 // Each listed product's page in turn, named after the page ("mousepaddevice.png" ...).
 void SavePages(CMainWnd& window, const QString& folder) {
   auto* pages = qobject_cast<QStackedWidget*>(window.Find(QStringLiteral("device_switch")));
@@ -42,11 +77,9 @@ void SavePages(CMainWnd& window, const QString& folder) {
     const QString name = pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
     if (name.isEmpty() || taken.contains(name) || pages->currentIndex() == 0) break;
     taken << name;
-    // Let a few light ticks paint the page.
-    QEventLoop settle;
-    QTimer::singleShot(300, &settle, &QEventLoop::quit);
-    settle.exec();
+    Settle(300);  // a few light ticks paint the page
     Save(window, folder, name + QStringLiteral(".png"));
+    SaveTabs(window, pages->currentWidget(), folder);
   }
 }
 

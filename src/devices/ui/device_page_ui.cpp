@@ -8,6 +8,7 @@
 #include "devices/device_class_table.h"
 #include "devices/mouse_driver.h"
 #include "devices/ui/function_panels.h"
+#include "devices/ui/mouse_picture.h"
 #include "devices/ui/pad_picture.h"
 #include "lighting/light_effect_list.h"
 #include "profiles/storage.h"
@@ -60,6 +61,8 @@ void CTessaroUSBDevicePage::RegisterClasses() {
   profiles::ui::CDeviceProfileUI::RegisterClass();
   ui::RegisterControlClass(QStringLiteral("PadPicture"),
                            [](QWidget* parent) { return new PadPicture(parent); });
+  ui::RegisterControlClass(QStringLiteral("MousePicture"),
+                           [](QWidget* parent) { return new MousePicture(parent); });
 }
 
 bool CTessaroUSBDevicePage::LoadLayout() {
