@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "mouse_window.h"
+#include "ui/controls/device_key_button.h"
 #include "ui/scale.h"
 
 namespace tavlin::devices {
@@ -23,6 +24,9 @@ TEST(MousePicture, CarriesTheMousesKeysAndLights) {
   ASSERT_EQ(page->LightButtons().size(), 15u);
   std::vector<const QWidget*> buttons(page->KeyButtons().begin(), page->KeyButtons().end());
   buttons.insert(buttons.end(), page->LightButtons().begin(), page->LightButtons().end());
+  auto* logo = ui::FindControlAs<ui::CDeviceKeyButtonUI>(page, QStringLiteral("mouse_logo_light"));
+  ASSERT_NE(logo, nullptr);
+  buttons.push_back(logo);
   for (const QWidget* button : buttons) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->parentWidget(), picture);
@@ -35,6 +39,18 @@ TEST(MousePicture, CarriesTheMousesKeysAndLights) {
   }
   EXPECT_TRUE(picture->isVisible());
   EXPECT_TRUE(page->LightPage()->isVisible());  // beside the light page
+
+  // The logo shows the tail's light as the preview paints it.
+  const ui::CDeviceKeyButtonUI* tail = page->LightButtons()[14];
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        page->RepaintLights();
+        return tail->KeyColour() != qRgb(255, 255, 255) || tail->KeyBrightness() != 255;
+      },
+      MouseWindow::kWaitMs));
+  EXPECT_EQ(logo->KeyColour(), tail->KeyColour());
+  EXPECT_EQ(logo->KeyBrightness(), tail->KeyBrightness());
+  EXPECT_EQ(logo->IsLit(), tail->IsLit());
 }
 
 // Each of the mouse's panels fits: nothing squeezed below its own height or under the status bar.

@@ -136,6 +136,7 @@ void CTessaroUSBDevicePage::SetDpiStageColour(int stage, std::uint32_t argb) {
 size_t CTessaroUSBDevicePage::BindKeyButtons() {
   const DevicePageRow& row = kDevicePageTable.at(classRow_);
   lightButtons_.assign(row.lightCount, nullptr);
+  lightMirrors_.clear();
   keyButtons_.assign(row.keyCount, nullptr);
   auto* panel = content_ ? content_->findChild<ui::CSelectPanelUI*>() : nullptr;
   if (!panel) {
@@ -152,8 +153,12 @@ size_t CTessaroUSBDevicePage::BindKeyButtons() {
       const auto at = static_cast<size_t>(position);
       if (prefix == "key_" && at < keyButtons_.size()) keyButtons_[at] = button;
       if (prefix == "light_" && at < lightButtons_.size()) {
-        if (!lightButtons_[at]) ++bound;
-        lightButtons_[at] = button;
+        if (!lightButtons_[at]) {
+          ++bound;
+          lightButtons_[at] = button;
+        } else if (lightButtons_[at] != button) {
+          lightMirrors_.emplace_back(at, button);
+        }
         button->SetKeyLight(qRgb(255, 255, 255), 255, true);
       }
     }
@@ -175,13 +180,14 @@ bool CTessaroUSBDevicePage::ShowFunctionPanel(int mode) {
 
 void CTessaroUSBDevicePage::RepaintLights() {
   const auto& entries = driver_.lightState().entries;
-  for (size_t i = 0; i < lightButtons_.size(); ++i) {
-    if (!lightButtons_[i]) continue;
-    const lighting::LightEntry entry = entries.Get(i);
-    lightButtons_[i]->SetKeyLight(qRgb(entry.red, entry.green, entry.blue), entry.brightness,
-                                  entry.brightness > 0);
-    lightButtons_[i]->update();
-  }
+  const auto paint = [&entries](ui::CDeviceKeyButtonUI* button, size_t light) {
+    const lighting::LightEntry entry = entries.Get(light);
+    button->SetKeyLight(qRgb(entry.red, entry.green, entry.blue), entry.brightness, entry.brightness > 0);
+    button->update();
+  };
+  for (size_t i = 0; i < lightButtons_.size(); ++i)
+    if (lightButtons_[i]) paint(lightButtons_[i], i);
+  for (const auto& [light, button] : lightMirrors_) paint(button, light);
 }
 
 void CTessaroUSBDevicePage::ShowPower(const PowerStatus& status) {

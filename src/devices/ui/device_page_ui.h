@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/device_list.h"
@@ -46,7 +47,8 @@ class CTessaroUSBDevicePage : public QWidget,
 
   // Binds the buttons of the page's select panel: "light_N" (or a button whose user data says so) at
   // position N of the light buttons, "key_N" at position N of the key buttons; lists are sized by the
-  // product's light and key counts, positions beyond them ignored. Returns how many lights were bound.
+  // product's light and key counts, positions beyond them ignored. A further button of a light already
+  // bound (the mouse's logo) shows that light as well. Returns how many lights were bound.
   size_t BindKeyButtons();
   const std::vector<ui::CDeviceKeyButtonUI*>& LightButtons() const { return lightButtons_; }
   const std::vector<ui::CDeviceKeyButtonUI*>& KeyButtons() const { return keyButtons_; }
@@ -123,6 +125,7 @@ class CTessaroUSBDevicePage : public QWidget,
   std::vector<std::string> usedMacros_;  // the identities behind the indices the strip holds
   std::vector<ui::CDeviceKeyButtonUI*> lightButtons_;
   std::vector<ui::CDeviceKeyButtonUI*> keyButtons_;
+  std::vector<std::pair<size_t, ui::CDeviceKeyButtonUI*>> lightMirrors_;  // light number, its other button
 };
 
 // The product's name as the list and the page show it.

@@ -15,8 +15,16 @@ constexpr int kKeySize = 24;
 constexpr int kLightSize = 14;
 constexpr qreal kMargin = 8;
 
+constexpr int kLogoSize = 30;
+constexpr char kLogoName[] = "mouse_logo_light";
+
 QPointF At(const QRectF& area, PicturePlace place) {
   return {area.left() + area.width() * place.x, area.top() + area.height() * place.y};
+}
+
+void Place(QWidget* button, QPointF centre, int size) {
+  button->setFixedSize(size, size);
+  button->move(static_cast<int>(centre.x() - size / 2.0), static_cast<int>(centre.y() - size / 2.0));
 }
 
 // The body seen from above: narrow at the front, widest behind the middle, a round tail.
@@ -50,16 +58,18 @@ QRectF MousePicture::MouseRect() const {
 void MousePicture::PlaceButtons() {
   const QRectF area = MouseRect();
   for (auto* button : findChildren<ui::CDeviceKeyButtonUI*>(Qt::FindDirectChildrenOnly)) {
+    if (button->objectName() == QLatin1String(kLogoName)) {
+      Place(button, At(area, kMouseLogoPlace), kLogoSize);
+      continue;
+    }
     const auto name = profiles::SplitNumberedName(button->objectName().toStdString());
     if (!name) continue;
     const auto number = static_cast<std::size_t>(name->second);
     const bool key = name->first == "key_" && number < kMouseKeyPlaces.size();
     const bool light = name->first == "light_" && number < kMouseLightPlaces.size();
     if (!key && !light) continue;
-    const int size = key ? kKeySize : kLightSize;
-    const QPointF at = At(area, key ? kMouseKeyPlaces[number] : kMouseLightPlaces[number]);
-    button->setFixedSize(size, size);
-    button->move(static_cast<int>(at.x() - size / 2.0), static_cast<int>(at.y() - size / 2.0));
+    Place(button, At(area, key ? kMouseKeyPlaces[number] : kMouseLightPlaces[number]),
+          key ? kKeySize : kLightSize);
   }
 }
 

@@ -4,6 +4,7 @@
 // its layout places on it ("key_0".."key_10") where those keys are on the mouse, and the light buttons
 // ("light_0".."light_14") along its light strips: lights 0-6 down the left edge from the front, 13-7
 // down the right edge, 14 across the tail, so each pair across the mouse is one column of its effects.
+// The logo on the palm ("mouse_logo_light") shows the light its user data names.
 
 #include <QPointF>
 #include <QRectF>

@@ -36,4 +36,7 @@ inline constexpr std::array<PicturePlace, 15> kMouseLightPlaces{{
     {0.50, 0.93},
 }};
 
+// The logo on the palm.
+inline constexpr PicturePlace kMouseLogoPlace{0.50, 0.61};
+
 }  // namespace tavlin::devices
