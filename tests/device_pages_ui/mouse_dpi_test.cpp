@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSlider>
 
 #include "devices/mouse_driver.h"
@@ -66,6 +67,13 @@ TEST_F(MouseDpi, MovingAStagesSliderWritesItsStepsAndShowsItsDpi) {
   ASSERT_TRUE(WaitForBlock([&](const auto& block) { return StageSteps(block, 2) == steps; }));
   EXPECT_EQ(edit->text(), QString::number(StepToDpi(mouse->sensorLimits(), steps)));
   EXPECT_EQ(ProfileDevice()["DPIStages"]["StageDPIs"][2]["StageDPIX"].asInt(), steps);
+  // The block carries the size of the screen the page is on.
+  const QScreen* screen = page->screen();
+  ASSERT_NE(screen, nullptr);
+  const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+  const std::vector<uint8_t> block = window.Block();
+  EXPECT_EQ(block[mouse_byte::kScreenWidth] | block[mouse_byte::kScreenWidth + 1] << 8, pixels.width());
+  EXPECT_EQ(block[mouse_byte::kScreenHeight] | block[mouse_byte::kScreenHeight + 1] << 8, pixels.height());
 }
 
 TEST_F(MouseDpi, ATypedDpiBecomesTheStepThatShowsIt) {

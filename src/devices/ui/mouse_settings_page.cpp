@@ -1,7 +1,9 @@
 #include "devices/ui/mouse_settings_page.h"
 
+#include <QGuiApplication>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStyle>
 
 #include "devices/mouse_driver.h"
@@ -67,16 +69,23 @@ bool MouseSettingsPage::Notify(const ui::Notification& n) {
   const auto numbered = profiles::SplitNumberedName(n.name.toStdString());
   for (const Route& route : kRoutes) {
     if (n.type != Latin(route.type)) continue;
-    if (route.family && numbered && numbered->first == route.name) {
-      if (!showing_) (this->*route.handler)(numbered->second, n);
-      return true;
+    const bool member = route.family ? numbered && numbered->first == route.name : n.name == Latin(route.name);
+    if (!member) continue;
+    if (!showing_) {
+      TakeScreenSize();
+      (this->*route.handler)(route.family ? numbered->second : 0, n);
     }
-    if (!route.family && n.name == Latin(route.name)) {
-      if (!showing_) (this->*route.handler)(0, n);
-      return true;
-    }
+    return true;
   }
   return false;
+}
+
+// The mouse is told the size of the screen it moves on with every settings block.
+void MouseSettingsPage::TakeScreenSize() {
+  const QScreen* screen = root_->screen() ? root_->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+  driver_.SetScreenSize(pixels.width(), pixels.height());
 }
 
 // ---- showing ------------------------------------------------------------------------------------
@@ -164,6 +173,7 @@ void MouseSettingsPage::OnReportRate(int index, const ui::Notification& n) {
 
 void MouseSettingsPage::SetStageColour(int stage, quint32 argb) {
   if (stage < 0) return;
+  TakeScreenSize();
   driver_.SetStageColour(static_cast<std::size_t>(stage), static_cast<uint8_t>(argb >> 16),
                          static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb));
   Refresh();

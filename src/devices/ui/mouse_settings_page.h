@@ -53,6 +53,7 @@ class MouseSettingsPage {
   void ShowReportRate(const MousePageState& state);
   void ShowPointer(const MousePageState& state);
   void ShowEditRanges(const MousePageState& state);
+  void TakeScreenSize();
   // The driver's state again, after an edit.
   void Refresh();
   // The pointer settings as the controls hold them go to the profile.
