@@ -36,6 +36,9 @@ class ShellDevice {
   virtual void SetDpiStageColour(int /*stage*/, std::uint32_t /*argb*/) {}
   // The key assignment page of the device's page; null when it has none.
   virtual macros::CKeySetControlUI* KeySetPage() { return nullptr; }
+  // A notification of the device page's own controls (DPI stages, report rate ...); pages
+  // without such controls ignore it.
+  virtual void NotifyPage(const ui::Notification& /*n*/) {}
   // The page's profile strip takes its own controls' notifications first; true when it did.
   virtual bool NotifyProfileStrip(const ui::Notification& /*n*/) { return false; }
 };

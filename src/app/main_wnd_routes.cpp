@@ -82,6 +82,9 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
     case RouteAction::kKeySetPage:
       if ((device = services_.devices->Current()) && device->KeySetPage()) device->KeySetPage()->Notify(n);
       return;
+    case RouteAction::kDevicePage:
+      if ((device = services_.devices->Current())) device->NotifyPage(n);
+      return;
     case RouteAction::kSwallow:
       return;
   }

@@ -29,6 +29,7 @@ enum class RouteAction {
   kPickDpiColour,
   kLightPage,   // the current device's light page handles it
   kKeySetPage,  // the current device's key assignment page handles it
+  kDevicePage,  // the current device's page handles it
   kSwallow,     // ends the notification: not passed on
 };
 
@@ -46,7 +47,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 63> kRoutes{{
+inline constexpr std::array<Route, 75> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -67,9 +68,20 @@ inline constexpr std::array<Route, 63> kRoutes{{
     {"selectchanged", "deng_FXL_check", NameMatch::kNoCase, RouteAction::kLightPage},
     {"selectchanged", "deng_FXR_check", NameMatch::kNoCase, RouteAction::kLightPage},
     {"selectchanged", "deng_7color_check", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"selectchanged", "DPI_enable_check_", NameMatch::kPrefix, RouteAction::kDevicePage},
+    {"selectchanged", "DPI_select_check_", NameMatch::kPrefix, RouteAction::kDevicePage},
+    {"selectchanged", "polling_rate_option_", NameMatch::kPrefix, RouteAction::kDevicePage},
+    {"selectchanged", "mouse_device_seting_option_", NameMatch::kPrefix, RouteAction::kDevicePage},
+    {"selectchanged", "pointer_precision_check", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"selectchanged", "scrolls_page_check", NameMatch::kNoCase, RouteAction::kDevicePage},
     {"valuechanged", "deng_light_slider", NameMatch::kNoCase, RouteAction::kLightPage},
     {"valuechanged", "deng_speed_slider", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"valuechanged", "DPI_slider_", NameMatch::kPrefix, RouteAction::kDevicePage},
+    {"valuechanged", "pointer_speed_slider", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"valuechanged", "scroll_speed_slider", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"valuechanged", "double_click_slider", NameMatch::kNoCase, RouteAction::kDevicePage},
     {"movevaluechanged", "kelto_DPI_slider_", NameMatch::kPrefix, RouteAction::kDpiSliderToEdit},
+    {"movevaluechanged", "DPI_slider_", NameMatch::kPrefix, RouteAction::kDevicePage},
     {"movevaluechanged", "deng_light_slider", NameMatch::kNoCase, RouteAction::kLightPage},
     {"movevaluechanged", "deng_speed_slider", NameMatch::kNoCase, RouteAction::kLightPage},
     {"itemselect", "device_profile_combo", NameMatch::kNoCase, RouteAction::kChooseProfileLater},
@@ -77,6 +89,7 @@ inline constexpr std::array<Route, 63> kRoutes{{
     {"itemselect", "light_combo_custommodeSelect", NameMatch::kNoCase, RouteAction::kLightPage},
     {"itemselect", "light_combo_ZZCCmodeSelect", NameMatch::kNoCase, RouteAction::kLightPage},
     {"killfocus", "kelto_DPI_edit_", NameMatch::kPrefix, RouteAction::kClampDpiEdit},
+    {"killfocus", "DPI_edit_", NameMatch::kPrefix, RouteAction::kDevicePage},
     {"killfocus", "deng_edit_R", NameMatch::kNoCase, RouteAction::kLightPage},
     {"killfocus", "deng_edit_G", NameMatch::kNoCase, RouteAction::kLightPage},
     {"killfocus", "deng_edit_B", NameMatch::kNoCase, RouteAction::kLightPage},

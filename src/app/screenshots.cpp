@@ -42,6 +42,38 @@ void SaveMouseKeys(QWidget& window, QWidget* page, const QString& folder) {
   QApplication::processEvents();
   Save(window, folder, QStringLiteral("mousedevice_keys.png"));
   keys->HideKeyLayout();
+// Pages whose other tabs are worth a picture of their own: the page, the strip's tab button, the file.
+struct TabShot {
+  const char* page;
+  const char* tab;
+  const char* file;
+};
+constexpr TabShot kTabShots[] = {
+    {"mousedevice", "system_Op_tab", "mousedevice_settings.png"},
+    {"mousedevice", "cursor_Op_tab", "mousedevice_pointer.png"},
+};
+
+void Settle(int milliseconds) {
+  QEventLoop settle;
+  QTimer::singleShot(milliseconds, &settle, &QEventLoop::quit);
+  settle.exec();
+}
+
+void ClickTab(QWidget* page, const char* tab) {
+  if (auto* button = ui::FindControlAs<QAbstractButton>(page, QLatin1String(tab))) button->click();
+}
+
+// The page's other tabs, then back to the one it opened on.
+void SaveTabs(CMainWnd& window, QWidget* page, const QString& folder) {
+  bool moved = false;
+  for (const TabShot& shot : kTabShots) {
+    if (page->objectName() != QLatin1String(shot.page)) continue;
+    ClickTab(page, shot.tab);
+    Settle(200);
+    Save(window, folder, QLatin1String(shot.file));
+    moved = true;
+  }
+  if (moved) ClickTab(page, "deng_Op_tab");
 }
 
 // Each listed product's page in turn, named after the page ("mousepaddevice.png" ...).
@@ -56,12 +88,10 @@ void SavePages(CMainWnd& window, const QString& folder) {
     const QString name = pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
     if (name.isEmpty() || taken.contains(name) || pages->currentIndex() == 0) break;
     taken << name;
-    // Let a few light ticks paint the page.
-    QEventLoop settle;
-    QTimer::singleShot(300, &settle, &QEventLoop::quit);
-    settle.exec();
+    Settle(300);  // a few light ticks paint the page
     Save(window, folder, name + QStringLiteral(".png"));
     if (name == QLatin1String("mousedevice")) SaveMouseKeys(window, pages->currentWidget(), folder);
+    SaveTabs(window, pages->currentWidget(), folder);
   }
 }
 

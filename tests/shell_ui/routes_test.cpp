@@ -40,6 +40,13 @@ TEST(RouteTable, PicksTheRouteByTypeAndName) {
       {"movevaluechanged", "kelto_DPI_slider_4", RouteAction::kDpiSliderToEdit, 4},
       {"valuechanged", "kelto_DPI_slider_4", std::nullopt, 0},
       {"windowsize", "root", RouteAction::kFitOnFirstSize, 0},
+      {"valuechanged", "DPI_slider_2", RouteAction::kDevicePage, 2},
+      {"movevaluechanged", "DPI_slider_3", RouteAction::kDevicePage, 3},
+      {"killfocus", "DPI_edit_0", RouteAction::kDevicePage, 0},
+      {"selectchanged", "DPI_enable_check_4", RouteAction::kDevicePage, 4},
+      {"selectchanged", "polling_rate_option_1", RouteAction::kDevicePage, 1},
+      {"selectchanged", "mouse_device_seting_option_1", RouteAction::kDevicePage, 1},
+      {"valuechanged", "double_click_slider", RouteAction::kDevicePage, 0},
       {"click_wpedit", "anything", RouteAction::kSwallow, 0},
   };
   for (const Case& c : cases) {

@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "devices/device_class_table.h"
+#include "devices/mouse_driver.h"
 #include "devices/ui/function_panels.h"
+#include "devices/ui/mouse_picture.h"
 #include "devices/ui/pad_picture.h"
 #include "lighting/light_effect_list.h"
 #include "macros/ui/key_set_control.h"
@@ -46,6 +48,7 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
     SetUpProfileStrip();
     SetUpLightControl();
     SetUpKeySetPage();
+    SetUpMouseSettings();
   } else {
     ShowLayoutMissing();
   }
@@ -53,12 +56,16 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
   driver_.SetPageSink(this);
 }
 
+CTessaroUSBDevicePage::~CTessaroUSBDevicePage() = default;
+
 void CTessaroUSBDevicePage::RegisterClasses() {
   lighting::RegisterLightPageControls();
   profiles::ui::CDeviceProfileUI::RegisterClass();
   macros::RegisterKeySetPage();
   ui::RegisterControlClass(QStringLiteral("PadPicture"),
                            [](QWidget* parent) { return new PadPicture(parent); });
+  ui::RegisterControlClass(QStringLiteral("MousePicture"),
+                           [](QWidget* parent) { return new MousePicture(parent); });
 }
 
 bool CTessaroUSBDevicePage::LoadLayout() {
@@ -116,9 +123,29 @@ void CTessaroUSBDevicePage::SetUpKeySetPage() {
   if (keySet_) keySet_->SetDeviceType(kDeviceClassTable.at(classRow_).deviceType);
 }
 
+void CTessaroUSBDevicePage::SetUpMouseSettings() {
+  auto* mouse = dynamic_cast<MouseDriver*>(&driver_);
+  if (!mouse) return;
+  mouse_ = std::make_unique<MouseSettingsPage>(content_, *mouse);
+  ui::SetSelected(ui::FindControl(content_, QStringLiteral("mouse_device_seting_option_0")), true, false);
+}
+
+void CTessaroUSBDevicePage::ShowMouseState(const MousePageState& state) {
+  if (mouse_) mouse_->Show(state);
+}
+
+void CTessaroUSBDevicePage::NotifyPage(const tavlin::ui::Notification& n) {
+  if (mouse_) mouse_->Notify(n);
+}
+
+void CTessaroUSBDevicePage::SetDpiStageColour(int stage, std::uint32_t argb) {
+  if (mouse_) mouse_->SetStageColour(stage, argb);
+}
+
 size_t CTessaroUSBDevicePage::BindKeyButtons() {
   const DevicePageRow& row = kDevicePageTable.at(classRow_);
   lightButtons_.assign(row.lightCount, nullptr);
+  lightMirrors_.clear();
   keyButtons_.assign(row.keyCount, nullptr);
   auto* panel = content_ ? content_->findChild<ui::CSelectPanelUI*>() : nullptr;
   if (!panel) {
@@ -135,8 +162,12 @@ size_t CTessaroUSBDevicePage::BindKeyButtons() {
       const auto at = static_cast<size_t>(position);
       if (prefix == "key_" && at < keyButtons_.size()) keyButtons_[at] = button;
       if (prefix == "light_" && at < lightButtons_.size()) {
-        if (!lightButtons_[at]) ++bound;
-        lightButtons_[at] = button;
+        if (!lightButtons_[at]) {
+          ++bound;
+          lightButtons_[at] = button;
+        } else if (lightButtons_[at] != button) {
+          lightMirrors_.emplace_back(at, button);
+        }
         button->SetKeyLight(qRgb(255, 255, 255), 255, true);
       }
     }
@@ -158,13 +189,14 @@ bool CTessaroUSBDevicePage::ShowFunctionPanel(int mode) {
 
 void CTessaroUSBDevicePage::RepaintLights() {
   const auto& entries = driver_.lightState().entries;
-  for (size_t i = 0; i < lightButtons_.size(); ++i) {
-    if (!lightButtons_[i]) continue;
-    const lighting::LightEntry entry = entries.Get(i);
-    lightButtons_[i]->SetKeyLight(qRgb(entry.red, entry.green, entry.blue), entry.brightness,
-                                  entry.brightness > 0);
-    lightButtons_[i]->update();
-  }
+  const auto paint = [&entries](ui::CDeviceKeyButtonUI* button, size_t light) {
+    const lighting::LightEntry entry = entries.Get(light);
+    button->SetKeyLight(qRgb(entry.red, entry.green, entry.blue), entry.brightness, entry.brightness > 0);
+    button->update();
+  };
+  for (size_t i = 0; i < lightButtons_.size(); ++i)
+    if (lightButtons_[i]) paint(lightButtons_[i], i);
+  for (const auto& [light, button] : lightMirrors_) paint(button, light);
 }
 
 void CTessaroUSBDevicePage::ShowPower(const PowerStatus& status) {

@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QWidget>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/device_list.h"
 #include "devices/device_driver.h"
 #include "devices/device_page_sink.h"
+#include "devices/ui/mouse_settings_page.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_page_device.h"
 #include "macros/ui/key_set_control.h"
@@ -35,6 +38,7 @@ class CTessaroUSBDevicePage : public QWidget,
   // A layout that is missing or cannot be read leaves a page that only says so.
   CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& driver, ui::CMpDevicePowerUI* power,
                         QWidget* parent = nullptr);
+  ~CTessaroUSBDevicePage() override;
   // The control classes the page layouts name; the page registers them before it loads its layout.
   static void RegisterClasses();
 
@@ -44,7 +48,8 @@ class CTessaroUSBDevicePage : public QWidget,
 
   // Binds the buttons of the page's select panel: "light_N" (or a button whose user data says so) at
   // position N of the light buttons, "key_N" at position N of the key buttons; lists are sized by the
-  // product's light and key counts, positions beyond them ignored. Returns how many lights were bound.
+  // product's light and key counts, positions beyond them ignored. A further button of a light already
+  // bound (the mouse's logo) shows that light as well. Returns how many lights were bound.
   size_t BindKeyButtons();
   const std::vector<ui::CDeviceKeyButtonUI*>& LightButtons() const { return lightButtons_; }
   const std::vector<ui::CDeviceKeyButtonUI*>& KeyButtons() const { return keyButtons_; }
@@ -64,6 +69,7 @@ class CTessaroUSBDevicePage : public QWidget,
   void ShowPower(const PowerStatus& status) override;
   void ShowProfileName(const std::string& name) override;
   void ShowLightSettings(const profiles::LightInfoRecord& settings) override;
+  void ShowMouseState(const MousePageState& state) override;
 
   // lighting::LightPageDevice: the user's light changes go to the driver.
   lighting::LightWords LightSettings() const override;
@@ -97,6 +103,8 @@ class CTessaroUSBDevicePage : public QWidget,
   lighting::CLightControlUI* LightPage() override { return light_; }
   macros::CKeySetControlUI* KeySetPage() override { return keySet_; }
   bool NotifyProfileStrip(const tavlin::ui::Notification& n) override { return strip_ && strip_->Notify(n); }
+  void NotifyPage(const tavlin::ui::Notification& n) override;
+  void SetDpiStageColour(int stage, std::uint32_t argb) override;
 
  private:
   bool LoadLayout();
@@ -104,6 +112,7 @@ class CTessaroUSBDevicePage : public QWidget,
   void SetUpProfileStrip();
   void SetUpLightControl();
   void SetUpKeySetPage();
+  void SetUpMouseSettings();
 
   size_t classRow_;
   UsbDeviceDriver& driver_;
@@ -116,9 +125,11 @@ class CTessaroUSBDevicePage : public QWidget,
   lighting::CLightControlUI* light_ = nullptr;
   macros::CKeySetControlUI* keySet_ = nullptr;
   profiles::ui::CDeviceProfileUI* strip_ = nullptr;
+  std::unique_ptr<MouseSettingsPage> mouse_;  // the mouse's stages and settings; null on other products
   std::vector<std::string> usedMacros_;  // the identities behind the indices the strip holds
   std::vector<ui::CDeviceKeyButtonUI*> lightButtons_;
   std::vector<ui::CDeviceKeyButtonUI*> keyButtons_;
+  std::vector<std::pair<size_t, ui::CDeviceKeyButtonUI*>> lightMirrors_;  // light number, its other button
 };
 
 // The product's name as the list and the page show it.
