@@ -42,6 +42,8 @@ void SaveMouseKeys(QWidget& window, QWidget* page, const QString& folder) {
   QApplication::processEvents();
   Save(window, folder, QStringLiteral("mousedevice_keys.png"));
   keys->HideKeyLayout();
+}
+
 // Pages whose other tabs are worth a picture of their own: the page, the strip's tab button, the file.
 struct TabShot {
   const char* page;
