@@ -47,7 +47,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 75> kRoutes{{
+inline constexpr std::array<Route, 76> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -59,6 +59,7 @@ inline constexpr std::array<Route, 75> kRoutes{{
     {"click", "color_option_", NameMatch::kPrefix, RouteAction::kLightPage},
     {"click", "windowdeviceset_", NameMatch::kPrefix, RouteAction::kDesktopSettings},
     {"click", "DPI_color_option_", NameMatch::kPrefix, RouteAction::kPickDpiColour},
+    {"click", "key_", NameMatch::kPrefix, RouteAction::kDevicePage},
     {"click", "default_btn", NameMatch::kNoCase, RouteAction::kResetDeviceToDefaults},
     {"click", "profile_fun_spread_btn", NameMatch::kExact, RouteAction::kToggleProfileExpanded},
     {"click", "custom_bright_color_btn", NameMatch::kNoCase, RouteAction::kLightPage},

@@ -138,6 +138,9 @@ class MouseDriver : public ReceiverProductDriver {
   MouseEdit SetStageColour(std::size_t stage, uint8_t red, uint8_t green, uint8_t blue);
   // A rate index outside 0-4 selects 0.
   MouseEdit SetReportRate(int index);
+  // The current assignment of the key at `key` of the profile's key list, saved with the profile; the
+  // mouse gets it with the next key-table write. False, nothing changed, for a key the list lacks.
+  bool SetKeyAssignment(std::size_t key, uint8_t type, uint8_t code, uint8_t param);
   // Pointer, wheel and double-click settings: kept in the profile only.
   void SetPointerSettings(uint16_t mouseSpeed, uint16_t pointerPrecision, uint16_t wheelScrollLines,
                           uint16_t doubleClickTime);

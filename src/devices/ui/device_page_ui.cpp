@@ -10,7 +10,10 @@
 #include "devices/ui/function_panels.h"
 #include "devices/ui/mouse_picture.h"
 #include "devices/ui/pad_picture.h"
+#include "hid/device_status.h"
 #include "lighting/light_effect_list.h"
+#include "macros/key_label.h"
+#include "macros/macro_list.h"
 #include "macros/ui/key_set_control.h"
 #include "profiles/storage.h"
 #include "ui/control_factory.h"
@@ -120,7 +123,70 @@ void CTessaroUSBDevicePage::SetUpLightControl() {
 // The device wires what the page hands out (SetHandlers) and feeds it key records and macro names.
 void CTessaroUSBDevicePage::SetUpKeySetPage() {
   keySet_ = ui::FindControlAs<macros::CKeySetControlUI>(content_, QStringLiteral("KeySetControlItem"));
-  if (keySet_) keySet_->SetDeviceType(kDeviceClassTable.at(classRow_).deviceType);
+  if (!keySet_) return;
+  keySet_->SetDeviceType(kDeviceClassTable.at(classRow_).deviceType);
+  if (!Mouse()) return;
+  keySet_->SetHandlers({[this](const macros::KeyRecord& record) { ApplyKeyRecord(record); },
+                        [this] { WriteKeysToDevice(); }});
+  keySet_->HideKeyLayout();
+}
+
+MouseDriver* CTessaroUSBDevicePage::Mouse() { return dynamic_cast<MouseDriver*>(&driver_); }
+
+void CTessaroUSBDevicePage::LoadMacroNames() {
+  const std::string_view folderName = kDeviceClassTable.at(classRow_).folderName;
+  macroNames_.clear();
+  for (const std::string& name : macros::MacroList::Load(profiles::ProductFolder(folderName)).Names())
+    macroNames_.push_back(QString::fromStdString(name));
+}
+
+void CTessaroUSBDevicePage::SelectKey(std::size_t key) {
+  MouseDriver* mouse = Mouse();
+  if (!mouse || !keySet_ || key >= mouse->keyList().size()) return;
+  selectedKey_ = key;
+  for (std::size_t i = 0; i < keyButtons_.size(); ++i)
+    if (keyButtons_[i]) keyButtons_[i]->SetSelected(i == key);
+  LoadMacroNames();
+  keySet_->SetMacroNames(macroNames_);
+  const profiles::KeyListEntry& entry = mouse->keyList()[key];
+  keySet_->SetKeyRecords(macros::CurrentRecord(entry), macros::DefaultRecord(entry));
+  if (auto* panel = content_->findChild<ui::CSelectPanelUI*>()) panel->update();
+}
+
+void CTessaroUSBDevicePage::ApplyKeyRecord(const macros::KeyRecord& record) {
+  MouseDriver* mouse = Mouse();
+  if (!mouse || !selectedKey_) return;
+  const std::size_t key = *selectedKey_;
+  if (!mouse->SetKeyAssignment(key, record.type, record.code, record.param)) return;
+  LabelKey(key, mouse->keyList()[key]);
+}
+
+// The macros the keys use go first: the key table refers to them by their place in the mouse's memory.
+void CTessaroUSBDevicePage::WriteKeysToDevice() {
+  if (!Mouse()) return;
+  driver_.UploadMacros(driver_.CollectUsedMacros());
+  const int status = driver_.WriteProfileKeyAssignments(0);
+  if (status != kStatusSuccess) qCWarning(lcDevicePage) << "the key table could not be written:" << status;
+  driver_.SaveProfile();
+}
+
+void CTessaroUSBDevicePage::ShowKeys(const std::vector<profiles::KeyListEntry>& keys) {
+  LoadMacroNames();
+  if (keySet_) keySet_->SetMacroNames(macroNames_);
+  for (std::size_t key = 0; key < keys.size(); ++key) LabelKey(key, keys[key]);
+  selectedKey_.reset();
+  for (auto* button : keyButtons_)
+    if (button) button->SetSelected(false);
+  if (keySet_) keySet_->HideKeyLayout();
+}
+
+void CTessaroUSBDevicePage::LabelKey(std::size_t key, const profiles::KeyListEntry& entry) {
+  if (key >= keyButtons_.size() || !keyButtons_[key]) return;
+  ui::CDeviceKeyButtonUI* button = keyButtons_[key];
+  const macros::KeyRecord current = macros::CurrentRecord(entry);
+  const QString text = macros::LabelText(macros::AssignmentLabel(current, true, macroNames_.size()), macroNames_);
+  if (!text.isNull()) button->setText(text);
+  button->SetKeysetImageHidden(macros::SameAssignment(current, macros::DefaultRecord(entry)));
 }
 
 void CTessaroUSBDevicePage::SetUpMouseSettings() {
@@ -132,9 +198,18 @@ void CTessaroUSBDevicePage::SetUpMouseSettings() {
 
 void CTessaroUSBDevicePage::ShowMouseState(const MousePageState& state) {
   if (mouse_) mouse_->Show(state);
+  ShowKeys(state.keys);
 }
 
 void CTessaroUSBDevicePage::NotifyPage(const tavlin::ui::Notification& n) {
+  if (n.type == QLatin1String("click")) {
+    const auto numbered = profiles::SplitNumberedName(n.name.toStdString());
+    if (numbered && numbered->first == "key_") {
+      const auto key = static_cast<std::size_t>(numbered->second);
+      if (key < keyButtons_.size() && keyButtons_[key] && static_cast<QWidget*>(keyButtons_[key]) == n.sender.data()) SelectKey(key);
+      return;
+    }
+  }
   if (mouse_) mouse_->Notify(n);
 }
 

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "ui/controls/device_power.h"
 
 namespace tavlin::devices {
+
+class MouseDriver;
 
 class CTessaroUSBDevicePage : public QWidget,
                               public DevicePageSink,
@@ -113,6 +116,16 @@ class CTessaroUSBDevicePage : public QWidget,
   void SetUpLightControl();
   void SetUpKeySetPage();
   void SetUpMouseSettings();
+  // The mouse's keys: a key button chosen on the picture, the key page's changes and its write.
+  MouseDriver* Mouse();
+  void SelectKey(std::size_t key);
+  void ApplyKeyRecord(const macros::KeyRecord& record);
+  void WriteKeysToDevice();
+  // The key buttons show what their keys do; no key stays selected.
+  void ShowKeys(const std::vector<profiles::KeyListEntry>& keys);
+  void LabelKey(std::size_t key, const profiles::KeyListEntry& entry);
+  // The names of the macros of the product folder, read afresh: the macro page may have changed them.
+  void LoadMacroNames();
 
   size_t classRow_;
   UsbDeviceDriver& driver_;
@@ -126,6 +139,8 @@ class CTessaroUSBDevicePage : public QWidget,
   macros::CKeySetControlUI* keySet_ = nullptr;
   profiles::ui::CDeviceProfileUI* strip_ = nullptr;
   std::unique_ptr<MouseSettingsPage> mouse_;  // the mouse's stages and settings; null on other products
+  std::vector<QString> macroNames_;
+  std::optional<std::size_t> selectedKey_;  // the key the key page shows
   std::vector<std::string> usedMacros_;  // the identities behind the indices the strip holds
   std::vector<ui::CDeviceKeyButtonUI*> lightButtons_;
   std::vector<ui::CDeviceKeyButtonUI*> keyButtons_;
