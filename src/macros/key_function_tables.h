@@ -106,7 +106,7 @@ std::span<const AssignmentRow> FunctionTable(KeyFunction function);
 inline constexpr int kModifierOptionCount = 5;
 constexpr int ModifierOptionOfRow(int row) { return (row + 1) % 5 + (row + 1) / 5; }
 constexpr uint8_t ModifierBitOfOption(int option) {
-  return option >= 1 && option <= 4 ? static_cast<uint8_t>(1u << (option - 1)) : 0;
+  return option >= 1 && option <= 4 ? static_cast<uint8_t>(1u << (option - 1)) : uint8_t{0};
 }
 
 }  // namespace tavlin::macros
