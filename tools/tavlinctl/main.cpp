@@ -18,6 +18,8 @@ constexpr const char* kUsage =
     "  read-config PRODUCT OFFSET LENGTH  read the settings area\n"
     "  write-config PRODUCT OFFSET HEX..  write bytes to the settings area\n"
     "  key-table PRODUCT                  read the key table\n"
+    "  apply PRODUCT PROFILE_FILE         put a stored profile and the macros beside it on the mouse or\n"
+    "        [--screen WIDTHxHEIGHT]      the pad, as switching to it does (the keyboard: not yet)\n"
     "PRODUCT is keyboard, mouse, pad or headset.\n"
     "Exit status: 0 done; 1 an operation on a device failed (the product not connected, out of reach or\n"
     "refusing, or the macros of an applied profile too large for it); 2 bad usage or input (unknown\n"
