@@ -126,6 +126,10 @@ class MouseDriver : public ReceiverProductDriver {
   // The profile's assignments; only page 0 exists (-201, nothing sent, otherwise).
   int WriteProfileKeyAssignments(int page) override;
   int UploadMacros(const std::vector<std::string>& macros) override;
+  // Writes the shooting-assist image of the four gun sequences of the product folder (BeginConfig, 0x17,
+  // EndConfig). The session's status (ConfigSession::Close); 0, nothing sent, when the image cannot be
+  // built.
+  int UploadShootData();
 
   // ---- page edits (each saves the profile; the stage and report-rate edits also write the block) --
   void SetScreenSize(int width, int height) { screen_ = {width, height}; }

@@ -7,6 +7,7 @@
 #include "devices/mouse_driver.h"
 #include "hid/device_status.h"
 #include "hid/generic_commands.h"
+#include "macros/shoot_image.h"
 #include "profiles/storage.h"
 
 namespace tavlin::devices {
@@ -111,6 +112,24 @@ int MouseDriver::UploadMacros(const std::vector<std::string>& macros) {
     session.Close();
   }
   return options_.macros->UploadMacros(macros, MacroView());
+}
+
+// ---- shooting assist -----------------------------------------------------------------------------------
+
+int MouseDriver::UploadShootData() {
+  if (!connected()) return kStatusNotExchanged;
+  {
+    ConfigSession info(connection(), Gate::FirstCommand);
+    info.Run([this] { return ReadDeviceInformation(); });
+    info.Close();
+  }
+  const std::optional<std::vector<uint8_t>> image =
+      macros::BuildShootImage(MacroView().productFolder, profiles::DefaultDataFolder());
+  if (!image) return kStatusNotExchanged;
+  ConfigSession session(connection(), Gate::EveryCommand);
+  session.Open();
+  session.Run([this, &image] { return hid::WriteShootData(connection(), *image); });
+  return session.Close();
 }
 
 // ---- settings block ------------------------------------------------------------------------------------
