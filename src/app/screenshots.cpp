@@ -32,12 +32,15 @@ void Save(QWidget& window, const QString& folder, const QString& file) {
     std::printf("%s\n", qPrintable(path));
 }
 
-// The mouse's keys tab with a key chosen: its first button set to wheel down, 3 steps.
+// The mouse's keys tab with a key chosen: its left button being set to wheel down, 3 steps.
 void SaveMouseKeys(QWidget& window, QWidget* page, const QString& folder) {
   auto* tab = qobject_cast<QAbstractButton*>(ui::FindControl(page, QStringLiteral("key_Op_tab")));
   auto* keys = ui::FindControlAs<macros::CKeySetControlUI>(page, QStringLiteral("KeySetControlItem"));
   if (!tab || !keys) return;
   tab->click();
+  // The user picks the left button on the picture and is turning it into wheel down.
+  if (auto* left = qobject_cast<QAbstractButton*>(ui::FindControl(page, QStringLiteral("key_0")))) left->click();
+  QApplication::processEvents();
   keys->SetKeyRecords({0, 0x12, 0x23, 0xFD, 0}, {0, 0x10, 0x01, 0, 0});
   QApplication::processEvents();
   Save(window, folder, QStringLiteral("mousedevice_keys.png"));

@@ -93,6 +93,9 @@ TEST_F(MouseKeys, AKeyAssignedOnTheKeyPageReachesTheMouseTheProfileAndItsLabel) 
 
   Click("key_1");
   EXPECT_TRUE(ui::IsVisible(Control("keyset_layout")));
+  // The page names the key being set; the key's tooltip tells its name and what it does.
+  EXPECT_EQ(ui::Text(Control("keyset_key_name")), QStringLiteral("Right button"));
+  EXPECT_EQ(Control("key_1")->toolTip(), QStringLiteral("Right button: ") + rightLabel);
   EXPECT_EQ(keys->Current().Triple(), profiles::PackAssignment(0x10, 0x02, 0x00));
   EXPECT_EQ(keys->Default().Triple(), profiles::PackAssignment(0x10, 0x02, 0x00));
 

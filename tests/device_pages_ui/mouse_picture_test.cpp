@@ -11,7 +11,8 @@
 namespace tavlin::devices {
 namespace {
 
-constexpr int kBaseHeight = 640;  // the main window at 1x scale
+constexpr int kBaseWidth = 1000;  // the main window at 1x scale
+constexpr int kBaseHeight = 640;
 
 TEST(MousePicture, CarriesTheMousesKeysAndLights) {
   MouseWindow window;
@@ -53,7 +54,8 @@ TEST(MousePicture, CarriesTheMousesKeysAndLights) {
   EXPECT_EQ(logo->IsLit(), tail->IsLit());
 }
 
-// Each of the mouse's panels fits: nothing squeezed below its own height or under the status bar.
+// The window keeps its own size with the mouse's page in it, and each of the mouse's panels fits: nothing
+// squeezed below its own height or under the status bar.
 TEST(MousePicture, ThePanelsFitTheWindowAtItsBaseSize) {
   MouseWindow window;
   CTessaroUSBDevicePage* page = window.Open();
@@ -61,7 +63,7 @@ TEST(MousePicture, ThePanelsFitTheWindowAtItsBaseSize) {
   app::CMainWnd& main = window.Window();
   ASSERT_TRUE(QTest::qWaitFor([&] { return main.isVisible() && page->isVisible(); }, MouseWindow::kWaitMs));
   ASSERT_EQ(main.Dpi(), ui::kBaseScale);
-  ASSERT_EQ(main.height(), kBaseHeight);
+  ASSERT_EQ(main.size(), QSize(kBaseWidth, kBaseHeight));
   QWidget* status = main.Find(QStringLiteral("status_bar"));
   ASSERT_NE(status, nullptr);
   const int statusTop = status->mapTo(&main, QPoint(0, 0)).y();

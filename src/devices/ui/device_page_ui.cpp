@@ -34,6 +34,18 @@ constexpr int kMaxSpeed = 4;
 constexpr int kLightingTab = 1;
 constexpr std::array<const char*, kDeviceClassCount> kPageNames = {"mousedevice", "keyboarddevice",
                                                                    "mousepaddevice", "vi6533device"};
+
+// A key button's own name: the tooltip its layout gave it, kept before the tooltip also tells the key's
+// function.
+QString KeyName(ui::CDeviceKeyButtonUI* button) {
+  static constexpr char kKeyName[] = "keyName";
+  QVariant name = button->property(kKeyName);
+  if (!name.isValid()) {
+    name = button->toolTip();
+    button->setProperty(kKeyName, name);
+  }
+  return name.toString();
+}
 }  // namespace
 
 QString ProductName(size_t classRow) {
@@ -148,6 +160,8 @@ void CTessaroUSBDevicePage::SelectKey(std::size_t key) {
     if (keyButtons_[i]) keyButtons_[i]->SetSelected(i == key);
   LoadMacroNames();
   keySet_->SetMacroNames(macroNames_);
+  if (key < keyButtons_.size() && keyButtons_[key])
+    ui::SetText(content_->findChild<QLabel*>(QStringLiteral("keyset_key_name")), KeyName(keyButtons_[key]));
   const profiles::KeyListEntry& entry = mouse->keyList()[key];
   keySet_->SetKeyRecords(macros::CurrentRecord(entry), macros::DefaultRecord(entry));
   if (auto* panel = content_->findChild<ui::CSelectPanelUI*>()) panel->update();
@@ -177,6 +191,7 @@ void CTessaroUSBDevicePage::ShowKeys(const std::vector<profiles::KeyListEntry>& 
   selectedKey_.reset();
   for (auto* button : keyButtons_)
     if (button) button->SetSelected(false);
+  ui::SetText(content_->findChild<QLabel*>(QStringLiteral("keyset_key_name")), QString());
   if (keySet_) keySet_->HideKeyLayout();
 }
 
@@ -185,7 +200,12 @@ void CTessaroUSBDevicePage::LabelKey(std::size_t key, const profiles::KeyListEnt
   ui::CDeviceKeyButtonUI* button = keyButtons_[key];
   const macros::KeyRecord current = macros::CurrentRecord(entry);
   const QString text = macros::LabelText(macros::AssignmentLabel(current, true, macroNames_.size()), macroNames_);
-  if (!text.isNull()) button->setText(text);
+  if (!text.isNull()) {
+    button->setText(text);
+    // A small key on a picture has no room for its label: the tooltip tells it.
+    const QString name = KeyName(button);
+    button->setToolTip(name.isEmpty() ? text : name + QStringLiteral(": ") + text);
+  }
   button->SetKeysetImageHidden(macros::SameAssignment(current, macros::DefaultRecord(entry)));
 }
 

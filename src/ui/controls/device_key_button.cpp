@@ -1,5 +1,7 @@
 #include "ui/controls/device_key_button.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +16,8 @@ namespace tavlin::ui {
 namespace {
 
 constexpr qreal kCornerRadius = 4.0;
+// The smallest label text still read at a glance.
+constexpr int kMinLabelPixels = 8;
 
 int ScaleChannel(int channel, int brightness) { return channel * brightness / 255; }
 
@@ -141,7 +145,23 @@ void CDeviceKeyButtonUI::PaintLabel(QPainter& painter, const QRectF& cap) const 
   // On a bright light the name is dark so it stays readable.
   if (lit_ && qGray(LitKeyColour(colour_, brightness_)) > 140) ink = 0xFF15171B;
   painter.setPen(QColor::fromRgba(ink));
-  painter.drawText(cap, Qt::AlignCenter, text());
+  // A long name on a small key is drawn smaller rather than cut; one that cannot be read even then
+  // leaves a dot, and the tooltip tells it.
+  const QRectF room = cap.adjusted(2, 1, -2, -1);
+  QFont font = painter.font();
+  for (int pixels = QFontInfo(font).pixelSize(); pixels >= kMinLabelPixels; --pixels) {
+    font.setPixelSize(pixels);
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(text()) <= room.width() && metrics.height() <= room.height()) {
+      painter.setFont(font);
+      painter.drawText(cap, Qt::AlignCenter, text());
+      return;
+    }
+  }
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgba(ink));
+  const qreal dot = std::max<qreal>(2.0, std::min(cap.width(), cap.height()) * 0.18);
+  painter.drawEllipse(cap.center(), dot, dot);
 }
 
 void CDeviceKeyButtonUI::PaintKeysetMarker(QPainter& painter, const QRectF& cap) const {
