@@ -1,0 +1,152 @@
+// The profile strip on the mouse's page carries the whole mouse: importing a profile file puts its
+// buttons (a macro among them) and DPI stages on the mouse once it is chosen, exporting keeps them in a
+// file, and a reset gives the mouse the template's buttons and stages while the exported file keeps the
+// user's.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+
+#include "devices/mouse_driver.h"
+#include "mouse_window.h"
+#include "profiles/profile_records.h"
+#include "profiles/storage.h"
+#include "profiles/ui/device_profile_ui.h"
+#include "profiles/ui/profile_strip_prompts.h"
+#include "sim/macro_image_reader.h"
+
+namespace tavlin::devices {
+namespace {
+
+using profiles::ui::CDeviceProfileUI;
+
+// The user's answers to the strip's dialogs.
+struct Answers : profiles::ui::ProfileStripPrompts {
+  std::optional<QString> ChooseImportFile(QWidget*) override { return importFile; }
+  std::optional<QString> ChooseExportFile(QWidget*) override { return exportFile; }
+  bool Confirm(QWidget*, const QString&) override { return true; }
+  void Tell(QWidget*, const QString& text, bool) override { told.push_back(text); }
+
+  std::optional<QString> importFile;
+  std::optional<QString> exportFile;
+  std::vector<QString> told;
+};
+
+constexpr std::size_t kMacroKey = 1;  // the right button
+constexpr uint16_t kUserSteps = 20;
+constexpr uint8_t kKeyEvent = 10;
+
+// The shipped mouse profile with the right button running macro 0 once and stage 1 at 20 steps.
+Json::Value UserProfile() {
+  Json::Value file = profiles::ReadJson(profiles::TemplatePath("mouse"));
+  Json::Value& device = file["Device"][0];
+  device["KeyList"][static_cast<Json::ArrayIndex>(kMacroKey)]["Assignment"] =
+      static_cast<Json::Int>(profiles::PackAssignment(0x70, 0, 0));
+  device["DPIStages"]["StageDPIs"][0]["StageDPIX"] = kUserSteps;
+  device["DPIStages"]["StageDPIs"][0]["StageDPIY"] = kUserSteps;
+  return file;
+}
+
+// A macro "burst" pressing and releasing A.
+void WriteMacro(const std::filesystem::path& folder) {
+  Json::Value list;
+  list["MacroInfo"][0]["MacroName"] = "burst";
+  list["MacroInfo"][0]["Guid"] = "m0";
+  ASSERT_TRUE(profiles::WriteJson(folder / "macro.config", list));
+  Json::Value events;
+  events["MacroName"] = "burst";
+  events["Guid"] = "m0";
+  events["Version"] = 64;
+  for (const char* action : {"down", "up"}) {
+    Json::Value event;
+    event["Type"] = kKeyEvent;
+    event["Button"] = 4;
+    event["Action"] = action;
+    event["Delay"] = "25";
+    events["Events"].append(event);
+  }
+  ASSERT_TRUE(profiles::WriteJson(folder / "m0.mac", events));
+}
+
+class MouseProfileStrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    page = window.Open();
+    ASSERT_NE(page, nullptr);
+    mouse = dynamic_cast<MouseDriver*>(&page->Driver());
+    ASSERT_NE(mouse, nullptr);
+    strip = page->ProfileStrip();
+    ASSERT_NE(strip, nullptr);
+    auto owned = std::make_unique<Answers>();
+    answers = owned.get();
+    strip->SetPrompts(std::move(owned));
+    ASSERT_TRUE(files.isValid());
+  }
+
+  void Click(const char* name) {
+    auto* button = qobject_cast<QAbstractButton*>(ui::FindControl(strip, QLatin1String(name)));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+  }
+  std::filesystem::path File(const char* name) const { return std::filesystem::path(files.filePath(name).toStdString()); }
+
+  // Stage 1's X resolution in the mouse's settings block.
+  uint16_t FirstStageSteps() {
+    const std::vector<uint8_t> block = window.Block();
+    const std::size_t at = mouse_byte::kFirstStage + 2;
+    return static_cast<uint16_t>(block[at] | block[at + 1] << 8);
+  }
+  std::vector<uint8_t> KeyEntry(std::size_t key) {
+    const auto& positions = mouse->keyPositions();
+    if (key >= positions.size() || !positions[key]) return {};
+    return window.Mouse().ReadMemory(sim::Region::KeyTable, 3 * *positions[key], 3);
+  }
+  bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, MouseWindow::kWaitMs); }
+
+  MouseWindow window;
+  CTessaroUSBDevicePage* page = nullptr;
+  MouseDriver* mouse = nullptr;
+  CDeviceProfileUI* strip = nullptr;
+  Answers* answers = nullptr;
+  QTemporaryDir files;
+};
+
+TEST_F(MouseProfileStrip, ImportExportAndResetCarryTheButtonsDpiStagesAndMacros) {
+  const std::vector<uint8_t> defaultKey = KeyEntry(kMacroKey);
+  ASSERT_EQ(defaultKey, (std::vector<uint8_t>{0x10, 0x02, 0x00}));
+  WriteMacro(profiles::ProductFolder("mouse"));
+  ASSERT_TRUE(profiles::WriteJson(File("Tournament.json"), UserProfile()));
+
+  // Import, then choose the imported profile.
+  answers->importFile = files.filePath("Tournament.json");
+  const int before = strip->CountProfiles();
+  Click("device_import_btn");
+  ASSERT_EQ(strip->CountProfiles(), before + 1);
+  ui::SetCurSel(ui::FindControl(strip, QStringLiteral("device_profile_combo")), before, true);
+  ASSERT_TRUE(WaitFor([&] { return FirstStageSteps() == kUserSteps; }));
+  ASSERT_TRUE(WaitFor([&] { return KeyEntry(kMacroKey) == std::vector<uint8_t>{0x70, 0x00, 0x00}; }));
+  const auto macros = sim::ReadMacroMemory(window.Mouse().ReadMemory(sim::Region::Macros));
+  ASSERT_TRUE(macros);
+  ASSERT_EQ(macros->macros.size(), 1u);
+  EXPECT_EQ(macros->macros[0], (std::vector<sim::ReplayedEvent>{{25, kKeyEvent, true, 4}, {25, kKeyEvent, false, 4}}));
+
+  // Export keeps the user's buttons and stages.
+  answers->exportFile = files.filePath("Kept.json");
+  Click("device_export_btn");
+  const Json::Value kept = profiles::ReadJson(File("Kept.json"));
+  EXPECT_EQ(kept["Device"][0]["KeyList"][static_cast<Json::ArrayIndex>(kMacroKey)]["Assignment"].asInt(),
+            static_cast<int>(profiles::PackAssignment(0x70, 0, 0)));
+  EXPECT_EQ(kept["Device"][0]["DPIStages"]["StageDPIs"][0]["StageDPIX"].asInt(), kUserSteps);
+
+  // Reset: the template's buttons and stages reach the mouse; the exported file is the user's still.
+  Click("device_reset_btn");
+  ASSERT_TRUE(WaitFor([&] { return KeyEntry(kMacroKey) == defaultKey; }));
+  const Json::Value shipped = profiles::ReadJson(profiles::TemplatePath("mouse"));
+  EXPECT_EQ(FirstStageSteps(), shipped["Device"][0]["DPIStages"]["StageDPIs"][0]["StageDPIX"].asInt());
+  EXPECT_EQ(profiles::ReadJson(File("Kept.json")), kept);
+  EXPECT_TRUE(answers->told.empty());
+}
+
+}  // namespace
+}  // namespace tavlin::devices
