@@ -8,6 +8,7 @@
 #include "devices/device_class_table.h"
 #include "devices/mouse_driver.h"
 #include "devices/ui/function_panels.h"
+#include "devices/ui/keyboard_picture.h"
 #include "devices/ui/mouse_picture.h"
 #include "devices/ui/pad_picture.h"
 #include "hid/device_status.h"
@@ -81,6 +82,8 @@ void CTessaroUSBDevicePage::RegisterClasses() {
                            [](QWidget* parent) { return new PadPicture(parent); });
   ui::RegisterControlClass(QStringLiteral("MousePicture"),
                            [](QWidget* parent) { return new MousePicture(parent); });
+  ui::RegisterControlClass(QStringLiteral("KeyboardPicture"),
+                           [](QWidget* parent) { return new KeyboardPicture(parent); });
 }
 
 bool CTessaroUSBDevicePage::LoadLayout() {

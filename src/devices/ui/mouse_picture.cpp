@@ -42,7 +42,7 @@ QPainterPath BodyPath(const QRectF& a) {
 
 MousePicture::MousePicture(QWidget* parent) : ui::CSelectPanelUI(parent) {
   setObjectName(QStringLiteral("mouse_device_key_light"));
-  setMinimumSize(220, 340);
+  setMinimumSize(200, 340);
 }
 
 QRectF MousePicture::MouseRect() const {

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QDynamicPropertyChangeEvent>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -30,6 +32,9 @@ namespace {
 constexpr int kEffectItemHeight = 30;
 constexpr int kMaxChannel = 255;
 constexpr qreal kDisabledOpacity = 0.3;
+// The colour field's least width when the cards stand side by side, and where its own is kept meanwhile.
+constexpr int kRowFieldWidth = 110;
+constexpr char kColumnWidthProperty[] = "columnWidth";
 
 uint8_t ByteOf(uint32_t word, int index) { return static_cast<uint8_t>(word >> (8 * index)); }
 
@@ -63,6 +68,27 @@ CLightControlUI::CLightControlUI(QWidget* parent) : QWidget(parent) {
           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edit));
     }
   }
+}
+
+bool CLightControlUI::event(QEvent* event) {
+  if (event->type() == QEvent::DynamicPropertyChange &&
+      static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kCardsInRowProperty && root_) {
+    const bool row = property(kCardsInRowProperty).toBool();
+    if (auto* box = qobject_cast<QBoxLayout*>(root_->layout()))
+      box->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Side by side the effect card is as tall as the colour card: its controls stay at its top.
+    QWidget* effects = Find(names::kEffectCard);
+    if (row && effects && !effects->property(kCardsInRowProperty).toBool()) {
+      if (auto* column = qobject_cast<QBoxLayout*>(effects->layout())) column->addStretch(1);
+      effects->setProperty(kCardsInRowProperty, true);
+    }
+    // Side by side the colour field gives up width; it keeps its height.
+    if (QWidget* field = Find(names::kPalette)) {
+      if (!field->property(kColumnWidthProperty).isValid()) field->setProperty(kColumnWidthProperty, field->minimumWidth());
+      field->setMinimumWidth(row ? kRowFieldWidth : field->property(kColumnWidthProperty).toInt());
+    }
+  }
+  return QWidget::event(event);
 }
 
 QWidget* CLightControlUI::Find(const char* name) const {

@@ -59,6 +59,13 @@ class CLightControlUI : public QWidget {
   // a custom mode or a swatch also takes the device out of the lighting synchronisation.
   void ApplyLight(bool leaveSynchronisation = true);
 
+  // A page with little height (the keyboard's, under its picture) sets "cardsInRow" in its layout: the
+  // effect and colour cards then stand side by side.
+  static constexpr char kCardsInRowProperty[] = "cardsInRow";
+
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   QWidget* Find(const char* name) const;
   void ApplyLayoutRules();

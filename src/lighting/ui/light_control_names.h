@@ -21,6 +21,7 @@ inline constexpr char kEditRed[] = "deng_edit_R";
 inline constexpr char kEditGreen[] = "deng_edit_G";
 inline constexpr char kEditBlue[] = "deng_edit_B";
 inline constexpr char kPalette[] = "deng_Color_Pallet";
+inline constexpr char kEffectCard[] = "lighteffect_layout";
 inline constexpr char kColourPreview[] = "deng_colordp_btn";
 inline constexpr char kSevenColourCheck[] = "deng_7color_check";
 inline constexpr char kFirstDirection[] = "deng_FXL_check";
