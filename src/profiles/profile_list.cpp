@@ -97,12 +97,8 @@ bool ProfileList::BuildList() {
 }
 
 void ProfileList::PreserveBrokenListFile() const {
-  const std::filesystem::path listPath = folder_ / kProfileListFileName;
-  std::error_code error;
-  if (std::filesystem::file_size(listPath, error) == 0 || error) return;
-  std::filesystem::path keep = listPath;
-  keep += kBrokenListSuffix;
-  std::filesystem::rename(listPath, keep, error);
+  // Every damaged list the user had stays: a later one is kept beside an earlier one, never over it.
+  KeepUnreadableFile(folder_ / kProfileListFileName, kBrokenListSuffix);
 }
 
 std::filesystem::path ProfileList::CurrentProfilePath() const {

@@ -145,7 +145,7 @@ bool CopyFileBytes(const std::filesystem::path& from, const std::filesystem::pat
   return WriteFileAtomically(to, bytes);
 }
 
-bool KeepUnreadableFile(const std::filesystem::path& path) {
+bool KeepUnreadableFile(const std::filesystem::path& path, std::string_view suffix) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error || size == 0) return true;
@@ -153,7 +153,8 @@ bool KeepUnreadableFile(const std::filesystem::path& path) {
   if (bytes.size() != size) return false;
   for (int copy = 1; copy <= kMaxUnreadableCopies; ++copy) {
     std::filesystem::path keep = path;
-    keep += copy == 1 ? std::string(".unreadable") : ".unreadable." + std::to_string(copy);
+    keep += std::string(suffix);
+    if (copy > 1) keep += "." + std::to_string(copy);
     if (!std::filesystem::exists(keep, error)) return !error && WriteFileAtomically(keep, bytes);
     if (ReadTextFile(keep) == bytes) return true;
   }

@@ -42,10 +42,10 @@ bool CopyFileBytes(const std::filesystem::path& from, const std::filesystem::pat
 Json::Value ReadOrSeedJson(const std::filesystem::path& path, const std::filesystem::path& templatePath);
 
 // Call before replacing a file that does not read as the document it should hold: its bytes are
-// kept beside it as "<name>.unreadable", or ".unreadable.2" and on when an earlier, different copy
-// is there, which is never overwritten. True when they are kept or there is nothing to keep (no
+// kept beside it as "<name>.unreadable" (or another suffix), or ".unreadable.2" and on when an
+// earlier, different copy is there, which is never overwritten. True when they are kept or there is nothing to keep (no
 // file, or an empty one); false when they could not be kept, and the file must stay as it is.
-bool KeepUnreadableFile(const std::filesystem::path& path);
+bool KeepUnreadableFile(const std::filesystem::path& path, std::string_view suffix = ".unreadable");
 
 inline constexpr std::uintmax_t kMaxDocumentBytes = 64u * 1024u * 1024u;
 inline constexpr int kMaxUnreadableCopies = 100;

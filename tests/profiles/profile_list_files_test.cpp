@@ -112,6 +112,20 @@ TEST_F(BrokenFiles, AnUnusableListIsRepairedFromTheProfileFiles) {
   }
 }
 
+TEST_F(BrokenFiles, EveryDamagedListIsKeptNoneOverAnother) {
+  SeedProfileFiles();
+  const std::vector<std::string> damaged = {"{ first", "{ second", "{ first"};
+  for (const std::string& bytes : damaged) {
+    WriteBytes(ListPath(), bytes);
+    Open();
+  }
+  EXPECT_EQ(ReadBytes(folder_ / "ProfileList.ini.broken"), "{ first");
+  EXPECT_EQ(ReadBytes(folder_ / "ProfileList.ini.broken.2"), "{ second");
+  // The same damage again is kept once.
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "ProfileList.ini.broken.3"));
+  ExpectProfileFilesUntouched("after three repairs");
+}
+
 TEST_F(BrokenFiles, AnUnusableListWithoutProfileFilesStartsAfresh) {
   for (const char* bytes :
        {"", "{", "[]", R"({"profilelist":[]})", R"({"profilelist":[{"profilename":"x"}]})"}) {
