@@ -60,9 +60,8 @@ Rgb KeyboardAudioInput::BandColour() const {
   return Rgb{bands_[0], bands_[1], bands_[2]};
 }
 
-void KeyboardAudioInput::Reset() {
+void KeyboardAudioInput::ResetBeats() {
   std::lock_guard lock(mutex_);
-  levels_.fill(0);
   beatSum_ = 0;
   beatsDue_ = 0;
 }

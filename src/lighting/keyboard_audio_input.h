@@ -43,8 +43,8 @@ class KeyboardAudioInput {
   uint32_t TakeBeats();
   // The first three band values as red, green and blue.
   Rgb BandColour() const;
-  // Forgets the levels and the beat count (a new light mode).
-  void Reset();
+  // Starts counting beats afresh (a new light mode).
+  void ResetBeats();
 
  private:
   mutable std::mutex mutex_;

@@ -203,7 +203,7 @@ void KeyboardLightEffects::ResetEffectState() {
   cascade_ = CascadeProgress{};
   levelOffset_ = 0;
   held_.fill(true);
-  audioInput_.Reset();
+  audioInput_.ResetBeats();
 }
 
 void KeyboardLightEffects::SpreadColours() {
