@@ -56,27 +56,18 @@ void MeasureStep(benchmark::State& bench, std::chrono::microseconds period, Step
   bench.counters["core_pct_at_period"] = 100.0 * nsPerStep / std::chrono::duration<double, std::nano>(period).count();
 }
 
-void BM_KeyboardSweepWaveStep(benchmark::State& bench) {
+// Arguments: the mode (3 the sweep, each key its own place on the wave; 1 the column wave) and the
+// colourful flag.
+void BM_KeyboardWaveStep(benchmark::State& bench) {
   LightState lights(170);
   KeyboardLightEffects effects(lights, FullLayout());
-  const auto settings = Wave(KeyboardLightEffects::kModeSweep, static_cast<uint8_t>(bench.range(0)));
+  const auto settings = Wave(static_cast<uint8_t>(bench.range(0)), static_cast<uint8_t>(bench.range(1)));
   MeasureStep(bench, KeyboardLightEffects::StepPeriod(settings), [&] {
     effects.Step(settings, {}, 0);
     benchmark::DoNotOptimize(lights.entries.GetPacked(83));
   });
 }
-BENCHMARK(BM_KeyboardSweepWaveStep)->Arg(0)->Arg(1)->ArgName("colourful");
-
-void BM_KeyboardColumnWaveStep(benchmark::State& bench) {
-  LightState lights(170);
-  KeyboardLightEffects effects(lights, FullLayout());
-  const auto settings = Wave(KeyboardLightEffects::kModeWave, static_cast<uint8_t>(bench.range(0)));
-  MeasureStep(bench, KeyboardLightEffects::StepPeriod(settings), [&] {
-    effects.Step(settings, {}, 0);
-    benchmark::DoNotOptimize(lights.entries.GetPacked(51));
-  });
-}
-BENCHMARK(BM_KeyboardColumnWaveStep)->Arg(0)->Arg(1)->ArgName("colourful");
+BENCHMARK(BM_KeyboardWaveStep)->ArgsProduct({{3, 1}, {0, 1}})->ArgNames({"mode", "colourful"});
 
 void BM_KeyboardSoundBarsStep(benchmark::State& bench) {
   LightState lights(170);

@@ -160,6 +160,8 @@ class KeyboardLightEffects {
   // Painting.
   Rgb ModeColour(const LightInfoRecord& settings, uint8_t colourIndex) const;
   void PaintColumn(std::size_t column, LightEntry entry);
+  // Column c the hue firstHue + 7c.
+  void PaintColumnHues(uint8_t firstHue, uint8_t brightness);
   // A light at its level: its own colour index, brightness scaled by the level.
   void PaintLevelled(uint8_t light, const LightInfoRecord& settings);
   uint8_t NextRandom(uint32_t bound);

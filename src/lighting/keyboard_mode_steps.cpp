@@ -48,14 +48,17 @@ uint8_t FixedSchemeHue(uint8_t scheme) {
 
 }  // namespace
 
+void KeyboardLightEffects::PaintColumnHues(uint8_t firstHue, uint8_t brightness) {
+  for (std::size_t c = 0; c < kColumns; ++c)
+    PaintColumn(c, LightEntry(HueColour(firstHue + kColumnHueSpacing * c), brightness));
+}
+
 void KeyboardLightEffects::StepWave(const LightInfoRecord& settings) {
   uint8_t& phase = lights_.progress.phase;
   const uint8_t brightness = TableBrightness(settings);
   if (settings.multiColor != 0) {
     phase = StepPhase(settings.direction, kWheelLimit, phase);
-    for (std::size_t c = 0; c < kColumns; ++c)
-      PaintColumn(c, LightEntry(HueColour(phase + 1 + kColumnHueSpacing * c), brightness));
-    return;
+    return PaintColumnHues(static_cast<uint8_t>(phase + 1), brightness);
   }
   phase = StepPhase(settings.direction, kWaveLimit, phase);
   for (std::size_t c = 0; c < kColumns; ++c)
@@ -67,9 +70,7 @@ void KeyboardLightEffects::StepColumnPulse(const LightInfoRecord& settings) {
   const uint8_t brightness = TableBrightness(settings);
   if (settings.multiColor != 0) {
     phase = StepPhase(settings.direction, kWheelLimit, phase);
-    for (std::size_t c = 0; c < kColumns; ++c)
-      PaintColumn(c, LightEntry(HueColour(phase + kColumnHueSpacing * c), brightness));
-    return;
+    return PaintColumnHues(phase, brightness);
   }
   phase = StepPhase(settings.direction, kWaveLimit, phase);
   for (std::size_t c = 0; c < kColumns; ++c) {

@@ -111,11 +111,19 @@ TEST(KeyboardSoundVerticalBars, RainbowBarsTakeTheHueOfTheirColumn) {
   EXPECT_EQ(board.At(kColumn3[5]), LightEntry(HueColour(41), kLitBrightness));
 }
 
-TEST(KeyboardSoundMirroredBars, SilenceLightsNothingAndLoudnessLightsTheMiddle) {
+TEST(KeyboardSoundBars, SilenceLightsNothing) {
+  // The alternating bars' odd rows end left of column 0 in silence (not at column 0, which would keep
+  // the macro keys lit with no sound at all).
+  for (const int mode : {0, 1, 4, 5, 6}) {
+    SoundBoard board;
+    board.Feed(Silence());
+    board.Step(Audio(static_cast<uint8_t>(mode)));
+    EXPECT_TRUE(GridShowsOnly(board, kUnlit)) << "mode " << mode;
+  }
+}
+
+TEST(KeyboardSoundMirroredBars, LoudnessLightsTheMiddle) {
   SoundBoard board;
-  board.Feed(Silence());
-  board.Step(Audio(1));
-  EXPECT_TRUE(GridShowsOnly(board, kUnlit));
   board.Feed(Loud());
   board.Step(Audio(1));
   // Loud: both ends reach column 2 from the outside (t = 100 x 12 / 600 = 2): row 2 lights columns 2-19.
@@ -173,14 +181,7 @@ TEST(KeyboardSoundPeakDots, OneDotPerColumnUntilTheColumnsBottomIsDark) {
   EXPECT_EQ(board.effects.Level(22), 255);
 }
 
-TEST(KeyboardSoundHorizontalBars, SilenceLightsNoColumn) {
-  SoundBoard board;
-  board.Feed(Silence());
-  board.Step(Audio(5));
-  EXPECT_TRUE(GridShowsOnly(board, kUnlit));
-}
-
-TEST(KeyboardSoundHorizontalBars, ABandOf1000LightsItsRowToColumn11) {
+TEST(KeyboardSoundHorizontalBars, ABandOf1000LightsItsRowToColumn8) {
   SoundBoard board;
   std::array<int32_t, 25> levels{};
   levels[0] = 1500;
@@ -194,13 +195,6 @@ TEST(KeyboardSoundHorizontalBars, ABandOf1000LightsItsRowToColumn11) {
   EXPECT_EQ(board.At(82), kLit);    // column 5
   EXPECT_EQ(board.At(81), kUnlit);  // column 9
   EXPECT_EQ(board.At(42), kUnlit) << "row 2 shows band 3, silent";
-}
-
-TEST(KeyboardSoundAlternatingBars, SilenceLightsNothingOnEitherSide) {
-  SoundBoard board;
-  board.Feed(Silence());
-  board.Step(Audio(6));
-  EXPECT_TRUE(GridShowsOnly(board, kUnlit));
 }
 
 TEST(KeyboardSoundAlternatingBars, EvenRowsGrowFromTheLeftOddRowsFromTheRight) {
