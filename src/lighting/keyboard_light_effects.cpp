@@ -124,7 +124,7 @@ std::vector<uint8_t> KeyboardLightEffects::Frame(std::size_t frameBytes) const {
 // ---- stepping ------------------------------------------------------------------------------------------
 
 void KeyboardLightEffects::Step(const LightInfoRecord& settings, const AudioLightRecord& audio, TickMs now) {
-  if (settings.mode != mode_) Restart(settings);
+  if (restartRequested_.exchange(false) || settings.mode != mode_) Restart(settings);
   beatRipple_.store(audio.audioMode == kAudioBeatRipple);
   TakeKeyEvents(settings);
   RunModeStep(settings, audio, now);

@@ -99,6 +99,9 @@ class KeyboardLightEffects {
   void Step(const LightInfoRecord& settings, const AudioLightRecord& audio, TickMs now);
   // The mode-change start, also for the same mode (a profile loaded again).
   void Restart(const LightInfoRecord& settings);
+  // Any thread: the next Step starts its mode afresh (the keyboard reported a mode change, a profile
+  // was loaded).
+  void RequestRestart() { restartRequested_.store(true); }
   // The recorded effect modes 0, 19 and above 30 play (its steps come with the profile).
   RecordedEffectPlayer& recordedEffect() { return recorded_; }
   // The pseudo-random sequence the sparkles and ripple colours take (tests fix it).
@@ -229,6 +232,7 @@ class KeyboardLightEffects {
   LightEntries customColours_{keyboard::kLightCount};
   std::atomic<uint8_t> currentMode_{0};  // with beatRipple_, tells the audio feed when beats count
   std::atomic<bool> beatRipple_{false};
+  std::atomic<bool> restartRequested_{false};
 
   // Preview thread only.
   int mode_ = -1;

@@ -380,6 +380,16 @@ TEST(KeyboardModeChange, StartsTheNewModeAfresh) {
   EXPECT_EQ(LightsAtLevel(board.effects, 0).size(), kLightCount);
 }
 
+TEST(KeyboardModeChange, ARequestedRestartStartsTheSameModeAfresh) {
+  Board board;
+  const auto settings = ModeSettings(11, 4, 0, 0);
+  board.Steps(settings, 5);
+  ASSERT_EQ(board.effects.ColourIndex(0), 38);
+  board.effects.RequestRestart();
+  board.Steps(settings, 1);
+  EXPECT_EQ(board.effects.ColourIndex(0), 34);
+}
+
 TEST(KeyboardRecordedEffect, ModesWithoutAStepPlayTheRecordedEffect) {
   for (const int number : {0, 19, 31, 200}) {
     const auto mode = static_cast<uint8_t>(number);
