@@ -134,6 +134,9 @@ void KeyboardLightEffects::Restart(const LightInfoRecord& settings) {
   mode_ = settings.mode;
   currentMode_.store(settings.mode);
   ResetEffectState();
+  // Several modes paint only the keys of the sweep or of the rings; the other lights go dark rather than
+  // keep the last mode's colours frozen.
+  lights_.entries.AllOff();
   switch (settings.mode) {
     case kModeRain:
       StartRain();

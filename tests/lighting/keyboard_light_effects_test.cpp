@@ -96,17 +96,17 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"SweepColourfulFirst", ModeSettings(3, 4, 1, 1), 1, 83, Hue(1)},
         ModeCase{"SweepColourfulFifth", ModeSettings(3, 4, 1, 1), 1, 15, Hue(21)},
         ModeCase{"SweepSingleFifth", ModeSettings(3, 4, 1, 0), 1, 15, User(255 * 119 / 256)},     // wave[21]
-        ModeCase{"SweepLeavesMacroKeys", ModeSettings(3, 4, 1, 1), 3, 120, kMarker},
+        ModeCase{"SweepLeavesMacroKeysDark", ModeSettings(3, 4, 1, 1), 3, 120, kLightOff},
         // Spectrum: every light the hue at the phase.
         ModeCase{"Spectrum", ModeSettings(4, 4, 1, 0), 5, 77, Hue(5)},
         // Breathing: phase 64 is the top of the breath; column i hue 7i.
         ModeCase{"BreathingTop", ModeSettings(5, 4, 0, 1), 63, 1, Hue(21, 255 * 255 / 256)},
         ModeCase{"BreathingStartsAgain", ModeSettings(5, 4, 1, 0), 128, 51, User(0)},
-        // Static: rings of keys hue 138 - 12i; lights off the keys keep theirs; single colour everywhere.
+        // Static: rings of keys hue 138 - 12i; lights off the keys are dark; single colour everywhere.
         ModeCase{"StaticCentre", ModeSettings(6, 3, 1, 1), 1, 51, Hue(138, 195)},
         ModeCase{"StaticRing1", ModeSettings(6, 3, 1, 1), 1, 30, Hue(126, 195)},
         ModeCase{"StaticRing11", ModeSettings(6, 3, 1, 1), 1, 118, Hue(6, 195)},
-        ModeCase{"StaticSkipsMacroKey", ModeSettings(6, 3, 1, 1), 1, 120, kMarker},
+        ModeCase{"StaticLeavesMacroKeyDark", ModeSettings(6, 3, 1, 1), 1, 120, kLightOff},
         ModeCase{"StaticSingle", ModeSettings(6, 3, 1, 0), 1, 131, User(195)},
         // Colour run: the spread 33(i + 1) mod 192, one on per step.
         ModeCase{"ColourRunLight0", ModeSettings(11, 4, 0, 0), 1, 0, Hue(34)},
@@ -192,7 +192,7 @@ TEST(KeyboardTwinkle, ALightReaching192StartsAgainAtZeroWithANewColour) {
   EXPECT_NE(colour, 49);
   board.Steps(settings, 4);  // level 8: pulse[8] = 64
   EXPECT_EQ(board.At(5), Hue(colour, 255 * 64 / 256));
-  EXPECT_EQ(board.At(120), kMarker) << "the macro keys are not among the twinkling keys";
+  EXPECT_EQ(board.At(120), kLightOff) << "the macro keys are not among the twinkling keys";
 }
 
 TEST(KeyboardSlowTwinkle, ColumnsStartFurtherAlongThePulseCellByCell) {
