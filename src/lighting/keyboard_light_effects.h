@@ -4,6 +4,12 @@
 // brightness per light) from the light settings; the driver's preview thread calls Step when
 // StepPeriod says a step is due, its UI side paints the entries and builds the streamed frame.
 //
+// A preview pass of the driver, in outline: while the keyboard is away or the lighting synchronisation
+// drives it, rest; when nobody looks at the page and NeedsHostAnimation(mode) is false, rest (the
+// keyboard shows the mode itself, the host does nothing); otherwise Step, apply the light list, and
+// sleep StepPeriod(settings), or until woken when IsStillMode(mode). The 50 ms light tick paints the
+// entries and, in the streamed modes, sends BuildFrame's table.
+//
 // Inputs from other threads: key events (the reactive modes start at the key pressed), the sound
 // levels and bands the audio subsystem feeds, the custom colours of mode 20 and the key layout read
 // from the keyboard. They are kept under locks (or in atomic words) and taken up by the next step.
