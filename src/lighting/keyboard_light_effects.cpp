@@ -16,6 +16,8 @@ namespace {
 constexpr uint8_t kColourSpreadStep = 33;
 constexpr std::size_t kColumnHueSpacing = 7;
 constexpr std::size_t kBytesPerLight = 3;
+// Key events kept for the next step; older ones give way.
+constexpr std::size_t kMaxPendingKeys = 64;
 
 }  // namespace
 
@@ -39,6 +41,8 @@ bool KeyboardLightEffects::IsStillMode(uint8_t mode) {
 void KeyboardLightEffects::TriggerKey(std::size_t position, KeyAction action) {
   std::lock_guard lock(inputMutex_);
   if (position >= lightPositions_.size() || lightPositions_[position] >= kLightCount) return;
+  // While nobody looks the preview may not step for hours; typing meanwhile must not pile up.
+  if (pendingKeys_.size() >= kMaxPendingKeys) pendingKeys_.erase(pendingKeys_.begin());
   pendingKeys_.push_back({lightPositions_[position], action});
 }
 

@@ -255,6 +255,16 @@ TEST(KeyboardReactiveKeys, TheKeyPositionLeadsToItsLightAndPositionsWithoutOneAr
   EXPECT_EQ(board.At(51), Hue(33 * 52 % 192, 255 * 15 / 256));
 }
 
+TEST(KeyboardReactiveKeys, KeysTypedWhileThePreviewRestsKeepOnlyTheLatest) {
+  Board board;
+  const auto settings = ModeSettings(7, 4, 0, 0);
+  board.Steps(settings, 1);
+  for (int i = 0; i < 10000; ++i) board.effects.OnKeyPressed(10);
+  board.effects.OnKeyPressed(11);
+  board.Steps(settings, 1);
+  EXPECT_EQ(LightsAtLevel(board.effects, 15), (Lights{10, 11}));
+}
+
 TEST(KeyboardReactiveKeys, ANewLayoutMovesTheKeys) {
   Board board;
   const auto settings = ModeSettings(7, 4, 0, 0);
