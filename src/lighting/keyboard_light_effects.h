@@ -141,6 +141,10 @@ class KeyboardLightEffects {
   uint8_t ColourIndex(std::size_t light) const { return light < keyboard::kLightCount ? colourIndex_[light] : 0; }
   uint8_t Level(std::size_t light) const { return lights_.levels.Level(light); }
   uint8_t phase() const { return lights_.progress.phase; }
+  std::size_t PendingKeyEvents() const {
+    std::lock_guard lock(inputMutex_);
+    return pendingKeys_.size();
+  }
 
  private:
   struct KeyEvent {

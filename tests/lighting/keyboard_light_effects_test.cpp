@@ -261,7 +261,9 @@ TEST(KeyboardReactiveKeys, KeysTypedWhileThePreviewRestsKeepOnlyTheLatest) {
   board.Steps(settings, 1);
   for (int i = 0; i < 10000; ++i) board.effects.OnKeyPressed(10);
   board.effects.OnKeyPressed(11);
+  EXPECT_LE(board.effects.PendingKeyEvents(), 64u);
   board.Steps(settings, 1);
+  EXPECT_EQ(board.effects.PendingKeyEvents(), 0u);
   EXPECT_EQ(LightsAtLevel(board.effects, 15), (Lights{10, 11}));
 }
 
