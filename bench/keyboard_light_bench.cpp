@@ -1,7 +1,7 @@
 // The keyboard's light effects on the full keyboard (170 lights): the cost of one step of a per-key
 // wave (the sweep, each key its own place on the wave; and the column wave), of one pass of the sound
 // bars, and of building the 512-byte frame that is streamed every 50 ms tick. The counter
-// core_pct_at_period is the share of one core the step costs when run at its fastest pace (every 2 ms
+// core_pct_at_period is the share of one core (in CPU time) the step costs when run at its fastest pace (every 2 ms
 // for the waves at speed 4, every 4 ms for the sound bars); frame_core_pct is the frame build's share
 // at one frame per 50 ms tick. BM_KeyboardWaveOnThePage runs the whole host side of a per-key wave shown
 // on the page: a preview thread stepping the sweep at speed 4 (every 2 ms) and a 50 ms light tick that
@@ -42,16 +42,23 @@ tavlin::profiles::LightInfoRecord Wave(uint8_t mode, uint8_t multiColor) {
   return settings;
 }
 
+// CPU time of this thread: the step's own cost, whatever else the machine runs.
+double ThreadCpuNs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
 // Runs `step` for the benchmark and reports its share of a core when repeated every `period`.
 template <typename Step>
 void MeasureStep(benchmark::State& bench, std::chrono::microseconds period, Step step) {
-  const Clock::time_point start = Clock::now();
+  const double start = ThreadCpuNs();
   int64_t steps = 0;
   for (auto _ : bench) {
     step();
     ++steps;
   }
-  const double nsPerStep = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(steps);
+  const double nsPerStep = (ThreadCpuNs() - start) / static_cast<double>(steps);
   bench.counters["ns_per_step"] = nsPerStep;
   bench.counters["core_pct_at_period"] = 100.0 * nsPerStep / std::chrono::duration<double, std::nano>(period).count();
 }
@@ -93,14 +100,14 @@ void BM_KeyboardFrameBuild(benchmark::State& bench) {
   KeyboardLightEffects effects(lights, FullLayout());
   effects.Step(Wave(KeyboardLightEffects::kModeSweep, 1), {}, 0);
   std::vector<uint8_t> frame(512);
-  const Clock::time_point start = Clock::now();
+  const double start = ThreadCpuNs();
   int64_t builds = 0;
   for (auto _ : bench) {
     effects.BuildFrame(frame);
     benchmark::DoNotOptimize(frame.data());
     ++builds;
   }
-  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(builds);
+  const double ns = (ThreadCpuNs() - start) / static_cast<double>(builds);
   bench.counters["ns_per_frame"] = ns;
   bench.counters["frame_core_pct"] = 100.0 * ns / 50e6;
 }
