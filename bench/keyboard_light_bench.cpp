@@ -1,12 +1,12 @@
-// The keyboard's light effects on the full keyboard (170 lights): the cost of one step of a per-key
-// wave (the sweep, each key its own place on the wave; and the column wave), of one pass of the sound
-// bars, and of building the 512-byte frame that is streamed every 50 ms tick. The counter
-// core_pct_at_period is the share of one core (in CPU time) the step costs when run at its fastest pace (every 2 ms
-// for the waves at speed 4, every 4 ms for the sound bars); frame_core_pct is the frame build's share
-// at one frame per 50 ms tick. BM_KeyboardWaveOnThePage runs the whole host side of a per-key wave shown
-// on the page: a preview thread stepping the sweep at speed 4 (every 2 ms) and a 50 ms light tick that
-// builds the frame; it reports the tick's jitter and the process's CPU share of one core, with the
-// preview waking at every step (2 ms) and, for comparison, every 10 ms running the steps due.
+// The keyboard's light effects on the full keyboard (170 lights): the cost of one step of a per-key wave
+// (the sweep, each key its own place on the wave; and the column wave), of one pass of the sound bars, and
+// of building the 512-byte frame that is streamed every 50 ms tick. The counter core_pct_at_period is the
+// share of one core (in CPU time) the step costs when run at its fastest pace (every 2 ms for the waves at
+// speed 4, every 4 ms for the sound bars); frame_core_pct is the frame build's share at one frame per 50 ms
+// tick. BM_KeyboardWaveOnThePage runs the whole host side of a per-key wave shown on the page: a preview
+// thread stepping the sweep at speed 4 (every 2 ms) and a 50 ms light tick that builds the frame; it
+// reports the tick's jitter and the process's CPU share of one core, with the preview waking at every step
+// (2 ms) and, for comparison, every 10 ms running the steps due.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
