@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "hid/device_connection.h"
@@ -28,6 +29,8 @@ class LightStreamer {
   // Sends one frame unless streaming was given up or is pausing after a failure. The send's status;
   // 0 when nothing was sent.
   int Stream(hid::DeviceConnection& connection, const lighting::LightEntries& lights, std::size_t frameBytes);
+  // The same for a frame built by the caller (the keyboard's per-key light table).
+  int StreamFrame(hid::DeviceConnection& connection, std::span<const uint8_t> frame);
 
   bool gaveUp() const { return gaveUp_; }
 
