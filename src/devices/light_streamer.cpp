@@ -22,9 +22,18 @@ std::vector<uint8_t> LightStreamer::BuildFrame(const lighting::LightEntries& lig
 
 int LightStreamer::Stream(hid::DeviceConnection& connection, const lighting::LightEntries& lights,
                           std::size_t frameBytes) {
+  if (gaveUp_ || Clock::now() < resumeAt_ || frameBytes == 0) return kStatusNotExchanged;
+  return Send(connection, BuildFrame(lights, frameBytes));
+}
+
+void LightStreamer::SetGivenUp(bool givenUp) {
+  gaveUp_ = givenUp;
+  slowSends_ = 0;
+}
+
+int LightStreamer::Send(hid::DeviceConnection& connection, std::span<const uint8_t> frame) {
   const Clock::time_point start = Clock::now();
-  if (gaveUp_ || start < resumeAt_ || frameBytes == 0) return kStatusNotExchanged;
-  const std::vector<uint8_t> frame = BuildFrame(lights, frameBytes);
+  if (gaveUp_ || start < resumeAt_ || frame.empty()) return kStatusNotExchanged;
   const int status = hid::StreamLights(connection, frame);
   const Clock::time_point end = Clock::now();
   if (end - start > kSlowSend) {

@@ -170,9 +170,6 @@ class MouseDriver : public ReceiverProductDriver {
   profiles::CMouseProfiledata& mouseProfile() { return *mouseProfile_; }
   MouseSettings Settings() const;
   MacroProduct MacroView();
-  // The keys that have a place on the mouse, macro assignments made ready for the table.
-  std::vector<profiles::KeyListEntry> KeysForTable(std::span<const profiles::KeyListEntry> keys);
-  std::vector<profiles::KeyListEntry> PlacedKeys(std::span<const profiles::KeyListEntry> keys) const;
   int WriteKeys(std::span<const profiles::KeyListEntry> keys, int page);
   // Takes the profile's settings into the driver's copies.
   void TakeProfile();

@@ -5,6 +5,7 @@
 
 #include "devices/config_session.h"
 #include "devices/mouse_driver.h"
+#include "devices/placed_keys.h"
 #include "hid/device_status.h"
 #include "hid/generic_commands.h"
 #include "profiles/storage.h"
@@ -33,30 +34,6 @@ int MouseDriver::ReadKeyLayout() {
   return status;
 }
 
-std::vector<profiles::KeyListEntry> MouseDriver::PlacedKeys(
-    std::span<const profiles::KeyListEntry> keys) const {
-  std::vector<profiles::KeyListEntry> placed;
-  for (const profiles::KeyListEntry& key : keys)
-    if (key.keyIndex < keyPositions_.size() && keyPositions_[key.keyIndex]) placed.push_back(key);
-  return placed;
-}
-
-std::vector<profiles::KeyListEntry> MouseDriver::KeysForTable(std::span<const profiles::KeyListEntry> keys) {
-  std::vector<profiles::KeyListEntry> placed = PlacedKeys(keys);
-  if (options_.macros) {
-    options_.macros->NumberMacroAssignments(placed, MacroView());
-    return placed;
-  }
-  // No macro was uploaded: a key assigned to one would run whatever the macro memory holds.
-  for (profiles::KeyListEntry& key : placed) {
-    if (!IsMacroAssignment(key.type)) continue;
-    key.type = key.defaultType;
-    key.code = key.defaultCode;
-    key.param = key.defaultParam;
-  }
-  return placed;
-}
-
 int MouseDriver::WriteKeyAssignments(std::span<const profiles::KeyListEntry> keys) {
   return WriteKeys(keys, 0);
 }
@@ -72,7 +49,7 @@ int MouseDriver::WriteKeys(std::span<const profiles::KeyListEntry> keys, int pag
     if (keyTable_.empty()) return status == kStatusSuccess ? kStatusNotExchanged : status;
   }
   std::vector<uint8_t> table = keyTable_;
-  PlaceAssignments(table, keyPositions_, KeysForTable(keys));
+  PlaceAssignments(table, keyPositions_, KeysForTable(keys, keyPositions_, options_.macros.get(), MacroView()));
   ConfigSession session(connection(), Gate::EveryCommand);
   session.Run([this, &table] {
     const int status = ReadDeviceInformation();
@@ -99,7 +76,7 @@ std::vector<std::string> MouseDriver::CollectUsedMacros() {
   // Only keys with a place on the mouse count: a layout never read (the mouse was out of reach when it
   // arrived) is read now, or the key table written next would run macros that were never uploaded.
   if (keyTable_.empty() && connected()) ReadKeyLayout();
-  return options_.macros->CollectUsedMacros(PlacedKeys(keys_), MacroView());
+  return options_.macros->CollectUsedMacros(PlacedKeys(keys_, keyPositions_), MacroView());
 }
 
 int MouseDriver::UploadMacros(const std::vector<std::string>& macros) {
