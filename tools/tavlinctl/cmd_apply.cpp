@@ -12,6 +12,7 @@
 #include "devices/mouse_pad_driver.h"
 #include "devices/profile_switch.h"
 #include "hid/device_status.h"
+#include "profiles/default_key_assignments.h"
 
 namespace tavlin::ctl {
 
@@ -35,6 +36,13 @@ std::optional<size_t> ClassRowOf(ProductKind product) {
   for (const ProductDriver& known : kApplyProducts)
     if (known.product == product) return known.classRow;
   return std::nullopt;
+}
+
+// The keys of a product, by their default assignments; none for the pad.
+std::span<const profiles::DefaultAssignment> ProductKeys(ProductKind product) {
+  if (product == ProductKind::Keyboard) return profiles::kKeyboardDefaultKeys;
+  if (product == ProductKind::Mouse) return profiles::kMouseDefaultKeys;
+  return {};
 }
 
 bool ParseScreen(const std::string& text, Request& request) {
@@ -123,7 +131,7 @@ bool CheckApply(const CommandLine& line, Request& request, std::string* error) {
     *error = "bad --screen \"" + *line.screen + "\" (WIDTHxHEIGHT, e.g. 1920x1080)";
     return false;
   }
-  request.apply = ReadApplyInput(line.arguments[1], request.product != ProductKind::Pad, error);
+  request.apply = ReadApplyInput(line.arguments[1], ProductKeys(request.product), error);
   return request.apply.has_value();
 }
 
