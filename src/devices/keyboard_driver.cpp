@@ -3,7 +3,6 @@
 #include "devices/keyboard_driver.h"
 
 #include "devices/light_mode_codes.h"
-#include "devices/profile_files.h"
 #include "hid/debug_log.h"
 
 namespace tavlin::devices {
@@ -21,7 +20,7 @@ std::unique_ptr<profiles::CKeyboardProfiledata> OrNew(std::unique_ptr<profiles::
 
 KeyboardDriver::KeyboardDriver(std::unique_ptr<profiles::CKeyboardProfiledata> profile,
                                KeyboardDriverOptions options)
-    : ReceiverProductDriver(OrNew(std::move(profile))),
+    : KeyProductDriver(OrNew(std::move(profile)), {options.macros, options.macroFolder}),
       options_(std::move(options)),
       // The base owns the profile data, made a keyboard's just above.
       keyboardProfile_(static_cast<profiles::CKeyboardProfiledata*>(this->profile())),
@@ -36,11 +35,11 @@ KeyboardDriver::~KeyboardDriver() {
 
 void KeyboardDriver::StopThreads() {
   preview_.Stop();
-  ReceiverProductDriver::StopThreads();
+  KeyProductDriver::StopThreads();
 }
 
 void KeyboardDriver::Configure(const DriverSetup& setup) {
-  ReceiverProductDriver::Configure(setup);
+  KeyProductDriver::Configure(setup);
   LoadNamedLists();
 }
 
@@ -82,27 +81,8 @@ void KeyboardDriver::ApplyKeyboardEvent(uint16_t code) {
 
 // ---- profile ---------------------------------------------------------------------------------------
 
-bool KeyboardDriver::LoadProfile() {
-  const auto loaded = LoadProfileFile(*profile(), setup(), currentUuid());
-  if (!loaded) return false;
-  SetProfileName(loaded->name);
-  TakeProfile();
-  RefreshPage();
-  return loaded->loaded;
-}
-
-bool KeyboardDriver::LoadProfileDocument(const std::filesystem::path& file) {
-  if (!keyboardProfile().Load(file).isObject()) return false;
-  SetProfileName({});
-  TakeProfile();
-  RefreshPage();
-  return true;
-}
-
 void KeyboardDriver::TakeProfile() {
-  profiles::CKeyboardProfiledata& data = keyboardProfile();
-  keys_ = data.GetKeyList();
-  system_ = data.GetKeyboardSystem();
+  system_ = keyboardProfile().GetKeyboardSystem();
 }
 
 void KeyboardDriver::RefreshPage() {
@@ -123,24 +103,6 @@ void KeyboardDriver::ShowDeviceState() {
   page().ShowLightSettings(LightSettings());
   page().ShowAudioLight(AudioLightSettings());
   page().ShowKeyboardState(PageState());
-}
-
-void KeyboardDriver::ApplyProfileExtras() {
-  LoadNamedLists();
-  if (!options_.macros) return;
-  options_.macros->RepairMacroAssignments(keys_, MacroView());
-  keyboardProfile().SetKeyList(keys_);
-}
-
-void KeyboardDriver::ResetToDefaults() {
-  profiles::CKeyboardProfiledata& data = keyboardProfile();
-  if (!BindProfileFiles(data, setup(), currentUuid())) return;
-  // A template that cannot be read leaves the profile as it is.
-  if (data.Load(data.GetTemplatePath()).isNull()) return;
-  TakeProfile();
-  RefreshPage();
-  SaveProfile();
-  ShowDeviceState();
 }
 
 void KeyboardDriver::SaveProfile() {

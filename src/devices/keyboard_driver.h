@@ -24,13 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "devices/key_layout.h"
-#include "devices/key_macro_hooks.h"
+#include "devices/key_product_driver.h"
 #include "devices/keyboard_key_map.h"
 #include "devices/keyboard_page_state.h"
 #include "devices/keyboard_settings_block.h"
 #include "devices/light_streamer.h"
-#include "devices/receiver_product_driver.h"
 #include "lighting/light_preview_thread.h"
 #include "lighting/recorded_effect_player.h"
 #include "profiles/keyboard_profile_data.h"
@@ -59,7 +57,7 @@ struct KeyboardDriverOptions {
   std::shared_ptr<KeyboardLightEffects> lightEffects;
 };
 
-class KeyboardDriver : public ReceiverProductDriver {
+class KeyboardDriver : public KeyProductDriver {
  public:
   static constexpr uint16_t kResyncEvent = 0x401;
   static constexpr uint16_t kCableResyncEvent = 0x402;
@@ -84,7 +82,6 @@ class KeyboardDriver : public ReceiverProductDriver {
   ~KeyboardDriver() override;
   void StopThreads() override;
   void Configure(const DriverSetup& setup) override;
-  void SetMacroHooks(std::shared_ptr<KeyMacroHooks> hooks) { options_.macros = std::move(hooks); }
   // Before the preview starts (InitialSync), or with it stopped.
   void SetLightEffects(std::shared_ptr<KeyboardLightEffects> effects) { options_.lightEffects = std::move(effects); }
 
@@ -100,48 +97,26 @@ class KeyboardDriver : public ReceiverProductDriver {
   void SetEffectiveFocus(bool on) override;
 
   // ---- profile -----------------------------------------------------------------------------------
-  bool LoadProfile() override;
-  // Takes the device document of the profile file at `file` without binding the driver to it: the driver
-  // never saves into it. False, nothing taken, when it holds no device document.
-  bool LoadProfileDocument(const std::filesystem::path& file);
   void ShowDeviceState() override;
-  // Hands the assignments to the macro hooks for repair (macros that no longer exist).
-  void ApplyProfileExtras() override;
-  // The shipped keyboard template becomes the current profile's device settings, saved and shown.
-  void ResetToDefaults() override;
   void SaveProfile() override;
   void LoadNamedLists() override;
   // New light settings from the light page; choosing the custom mode loads and writes its group.
   void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
 
   // ---- device memory -----------------------------------------------------------------------------
-  // Reads the information block, the key table and the light positions and finds the keys in them. The
-  // read's status; the layout known before stays when it fails.
-  int ReadKeyLayout();
   // Reads the block of the profile active on the keyboard: its lighting and flags go into the profile,
   // which is saved. The read's status.
   int ReadSettings();
   // Writes the 64-byte block of `page` from the profile (byte 0 = `value`). The session's status; 0 for a
   // page the protocol cannot address.
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
-  std::vector<std::string> CollectUsedMacros() override;
-  // Writes `keys` into the key table at the keys' positions; a key without a position is not written. A
-  // table never read is read first; one that cannot be read, or a keyboard that now reports another key
-  // count, gets nothing, so keys the host does not know are never overwritten.
-  int WriteKeyAssignments(std::span<const profiles::KeyListEntry> keys) override;
-  // The profile's assignments; only page 0 exists (-201, nothing sent, otherwise).
-  int WriteProfileKeyAssignments(int page) override;
-  int UploadMacros(const std::vector<std::string>& macros) override;
   // The custom group's colours into the light entries, and its table written to the keyboard.
   int LoadCustomGroup();
   // The per-key light table of the custom group, written at the group's slot. The write's status.
   int WriteCustomLightTable();
 
   // ---- page edits (each saves the profile) --------------------------------------------------------
-  // The assignment of key `key` of the picture; the keyboard gets it with the next key-table write.
-  // False, nothing changed, for a key the list lacks.
-  bool SetKeyAssignment(std::size_t key, uint8_t type, uint8_t code, uint8_t param);
-  // Writes the profile's assignments now (after SetKeyAssignment).
+  // Writes the profile's assignments now (after SetKeyAssignment of the key page).
   int WriteKeys() { return WriteProfileKeyAssignments(0); }
   // The colour of the lights of the keys `keys` in the custom group; over the cable the group's table
   // is written at once (through the receiver the keyboard gets it with the next group load).
@@ -162,11 +137,8 @@ class KeyboardDriver : public ReceiverProductDriver {
   // ---- state (UI thread) --------------------------------------------------------------------------
   KeyboardPageState PageState() const;
   const profiles::KeyboardSystemRecord& keyboardSystem() const { return system_; }
-  const std::vector<profiles::KeyListEntry>& keyList() const { return keys_; }
-  const KeyPositions& keyPositions() const { return keyPositions_; }
   const KeyboardKeyMap& keyMap() const { return keyMap_; }
   const KeyboardKeyMap& keyLightMapTable() const { return keyLightMapBytes_; }
-  const std::vector<uint8_t>& keyTable() const { return keyTable_; }
   const std::vector<uint8_t>& lightPositions() const { return lightPositions_; }
   const KeyboardBlock& blockCopy() const { return block_; }
   int activeProfile() const { return activeProfile_; }
@@ -181,13 +153,16 @@ class KeyboardDriver : public ReceiverProductDriver {
 
  protected:
   void OnDeviceEvent(uint16_t code, EventLink link) override;
+  // The flags, repeat and report rate.
+  void TakeProfile() override;
+  void RefreshPage() override;
+  // The light positions, read with the key table.
+  int ReadLayoutExtras() override;
+  // The keys found by their defaults and, where keys share one, their lights.
+  KeyPositions PlaceKeys(std::span<const uint8_t> table, const KeyPositions& known) override;
 
  private:
   profiles::CKeyboardProfiledata& keyboardProfile() { return *keyboardProfile_; }
-  MacroProduct MacroView();
-  int WriteKeys(std::span<const profiles::KeyListEntry> keys, int page);
-  void TakeProfile();
-  void RefreshPage();
   void ApplyKeyboardEvent(uint16_t code);
   KeyboardEdit StoreAndWrite();
   KeyboardEdit StoreOnly();
@@ -207,12 +182,10 @@ class KeyboardDriver : public ReceiverProductDriver {
   profiles::CKeyboardProfiledata* keyboardProfile_ = nullptr;  // owned by the base
   std::vector<uint8_t> modeCodes_;
 
-  std::vector<profiles::KeyListEntry> keys_;
   profiles::KeyboardSystemRecord system_;
 
-  std::vector<uint8_t> keyTable_;
   std::vector<uint8_t> lightPositions_;
-  KeyPositions keyPositions_;
+  std::vector<uint8_t> lightPositionsRead_;  // read with the key table, taken when the whole read succeeded
   KeyboardKeyMap keyMap_{};
   KeyboardKeyMap keyLightMapBytes_{};
   KeyboardBlock block_{};

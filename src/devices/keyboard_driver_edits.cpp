@@ -1,4 +1,4 @@
-// The keyboard page's edits, as the page hands them to the driver: key assignments, per-key colours of the
+// The keyboard page's edits, as the page hands them to the driver: per-key colours of the
 // custom group, the lock and 6-key flags, the report rate (all written to the keyboard) and the repeat
 // settings (kept by the host alone).
 #include <algorithm>
@@ -24,15 +24,6 @@ KeyboardEdit KeyboardDriver::StoreAndWrite() {
 KeyboardEdit KeyboardDriver::StoreOnly() {
   SaveProfile();
   return {true, kStatusNotExchanged};
-}
-
-bool KeyboardDriver::SetKeyAssignment(std::size_t key, uint8_t type, uint8_t code, uint8_t param) {
-  if (key >= keys_.size()) return false;
-  keys_[key].type = type;
-  keys_[key].code = code;
-  keys_[key].param = param;
-  SaveProfile();
-  return true;
 }
 
 KeyboardEdit KeyboardDriver::SetKeyColours(std::span<const std::size_t> keys, uint8_t red, uint8_t green,

@@ -91,7 +91,7 @@ std::size_t KeyboardDriver::LightTableBytes() const {
 
 int KeyboardDriver::WriteCustomLightTable() {
   if (!connected()) return kStatusNotExchanged;
-  if (keyTable_.empty()) ReadKeyLayout();
+  if (keyTable().empty()) ReadKeyLayout();
   const std::vector<lighting::LightEntry> colours = CustomColours();
   lighting::LightEntries lights(colours.size());
   for (std::size_t i = 0; i < colours.size(); ++i) lights.Set(i, colours[i]);
