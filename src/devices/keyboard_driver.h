@@ -112,7 +112,8 @@ class KeyboardDriver : public KeyProductDriver {
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
   // The custom group's colours into the light entries, and its table written to the keyboard.
   int LoadCustomGroup();
-  // The per-key light table of the custom group, written at the group's slot. The write's status.
+  // The per-key light table of the custom group, written at the group's slot. The write's status; 0,
+  // nothing sent, for a group past the addressable ones (one loaded from a file).
   int WriteCustomLightTable();
 
   // ---- page edits (each saves the profile) --------------------------------------------------------
@@ -122,6 +123,7 @@ class KeyboardDriver : public KeyProductDriver {
   // is written at once (through the receiver the keyboard gets it with the next group load).
   KeyboardEdit SetKeyColours(std::span<const std::size_t> keys, uint8_t red, uint8_t green, uint8_t blue);
   // Another custom group becomes current: loaded, written to the keyboard and kept in the light settings.
+  // Groups 0-127 (the ones the keyboard's memory can be addressed at); another is refused.
   KeyboardEdit SelectCustomGroup(int group);
   // Report rate option 0-3 (another index selects 0); written to the keyboard.
   KeyboardEdit SetPollingRate(int index);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "devices/keyboard_driver.h"
+#include "devices/keyboard_light_table.h"
 #include "hid/device_status.h"
 
 namespace tavlin::devices {
@@ -50,7 +51,7 @@ KeyboardEdit KeyboardDriver::SetKeyColours(std::span<const std::size_t> keys, ui
 }
 
 KeyboardEdit KeyboardDriver::SelectCustomGroup(int group) {
-  if (group < 0 || group > profiles::CKeyboardProfiledata::kMaxCustomGroup) return {};
+  if (group < 0 || group > kHighestCustomGroup) return {};
   profiles::LightInfoRecord settings = LightSettings();
   settings.customGroup = static_cast<uint8_t>(group);
   StoreLightSettings(settings);

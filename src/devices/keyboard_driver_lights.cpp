@@ -96,11 +96,12 @@ int KeyboardDriver::WriteCustomLightTable() {
   lighting::LightEntries lights(colours.size());
   for (std::size_t i = 0; i < colours.size(); ++i) lights.Set(i, colours[i]);
   const std::vector<uint8_t> table = BuildKeyLightTable(lights, keyLightMapBytes_, LightTableBytes(), kCustomLightLimit);
-  if (table.empty()) return kStatusNotExchanged;
+  const int group = LightSettings().customGroup;
+  if (table.empty() || group > kHighestCustomGroup) return kStatusNotExchanged;
   // Through the receiver the keyboard is asked first, as before every write.
   if (viaReceiver() && !hid::QueryWirelessOnline(connection())) return kStatusNotExchanged;
   // A failed write is not retried here (the UI thread never waits): the next edit or group load sends it.
-  return hid::WriteLightTable(connection(), table, LightSettings().customGroup, kLightTableSlotSize);
+  return hid::WriteLightTable(connection(), table, static_cast<uint32_t>(group), kLightTableSlotSize);
 }
 
 // ---- preview (preview thread) ----------------------------------------------------------------------

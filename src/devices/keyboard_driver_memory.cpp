@@ -60,8 +60,11 @@ int KeyboardDriver::ReadSettings() {
   if (status != kStatusSuccess) return status;
   block_ = DecodeKeyboardBlock(read, active, modeCodes_);
   activeProfile_ = active;
+  const uint8_t modeBefore = LightSettings().mode;
   StoreLightSettings(KeyboardLightOf(block_, LightSettings()));
   system_ = KeyboardFlagsOf(block_, system_);
+  // The custom mode chosen on the keyboard shows the profile's group.
+  if (LightSettings().mode == kModeCustom && modeBefore != kModeCustom) LoadCustomGroup();
   LightSettingsChanged();
   SaveProfile();
   return kStatusSuccess;

@@ -14,6 +14,9 @@
 namespace tavlin::devices {
 
 inline constexpr std::size_t kLightTableSlotSize = 512;
+// Groups live at group x 512 and the protocol's offsets have 16 bits: a group past this one would wrap
+// onto group (group - 128) and overwrite its colours.
+inline constexpr int kHighestCustomGroup = 0x10000 / kLightTableSlotSize - 1;
 // Custom tables carry the lights below this one.
 inline constexpr std::size_t kCustomLightLimit = 171;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devices/light_block_head.h"
 #include "devices/pad_settings_block.h"
 
 namespace tavlin::devices {
@@ -17,14 +18,7 @@ KeyboardBlock EncodeKeyboardBlock(const profiles::LightInfoRecord& light,
                                   uint8_t value) {
   KeyboardBlock bytes{};
   bytes[kProfile] = value;
-  bytes[kMode] = KeyboardModeCode(codes, light.mode);
-  bytes[kBrightness] = light.brightness;
-  bytes[kSpeed] = FlipPadSpeed(light.speed);
-  bytes[kDirection] = light.direction;
-  bytes[kColourful] = light.multiColor;
-  bytes[kRed] = light.red;
-  bytes[kGreen] = light.green;
-  bytes[kBlue] = light.blue;
+  PutLightHead(bytes, light, KeyboardModeCode(codes, light.mode));
   bytes[kLedMode] = light.zzccLedMode;
   bytes[kWFlag] = static_cast<uint8_t>(system.wFlag);
   bytes[kKey6Flag] = static_cast<uint8_t>(system.key6Flag);

@@ -58,7 +58,21 @@ TEST_P(KeyboardCustomLights, AnotherGroupIsWrittenAtItsSlotAndNamedInTheBlock) {
   f.keyboard().WriteMemory(sim::Region::LightTables, 1024, std::vector<uint8_t>{9, 9, 9});
   f.driver->SelectCustomGroup(2);
   EXPECT_EQ(f.TableLight(2, kEscape), (std::vector<uint8_t>{0, 0, 0}));
-  EXPECT_FALSE(f.driver->SelectCustomGroup(256).accepted);
+  // Group 128 would sit at offset 65536, which the protocol's 16-bit offsets wrap to group 0's slot.
+  EXPECT_FALSE(f.driver->SelectCustomGroup(128).accepted);
+  EXPECT_TRUE(f.driver->SelectCustomGroup(127).accepted);
+  EXPECT_EQ(f.driver->customGroup(), 127);
+}
+
+TEST_P(KeyboardCustomLights, AGroupPastTheAddressableOnesOverwritesNoOther) {
+  KeyboardFixture f(GetParam());
+  f.WriteProfile(CustomProfile(128 + 1));
+  f.driver->ReadKeyLayout();
+  const uint64_t writes = f.keyboard().CommandCount(kWriteLightTable);
+  f.driver->LoadProfile();
+  EXPECT_EQ(f.driver->WriteCustomLightTable(), kStatusNotExchanged);
+  EXPECT_EQ(f.keyboard().CommandCount(kWriteLightTable), writes);
+  EXPECT_EQ(f.TableLight(1, kEscape), (std::vector<uint8_t>{0, 0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, KeyboardCustomLights, ::testing::Values(Connection::Cable, Connection::Receiver),
@@ -105,6 +119,19 @@ TEST(KeyboardKeyColours, AKeyboardOutOfReachGetsNoTable) {
   EXPECT_EQ(f.driver->WriteCustomLightTable(), kStatusNotExchanged);
   f.keyboard().SetOnline(true);
   EXPECT_EQ(f.TableLight(1, kEscape), (std::vector<uint8_t>{0, 0, 0}));
+}
+
+TEST(KeyboardCustomLightsFromTheKeyboard, ChoosingTheCustomModeOnTheKeyboardWritesTheGroup) {
+  KeyboardFixture f(Connection::Cable);
+  KeyboardProfile profile = CustomProfile(1);
+  profile.light.mode = 6;
+  f.WriteProfile(profile);
+  f.driver->ReadKeyLayout();
+  f.driver->LoadProfile();
+  EXPECT_EQ(f.TableLight(1, kEscape), (std::vector<uint8_t>{0, 0, 0}));
+  f.SetBlock(0, 1, {f.driver->modeCodes()[KeyboardDriver::kModeCustom]});
+  ASSERT_EQ(f.driver->ReadSettings(), kStatusSuccess);
+  EXPECT_EQ(f.TableLight(1, kEscape), (std::vector<uint8_t>{0xFE, 0x00, 0x00}));
 }
 
 // ---- streaming -----------------------------------------------------------------------------------------
