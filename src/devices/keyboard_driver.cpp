@@ -119,9 +119,11 @@ void KeyboardDriver::LoadNamedLists() {
 }
 
 void KeyboardDriver::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
-  const uint8_t before = LightSettings().mode;
+  const profiles::LightInfoRecord before = LightSettings();
   UsbDeviceDriver::SetLightSettings(word0, word1, word2, word3);
-  if (LightSettings().mode == kModeCustom && before != kModeCustom) LoadCustomGroup();
+  const profiles::LightInfoRecord now = LightSettings();
+  if (now.mode == kModeCustom && (before.mode != kModeCustom || before.customGroup != now.customGroup))
+    LoadCustomGroup();
   LightSettingsChanged();
 }
 

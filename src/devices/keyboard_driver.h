@@ -100,7 +100,8 @@ class KeyboardDriver : public KeyProductDriver {
   void ShowDeviceState() override;
   void SaveProfile() override;
   void LoadNamedLists() override;
-  // New light settings from the light page; choosing the custom mode loads and writes its group.
+  // New light settings from the light page; choosing the custom mode, or another group in it, loads and
+  // writes the group.
   void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
 
   // ---- device memory -----------------------------------------------------------------------------

@@ -33,8 +33,8 @@ KeyboardEdit KeyboardDriver::SetKeyColours(std::span<const std::size_t> keys, ui
   std::vector<lighting::LightEntry> colours = CustomColours();
   bool any = false;
   for (const std::size_t key : keys) {
-    // The key's own light: the one the keyboard reports for it, or the light of its number on the picture
-    // while its layout is not known.
+    // The key's own light: the one the keyboard reports for it, or, for a key without a position (or
+    // before the layout is read), the light of its number on the picture, which still shows it.
     const std::size_t light =
         key < keyLightMapBytes_.size() && keyLightMapBytes_[key] != kNoKeyLight ? keyLightMapBytes_[key] : key;
     if (light >= colours.size()) continue;
