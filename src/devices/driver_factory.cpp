@@ -36,7 +36,7 @@ DriverPtr MakeDriver(size_t classRow) {
       return MakeDriverPtr<MouseDriver>(std::make_unique<profiles::CMouseProfiledata>(), MouseMacros());
     case kKeyboardClass:
       return MakeDriverPtr<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>(),
-                                            KeyboardMacros());
+                                           KeyboardMacros());
     case kMousePadClass:
       return MakeDriverPtr<MousePadDriver>(std::make_unique<profiles::CBasicProfiledata>());
     case kHeadsetClass:

@@ -12,7 +12,8 @@ namespace {
 constexpr uint16_t kProfileEventHigh = 0x10;       // 0x10X: profile X active on the keyboard
 constexpr uint16_t kProfileValueEventHigh = 0x11;  // 0x11YX: profile X active, Y into block byte 26
 
-std::unique_ptr<profiles::CKeyboardProfiledata> OrNew(std::unique_ptr<profiles::CKeyboardProfiledata> profile) {
+std::unique_ptr<profiles::CKeyboardProfiledata> OrNew(
+    std::unique_ptr<profiles::CKeyboardProfiledata> profile) {
   return profile ? std::move(profile) : std::make_unique<profiles::CKeyboardProfiledata>();
 }
 
@@ -81,9 +82,7 @@ void KeyboardDriver::ApplyKeyboardEvent(uint16_t code) {
 
 // ---- profile ---------------------------------------------------------------------------------------
 
-void KeyboardDriver::TakeProfile() {
-  system_ = keyboardProfile().GetKeyboardSystem();
-}
+void KeyboardDriver::TakeProfile() { system_ = keyboardProfile().GetKeyboardSystem(); }
 
 void KeyboardDriver::RefreshPage() {
   profiles::CKeyboardProfiledata& data = keyboardProfile();

@@ -83,7 +83,9 @@ class KeyboardDriver : public KeyProductDriver {
   void StopThreads() override;
   void Configure(const DriverSetup& setup) override;
   // Before the preview starts (InitialSync), or with it stopped.
-  void SetLightEffects(std::shared_ptr<KeyboardLightEffects> effects) { options_.lightEffects = std::move(effects); }
+  void SetLightEffects(std::shared_ptr<KeyboardLightEffects> effects) {
+    options_.lightEffects = std::move(effects);
+  }
 
   // ---- schedule ----------------------------------------------------------------------------------
   // Reads the key layout, loads and shows the profile, reads the settings, (re)starts the light preview.

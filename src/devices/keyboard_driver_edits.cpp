@@ -35,8 +35,9 @@ KeyboardEdit KeyboardDriver::SetKeyColours(std::span<const std::size_t> keys, ui
   for (const std::size_t key : keys) {
     // The key's own light: the one the keyboard reports for it, or, for a key without a position (or
     // before the layout is read), the light of its number on the picture, which still shows it.
-    const std::size_t light =
-        key < keyLightMapBytes_.size() && keyLightMapBytes_[key] != kNoKeyLight ? keyLightMapBytes_[key] : key;
+    const std::size_t light = key < keyLightMapBytes_.size() && keyLightMapBytes_[key] != kNoKeyLight
+                                  ? keyLightMapBytes_[key]
+                                  : key;
     if (light >= colours.size()) continue;
     colours[light] = lighting::LightEntry(red, green, blue, kFullBrightness);
     any = true;

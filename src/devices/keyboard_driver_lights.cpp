@@ -95,7 +95,8 @@ int KeyboardDriver::WriteCustomLightTable() {
   const std::vector<lighting::LightEntry> colours = CustomColours();
   lighting::LightEntries lights(colours.size());
   for (std::size_t i = 0; i < colours.size(); ++i) lights.Set(i, colours[i]);
-  const std::vector<uint8_t> table = BuildKeyLightTable(lights, keyLightMapBytes_, LightTableBytes(), kCustomLightLimit);
+  const std::vector<uint8_t> table =
+      BuildKeyLightTable(lights, keyLightMapBytes_, LightTableBytes(), kCustomLightLimit);
   const int group = LightSettings().customGroup;
   if (table.empty() || group > kHighestCustomGroup) return kStatusNotExchanged;
   // Through the receiver the keyboard is asked first, as before every write.

@@ -37,13 +37,15 @@ KeyPositions KeyboardDriver::PlaceKeys(std::span<const uint8_t> table, const Key
 
 // ---- settings block ------------------------------------------------------------------------------------
 
-int KeyboardDriver::WriteSettings(int page, int value, int /*flag*/, int /*screenWidth*/, int /*screenHeight*/) {
+int KeyboardDriver::WriteSettings(int page, int value, int /*flag*/, int /*screenWidth*/,
+                                  int /*screenHeight*/) {
   if (page < 0 || page > kLastSettingsPage) return kStatusNotExchanged;
   const KeyboardBlock bytes =
       EncodeKeyboardBlock(LightSettings(), system_, modeCodes_, static_cast<uint8_t>(value));
   ConfigSession session(connection(), Gate::EveryCommand);
   session.Open();
-  session.Run([this, &bytes, page] { return hid::WriteConfig(connection(), bytes, KeyboardBlockOffset(page)); });
+  session.Run(
+      [this, &bytes, page] { return hid::WriteConfig(connection(), bytes, KeyboardBlockOffset(page)); });
   return session.Close();
 }
 

@@ -2,8 +2,9 @@
 
 namespace tavlin::devices {
 
-std::vector<uint8_t> BuildKeyLightTable(const lighting::LightEntries& lights, const KeyboardKeyMap& keyLightMap,
-                                        std::size_t bytes, std::size_t lightLimit) {
+std::vector<uint8_t> BuildKeyLightTable(const lighting::LightEntries& lights,
+                                        const KeyboardKeyMap& keyLightMap, std::size_t bytes,
+                                        std::size_t lightLimit) {
   constexpr std::size_t kBytesPerLight = 3;
   std::vector<uint8_t> table(bytes, 0);
   for (const uint8_t light : keyLightMap) {

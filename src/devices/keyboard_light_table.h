@@ -22,7 +22,8 @@ inline constexpr std::size_t kCustomLightLimit = 171;
 
 // The table of `bytes` bytes from the entries of the lights the keys have (`keyLightMap`); lights at or
 // above `lightLimit` stay 0.
-std::vector<uint8_t> BuildKeyLightTable(const lighting::LightEntries& lights, const KeyboardKeyMap& keyLightMap,
-                                        std::size_t bytes, std::size_t lightLimit = kNoKeyLight);
+std::vector<uint8_t> BuildKeyLightTable(const lighting::LightEntries& lights,
+                                        const KeyboardKeyMap& keyLightMap, std::size_t bytes,
+                                        std::size_t lightLimit = kNoKeyLight);
 
 }  // namespace tavlin::devices

@@ -14,8 +14,8 @@ uint8_t KeyboardModeCode(std::span<const uint8_t> codes, uint8_t modeIndex) {
 }
 
 KeyboardBlock EncodeKeyboardBlock(const profiles::LightInfoRecord& light,
-                                  const profiles::KeyboardSystemRecord& system, std::span<const uint8_t> codes,
-                                  uint8_t value) {
+                                  const profiles::KeyboardSystemRecord& system,
+                                  std::span<const uint8_t> codes, uint8_t value) {
   KeyboardBlock bytes{};
   bytes[kProfile] = value;
   PutLightHead(bytes, light, KeyboardModeCode(codes, light.mode));
@@ -23,7 +23,8 @@ KeyboardBlock EncodeKeyboardBlock(const profiles::LightInfoRecord& light,
   bytes[kWFlag] = static_cast<uint8_t>(system.wFlag);
   bytes[kKey6Flag] = static_cast<uint8_t>(system.key6Flag);
   bytes[kWinFlag] = static_cast<uint8_t>(system.winFlag);
-  bytes[kPollingRate] = static_cast<uint8_t>(system.pollingRate <= kHighestPollingRate ? system.pollingRate : 0);
+  bytes[kPollingRate] =
+      static_cast<uint8_t>(system.pollingRate <= kHighestPollingRate ? system.pollingRate : 0);
   bytes[kCustomGroup] = light.customGroup;
   return bytes;
 }
@@ -51,7 +52,8 @@ profiles::LightInfoRecord KeyboardLightOf(const KeyboardBlock& copy, profiles::L
   return base;
 }
 
-profiles::KeyboardSystemRecord KeyboardFlagsOf(const KeyboardBlock& copy, profiles::KeyboardSystemRecord base) {
+profiles::KeyboardSystemRecord KeyboardFlagsOf(const KeyboardBlock& copy,
+                                               profiles::KeyboardSystemRecord base) {
   base.key6Flag = copy[kKey6Flag];
   base.wFlag = copy[kWFlag];
   base.winFlag = copy[kWinFlag];

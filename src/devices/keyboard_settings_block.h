@@ -49,8 +49,8 @@ uint8_t KeyboardModeCode(std::span<const uint8_t> codes, uint8_t modeIndex);
 // The block written: byte 0 = `value`, the light settings, the flags and the report rate. A flag byte
 // is sent as the profile holds it (the keyboard reads nonzero as set); a report rate outside 0-3 as 0.
 KeyboardBlock EncodeKeyboardBlock(const profiles::LightInfoRecord& light,
-                                  const profiles::KeyboardSystemRecord& system, std::span<const uint8_t> codes,
-                                  uint8_t value);
+                                  const profiles::KeyboardSystemRecord& system,
+                                  std::span<const uint8_t> codes, uint8_t value);
 
 // The host's copy of a block as read: byte 0 the active profile, byte 1 the mode index (unchanged when
 // no index has the keyboard's code), byte 16 cleared.
@@ -63,6 +63,7 @@ profiles::LightInfoRecord KeyboardLightOf(const KeyboardBlock& copy, profiles::L
 
 // The flags a copy holds ("Key6Flag", "WFlag", "WinFlag"); repeat, repeat delay and report rate stay as
 // in `base`: the keyboard is not their keeper.
-profiles::KeyboardSystemRecord KeyboardFlagsOf(const KeyboardBlock& copy, profiles::KeyboardSystemRecord base);
+profiles::KeyboardSystemRecord KeyboardFlagsOf(const KeyboardBlock& copy,
+                                               profiles::KeyboardSystemRecord base);
 
 }  // namespace tavlin::devices

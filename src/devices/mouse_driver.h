@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "devices/key_product_driver.h"
 #include "devices/light_streamer.h"
 #include "devices/mouse_dpi.h"
 #include "devices/mouse_page_state.h"
 #include "devices/mouse_settings_block.h"
-#include "devices/key_product_driver.h"
 #include "lighting/light_preview_thread.h"
 #include "lighting/mouse_light_effects.h"
 #include "lighting/recorded_effect_player.h"

@@ -44,8 +44,11 @@ TEST_P(KeyboardProfileEvents, TheActiveProfileFollowsTheKeyboard) {
   EXPECT_EQ(f.keyboard->blockCopy()[keyboard_byte::kEventValue], 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, KeyboardProfileEvents, ::testing::Values(Connection::Cable, Connection::Receiver),
-                         [](const auto& caseInfo) { return std::string(sim::ConnectionName(caseInfo.param)); });
+INSTANTIATE_TEST_SUITE_P(Links, KeyboardProfileEvents,
+                         ::testing::Values(Connection::Cable, Connection::Receiver),
+                         [](const auto& caseInfo) {
+                           return std::string(sim::ConnectionName(caseInfo.param));
+                         });
 
 TEST(KeyboardEvents, ResyncEventReadsTheKeyboardFiftyMillisecondsLater) {
   KeyboardEventsFixture f({{Product::Keyboard, Connection::Receiver}});

@@ -47,7 +47,8 @@ TEST_P(KeyboardKeys, AssignmentsReachEachKeysOwnPosition) {
   for (const auto& [key, assignment] : profile.assigned) {
     if (key >= 126) continue;
     const std::vector<uint8_t> bytes = Triple(assignment);
-    std::copy(bytes.begin(), bytes.end(), expected.begin() + static_cast<std::ptrdiff_t>(3 * f.PositionOf(key)));
+    std::copy(bytes.begin(), bytes.end(),
+              expected.begin() + static_cast<std::ptrdiff_t>(3 * f.PositionOf(key)));
   }
   // Exactly these four positions changed: key 20's position still holds the plain default, and key 130
   // (no key on this keyboard) landed nowhere.
@@ -82,7 +83,9 @@ TEST_P(KeyboardKeys, ANewAssignmentFromThePageReachesTheKeyTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, KeyboardKeys, ::testing::Values(Connection::Cable, Connection::Receiver),
-                         [](const auto& caseInfo) { return std::string(sim::ConnectionName(caseInfo.param)); });
+                         [](const auto& caseInfo) {
+                           return std::string(sim::ConnectionName(caseInfo.param));
+                         });
 
 TEST(KeyboardKeysWithoutLayout, AKeyboardOutOfReachOnArrivalGetsNoTable) {
   KeyboardFixture f(Connection::Receiver);

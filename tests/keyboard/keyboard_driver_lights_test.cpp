@@ -13,9 +13,9 @@ namespace {
 using sim::Connection;
 
 constexpr uint8_t kWriteLightTable = 0x0B;
-constexpr std::size_t kLetterA = 64;   // key 64 of the picture ('A') has light 64
-constexpr std::size_t kEscape = 0;     // key 0, light 0
-constexpr std::size_t kNoKey = 150;    // a place of the picture without a key
+constexpr std::size_t kLetterA = 64;  // key 64 of the picture ('A') has light 64
+constexpr std::size_t kEscape = 0;    // key 0, light 0
+constexpr std::size_t kNoKey = 150;   // a place of the picture without a key
 
 KeyboardProfile CustomProfile(int group) {
   KeyboardProfile profile;
@@ -75,8 +75,11 @@ TEST_P(KeyboardCustomLights, AGroupPastTheAddressableOnesOverwritesNoOther) {
   EXPECT_EQ(f.TableLight(1, kEscape), (std::vector<uint8_t>{0, 0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, KeyboardCustomLights, ::testing::Values(Connection::Cable, Connection::Receiver),
-                         [](const auto& caseInfo) { return std::string(sim::ConnectionName(caseInfo.param)); });
+INSTANTIATE_TEST_SUITE_P(Links, KeyboardCustomLights,
+                         ::testing::Values(Connection::Cable, Connection::Receiver),
+                         [](const auto& caseInfo) {
+                           return std::string(sim::ConnectionName(caseInfo.param));
+                         });
 
 TEST(KeyboardKeyColours, AColourGivenToThreeKeysReachesTheLightTable) {
   KeyboardFixture f(Connection::Cable);
@@ -88,7 +91,8 @@ TEST(KeyboardKeyColours, AColourGivenToThreeKeysReachesTheLightTable) {
   EXPECT_TRUE(edit.accepted);
   EXPECT_EQ(edit.written, kStatusSuccess);
   // Full brightness: 128 -> 127, 64 -> 63, 255 -> 254.
-  for (std::size_t key : keys) EXPECT_EQ(f.TableLight(1, key), (std::vector<uint8_t>{0x7F, 0x3F, 0xFE})) << key;
+  for (std::size_t key : keys)
+    EXPECT_EQ(f.TableLight(1, key), (std::vector<uint8_t>{0x7F, 0x3F, 0xFE})) << key;
   EXPECT_EQ(f.TableLight(1, kEscape), (std::vector<uint8_t>{0xFE, 0x00, 0x00}));  // kept
   const Json::Value saved = f.SavedDevice()["CustomLightMode"]["LightColorInfo"][1][65];
   EXPECT_EQ(saved["Red"].asInt(), 0x80);

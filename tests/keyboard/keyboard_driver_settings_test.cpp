@@ -106,7 +106,9 @@ TEST_P(KeyboardSettings, ReadingTakesTheActiveProfilesBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, KeyboardSettings, ::testing::Values(Connection::Cable, Connection::Receiver),
-                         [](const auto& caseInfo) { return std::string(sim::ConnectionName(caseInfo.param)); });
+                         [](const auto& caseInfo) {
+                           return std::string(sim::ConnectionName(caseInfo.param));
+                         });
 
 TEST(KeyboardSettingsUnreachable, AnEditTheKeyboardCannotTakeIsSavedAndSaysSo) {
   SettingsFixture f(Connection::Receiver);

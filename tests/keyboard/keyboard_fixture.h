@@ -85,7 +85,8 @@ inline Json::Value KeyboardProfile::Device() const {
   Json::Value& groups = custom["LightColorInfo"];
   groups = Json::Value(Json::arrayValue);
   for (const auto& [lightIndex, colour] : colours) {
-    Json::Value& element = groups[static_cast<Json::ArrayIndex>(customGroup)][static_cast<Json::ArrayIndex>(lightIndex)];
+    Json::Value& element =
+        groups[static_cast<Json::ArrayIndex>(customGroup)][static_cast<Json::ArrayIndex>(lightIndex)];
     element["Red"] = colour.red;
     element["Green"] = colour.green;
     element["Blue"] = colour.blue;
@@ -176,14 +177,16 @@ struct KeyboardFixture {
   }
   // The red, green and blue bytes of light `light` in the custom light table of group `group`.
   std::vector<uint8_t> TableLight(int group, std::size_t light) {
-    return keyboard().ReadMemory(sim::Region::LightTables, 512 * static_cast<std::size_t>(group) + 3 * light, 3);
+    return keyboard().ReadMemory(sim::Region::LightTables, 512 * static_cast<std::size_t>(group) + 3 * light,
+                                 3);
   }
   // The light the keyboard reports at `position`, changed.
   void SetLightAt(std::size_t position, uint8_t light) {
     keyboard().WriteMemory(sim::Region::LightPositions, position, std::vector<uint8_t>{light});
   }
   void SetKeyAt(std::size_t position, const profiles::DefaultAssignment& a) {
-    keyboard().WriteMemory(sim::Region::KeyTable, 3 * position, std::vector<uint8_t>{a.type, a.code, a.param});
+    keyboard().WriteMemory(sim::Region::KeyTable, 3 * position,
+                           std::vector<uint8_t>{a.type, a.code, a.param});
   }
 
   DataHome home;

@@ -75,7 +75,8 @@ TEST(KeyboardLightPreview, TheEngineStepsItsModesAndHearsOfEveryNewOne) {
   ASSERT_TRUE(engine->WaitForSteps(2));
   EXPECT_EQ(lighting::LightEntry::FromPacked(f.driver->GetLightEntry(3)), lighting::LightEntry(1, 2, 3, 255));
   SetMode(*f.driver, KeyboardDriver::kModeOff);
-  ASSERT_TRUE(Eventually([&] { return engine->Modes().size() >= 2 && engine->Modes().back() == KeyboardDriver::kModeOff; }));
+  ASSERT_TRUE(Eventually(
+      [&] { return engine->Modes().size() >= 2 && engine->Modes().back() == KeyboardDriver::kModeOff; }));
   const std::vector<uint8_t> modes = engine->Modes();
   EXPECT_EQ(std::vector<uint8_t>(modes.end() - 2, modes.end()),
             (std::vector<uint8_t>{FakeEngine::kWave, KeyboardDriver::kModeOff}));
@@ -91,13 +92,15 @@ TEST(KeyboardLightPreview, WithoutTheEngineTheCustomColoursAndTheStaticModeShow)
   f.driver->InitialSync();
   SetMode(*f.driver, KeyboardDriver::kModeCustom);
   const lighting::LightEntry custom(0x10, 0x20, 0x30, 0xFF);
-  ASSERT_TRUE(Eventually([&] { return lighting::LightEntry::FromPacked(f.driver->GetLightEntry(7)) == custom; }));
+  ASSERT_TRUE(
+      Eventually([&] { return lighting::LightEntry::FromPacked(f.driver->GetLightEntry(7)) == custom; }));
   EXPECT_EQ(f.driver->GetLightEntry(8), 0u);
 
   // The static mode: every light the user's colour at the brightness of level 4 (255).
   SetMode(*f.driver, KeyboardDriver::kModeStatic);
   const lighting::LightEntry still(0x10, 0x20, 0x30, 255);
-  EXPECT_TRUE(Eventually([&] { return lighting::LightEntry::FromPacked(f.driver->GetLightEntry(8)) == still; }));
+  EXPECT_TRUE(
+      Eventually([&] { return lighting::LightEntry::FromPacked(f.driver->GetLightEntry(8)) == still; }));
 }
 
 }  // namespace

@@ -97,11 +97,15 @@ TEST_P(KeyboardProfileSwitch, TheKeyboardTakesTheWholeProfile) {
   EXPECT_EQ(f.KeyAt(f.PositionOf(kSecondMacroKey)), (std::vector<uint8_t>{0x70, 0x01, 0x01}));
   EXPECT_EQ(f.KeyAt(f.PositionOf(0)), Triple(kLetterA));
   // The other plain keys keep their default.
-  for (std::size_t key : {19, 20, 104}) EXPECT_EQ(f.KeyAt(f.PositionOf(key)), (std::vector<uint8_t>{0x20, 0, 0})) << key;
+  for (std::size_t key : {19, 20, 104})
+    EXPECT_EQ(f.KeyAt(f.PositionOf(key)), (std::vector<uint8_t>{0x20, 0, 0})) << key;
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, KeyboardProfileSwitch, ::testing::Values(Connection::Cable, Connection::Receiver),
-                         [](const auto& caseInfo) { return std::string(sim::ConnectionName(caseInfo.param)); });
+INSTANTIATE_TEST_SUITE_P(Links, KeyboardProfileSwitch,
+                         ::testing::Values(Connection::Cable, Connection::Receiver),
+                         [](const auto& caseInfo) {
+                           return std::string(sim::ConnectionName(caseInfo.param));
+                         });
 
 TEST(KeyboardProfileSwitchUnreachable, LeavingReachDuringTheKeyTableIsAFailedSwitch) {
   SwitchFixture f(Connection::Receiver);
@@ -115,7 +119,8 @@ TEST(KeyboardProfileSwitchUnreachable, LeavingReachDuringTheKeyTableIsAFailedSwi
   EXPECT_TRUE(f.GamingBlockOnKeyboard());
   // The profile is the host's: it is saved whatever the keyboard took.
   EXPECT_TRUE(result.saved);
-  EXPECT_EQ(profiles::ReadJson(f.ProfilePath(kOtherKeyboardUuid))["Device"][0]["SystemStages"]["PollingRate"], 3);
+  EXPECT_EQ(profiles::ReadJson(f.ProfilePath(kOtherKeyboardUuid))["Device"][0]["SystemStages"]["PollingRate"],
+            3);
 }
 
 TEST(KeyboardProfileSwitchUnreachable, LeavingReachDuringTheMacrosSendsNoKeys) {
@@ -161,6 +166,20 @@ TEST(KeyboardProfileSwitchMacros, MacrosTooLargeForTheKeyboardStopTheSwitch) {
   EXPECT_EQ(result.macros, 86);
   EXPECT_FALSE(result.saved);
   EXPECT_EQ(f.KeyTable(), f.factoryKeys);
+}
+
+TEST(KeyboardProfileSwitchMacros, AKeyRunningAMacroThatIsGoneGetsItsDefaultBack) {
+  SwitchFixture f(Connection::Cable);
+  // Macro 2 was deleted since the profile was saved: the list holds two macros.
+  WriteList(SwitchFixture::Folder(), {{"unused", "m0"}, {"burst", "m1"}});
+  const ProfileSwitchResult result = f.Switch();
+  EXPECT_TRUE(result.complete());
+  EXPECT_EQ(f.KeyAt(f.PositionOf(kFirstMacroKey)), (std::vector<uint8_t>{0x20, 0x00, 0x00}));
+  EXPECT_EQ(f.KeyAt(f.PositionOf(kSecondMacroKey)), (std::vector<uint8_t>{0x70, 0x00, 0x01}));
+  EXPECT_EQ(f.SavedDevice(
+                 kOtherKeyboardUuid)["KeyList"][static_cast<Json::ArrayIndex>(kFirstMacroKey)]["Assignment"]
+                .asUInt(),
+            0x200000u);
 }
 
 TEST(KeyboardResetToDefaults, TheShippedTemplateBecomesTheProfile) {

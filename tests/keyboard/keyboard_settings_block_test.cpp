@@ -1,9 +1,9 @@
 // The keyboard's 64-byte settings block, built from the host's records and read back.
+#include "devices/keyboard_settings_block.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "devices/keyboard_settings_block.h"
 
 namespace tavlin::devices {
 namespace {

@@ -110,7 +110,8 @@ bool IsProductKey(const Json::Value& entry, Json::ArrayIndex key,
 // Every key is the product's, and every key that runs a macro names one the folder holds, with events that
 // can be replayed.
 std::optional<std::size_t> CheckKeys(const Json::Value& device, const fs::path& folder,
-                                     std::span<const profiles::DefaultAssignment> product, std::string* error) {
+                                     std::span<const profiles::DefaultAssignment> product,
+                                     std::string* error) {
   const Json::Value& keys = device[profiles::keys::kKeyList];
   if (keys.isNull()) return 0;
   if (!keys.isArray()) {
@@ -142,7 +143,8 @@ std::optional<std::size_t> CheckKeys(const Json::Value& device, const fs::path& 
 }  // namespace
 
 std::optional<ApplyInput> ReadApplyInput(const std::string& profileFile,
-                                         std::span<const profiles::DefaultAssignment> keys, std::string* error) {
+                                         std::span<const profiles::DefaultAssignment> keys,
+                                         std::string* error) {
   std::error_code failed;
   const fs::path path = fs::absolute(profileFile, failed);
   if (failed) {

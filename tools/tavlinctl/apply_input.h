@@ -24,6 +24,7 @@ struct ApplyInput {
 // macros they run are read too. nullopt, with a one-line reason in *error, when the profile or one of its
 // macros cannot be applied as written.
 std::optional<ApplyInput> ReadApplyInput(const std::string& profileFile,
-                                         std::span<const profiles::DefaultAssignment> keys, std::string* error);
+                                         std::span<const profiles::DefaultAssignment> keys,
+                                         std::string* error);
 
 }  // namespace tavlin::ctl

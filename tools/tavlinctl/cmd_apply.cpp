@@ -79,7 +79,8 @@ devices::DriverPtr MakeApplyDriver(ProductKind product, const ApplyInput& input,
     options.macroFolder = input.folder;
     auto keyboard = devices::MakeDriverPtr<devices::KeyboardDriver>(nullptr, std::move(options));
     keyboard->Configure(setup);
-    if (!static_cast<devices::KeyboardDriver&>(*keyboard).LoadProfileDocument(input.profileFile)) return nullptr;
+    if (!static_cast<devices::KeyboardDriver&>(*keyboard).LoadProfileDocument(input.profileFile))
+      return nullptr;
     return keyboard;
   }
   if (product == ProductKind::Mouse) {
