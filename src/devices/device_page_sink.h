@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "devices/keyboard_page_state.h"
 #include "devices/mouse_page_state.h"
 #include "profiles/profile_records.h"
 
@@ -30,6 +31,8 @@ class DevicePageSink {
   virtual void ShowProfileName(const std::string& /*name*/) {}
   // The mouse page's stages, report rate, pointer settings and key labels.
   virtual void ShowMouseState(const MousePageState& /*state*/) {}
+  // The keyboard page's flags, repeat and report rate, key labels and key map.
+  virtual void ShowKeyboardState(const KeyboardPageState& /*state*/) {}
 };
 
 }  // namespace tavlin::devices

@@ -2,6 +2,7 @@
 
 #include "devices/device_class_table.h"
 #include "devices/folder_macro_hooks.h"
+#include "devices/keyboard_driver.h"
 #include "devices/mouse_driver.h"
 #include "devices/mouse_pad_driver.h"
 #include "devices/receiver_product_driver.h"
@@ -20,6 +21,13 @@ MouseDriverOptions MouseMacros() {
   return options;
 }
 
+// The keyboard's macros are those of its product folder.
+KeyboardDriverOptions KeyboardMacros() {
+  KeyboardDriverOptions options;
+  options.macros = std::make_shared<FolderMacroHooks>();
+  return options;
+}
+
 }  // namespace
 
 DriverPtr MakeDriver(size_t classRow) {
@@ -27,7 +35,8 @@ DriverPtr MakeDriver(size_t classRow) {
     case kMouseClass:
       return MakeDriverPtr<MouseDriver>(std::make_unique<profiles::CMouseProfiledata>(), MouseMacros());
     case kKeyboardClass:
-      return MakeDriverPtr<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>());
+      return MakeDriverPtr<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>(),
+                                           KeyboardMacros());
     case kMousePadClass:
       return MakeDriverPtr<MousePadDriver>(std::make_unique<profiles::CBasicProfiledata>());
     case kHeadsetClass:

@@ -23,10 +23,15 @@ std::vector<uint8_t> LightStreamer::BuildFrame(const lighting::LightEntries& lig
 int LightStreamer::Stream(hid::DeviceConnection& connection, const lighting::LightEntries& lights,
                           std::size_t frameBytes) {
   if (gaveUp_ || Clock::now() < resumeAt_ || frameBytes == 0) return kStatusNotExchanged;
-  return StreamFrame(connection, BuildFrame(lights, frameBytes));
+  return Send(connection, BuildFrame(lights, frameBytes));
 }
 
-int LightStreamer::StreamFrame(hid::DeviceConnection& connection, std::span<const uint8_t> frame) {
+void LightStreamer::SetGivenUp(bool givenUp) {
+  gaveUp_ = givenUp;
+  slowSends_ = 0;
+}
+
+int LightStreamer::Send(hid::DeviceConnection& connection, std::span<const uint8_t> frame) {
   const Clock::time_point start = Clock::now();
   if (gaveUp_ || start < resumeAt_ || frame.empty()) return kStatusNotExchanged;
   const int status = hid::StreamLights(connection, frame);

@@ -29,8 +29,10 @@ class LightStreamer {
   // Sends one frame unless streaming was given up or is pausing after a failure. The send's status;
   // 0 when nothing was sent.
   int Stream(hid::DeviceConnection& connection, const lighting::LightEntries& lights, std::size_t frameBytes);
-  // The same for a frame built by the caller (the keyboard's per-key light table).
-  int StreamFrame(hid::DeviceConnection& connection, std::span<const uint8_t> frame);
+  // The same with a frame built by the caller.
+  int Send(hid::DeviceConnection& connection, std::span<const uint8_t> frame);
+  // A wireless link that answers again is worth another try; one out of reach is given up at once.
+  void SetGivenUp(bool givenUp);
 
   bool gaveUp() const { return gaveUp_; }
 

@@ -20,7 +20,7 @@ std::unique_ptr<profiles::CMouseProfiledata> OrNew(std::unique_ptr<profiles::CMo
 }  // namespace
 
 MouseDriver::MouseDriver(std::unique_ptr<profiles::CMouseProfiledata> profile, MouseDriverOptions options)
-    : ReceiverProductDriver(OrNew(std::move(profile))),
+    : KeyProductDriver(OrNew(std::move(profile)), {options.macros, options.macroFolder}),
       options_(std::move(options)),
       // The base owns the profile data, made a mouse's just above.
       mouseProfile_(static_cast<profiles::CMouseProfiledata*>(this->profile())),
@@ -35,11 +35,11 @@ MouseDriver::~MouseDriver() {
 
 void MouseDriver::StopThreads() {
   preview_.Stop();
-  ReceiverProductDriver::StopThreads();
+  KeyProductDriver::StopThreads();
 }
 
 void MouseDriver::Configure(const DriverSetup& setup) {
-  ReceiverProductDriver::Configure(setup);
+  KeyProductDriver::Configure(setup);
   LoadNamedLists();
 }
 
@@ -91,27 +91,8 @@ void MouseDriver::ApplyMouseEvent(uint16_t code) {
 
 // ---- profile ---------------------------------------------------------------------------------------
 
-bool MouseDriver::LoadProfile() {
-  const auto loaded = LoadProfileFile(*profile(), setup(), currentUuid());
-  if (!loaded) return false;
-  SetProfileName(loaded->name);
-  TakeProfile();
-  RefreshPage();
-  return loaded->loaded;
-}
-
-bool MouseDriver::LoadProfileDocument(const std::filesystem::path& file) {
-  profiles::CMouseProfiledata& data = mouseProfile();
-  if (!data.Load(file).isObject()) return false;
-  SetProfileName({});
-  TakeProfile();
-  RefreshPage();
-  return true;
-}
-
 void MouseDriver::TakeProfile() {
   profiles::CMouseProfiledata& data = mouseProfile();
-  keys_ = data.GetKeyList();
   stages_ = data.GetDpiStages();
   currentStage_ = data.GetCurrentStage();
   system_ = data.GetMouseSystem();
@@ -134,24 +115,6 @@ void MouseDriver::ShowDeviceState() {
   LoadNamedLists();
   page().ShowLightSettings(LightSettings());
   page().ShowMouseState(PageState());
-}
-
-void MouseDriver::ApplyProfileExtras() {
-  LoadNamedLists();
-  if (!options_.macros) return;
-  options_.macros->RepairMacroAssignments(keys_, MacroView());
-  mouseProfile().SetKeyList(keys_);
-}
-
-void MouseDriver::ResetToDefaults() {
-  profiles::CMouseProfiledata& data = mouseProfile();
-  if (!BindProfileFiles(data, setup(), currentUuid())) return;
-  // A template that cannot be read leaves the profile as it is.
-  if (data.Load(data.GetTemplatePath()).isNull()) return;
-  TakeProfile();
-  RefreshPage();
-  SaveProfile();
-  ShowDeviceState();
 }
 
 void MouseDriver::SaveProfile() {

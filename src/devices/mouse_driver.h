@@ -25,13 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "devices/key_layout.h"
-#include "devices/key_macro_hooks.h"
+#include "devices/key_product_driver.h"
 #include "devices/light_streamer.h"
 #include "devices/mouse_dpi.h"
 #include "devices/mouse_page_state.h"
 #include "devices/mouse_settings_block.h"
-#include "devices/receiver_product_driver.h"
 #include "lighting/light_preview_thread.h"
 #include "lighting/mouse_light_effects.h"
 #include "lighting/recorded_effect_player.h"
@@ -54,7 +52,7 @@ struct MouseEdit {
   int written = 0;
 };
 
-class MouseDriver : public ReceiverProductDriver {
+class MouseDriver : public KeyProductDriver {
  public:
   static constexpr uint16_t kResyncEvent = 0x401;
   static constexpr uint16_t kClickEvent = 0x403;
@@ -81,8 +79,6 @@ class MouseDriver : public ReceiverProductDriver {
   ~MouseDriver() override;
   void StopThreads() override;
   void Configure(const DriverSetup& setup) override;
-  // Where the macro subsystem plugs in (null: no macros).
-  void SetMacroHooks(std::shared_ptr<KeyMacroHooks> hooks) { options_.macros = std::move(hooks); }
 
   // ---- schedule ----------------------------------------------------------------------------------
   // Reads the key layout, loads and shows the profile, (re)starts the light preview.
@@ -94,38 +90,18 @@ class MouseDriver : public ReceiverProductDriver {
   void SetEffectiveFocus(bool on) override;
 
   // ---- profile -----------------------------------------------------------------------------------
-  // Loads the current profile: assignments, DPI stages, pointer settings, corrections, lighting.
-  bool LoadProfile() override;
-  // Takes the device document of the profile file at `file` without binding the driver to it: the driver
-  // never saves into it. False, nothing taken, when it holds no device document.
-  bool LoadProfileDocument(const std::filesystem::path& file);
   void ShowDeviceState() override;
-  // Hands the assignments to the macro hooks for repair (macros that no longer exist).
-  void ApplyProfileExtras() override;
-  // The shipped mouse template becomes the current profile's device settings, saved and shown.
-  void ResetToDefaults() override;
   void SaveProfile() override;
   void LoadNamedLists() override;
   void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
 
   // ---- device memory -----------------------------------------------------------------------------
-  // Reads the information block and the key table and finds the keys in it. The read's status; the
-  // layout known before stays when it fails.
-  int ReadKeyLayout();
   // Reads the block of the profile active on the mouse: its lighting and current stage go into the
   // profile, which is saved. The read's status.
   int ReadSettings();
   // Writes the 66-byte block of `page` from the profile. The session's status (ConfigSession::Close);
   // 0 for a page the protocol cannot address.
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
-  std::vector<std::string> CollectUsedMacros() override;
-  // Writes `keys` into the key table at the keys' positions; a key without a position is not written.
-  // A table never read is read first; one that cannot be read, or a mouse that now reports another key
-  // count, gets nothing, so keys the host does not know are never overwritten.
-  int WriteKeyAssignments(std::span<const profiles::KeyListEntry> keys) override;
-  // The profile's assignments; only page 0 exists (-201, nothing sent, otherwise).
-  int WriteProfileKeyAssignments(int page) override;
-  int UploadMacros(const std::vector<std::string>& macros) override;
   // Writes the shooting-assist image of the four gun sequences of the product folder (BeginConfig, 0x17,
   // EndConfig). The session's status (ConfigSession::Close); 0, nothing sent, when the image cannot be
   // built.
@@ -142,9 +118,6 @@ class MouseDriver : public ReceiverProductDriver {
   MouseEdit SetStageColour(std::size_t stage, uint8_t red, uint8_t green, uint8_t blue);
   // A rate index outside 0-4 selects 0.
   MouseEdit SetReportRate(int index);
-  // The current assignment of the key at `key` of the profile's key list, saved with the profile; the
-  // mouse gets it with the next key-table write. False, nothing changed, for a key the list lacks.
-  bool SetKeyAssignment(std::size_t key, uint8_t type, uint8_t code, uint8_t param);
   // Pointer, wheel and double-click settings: kept in the profile only.
   void SetPointerSettings(uint16_t mouseSpeed, uint16_t pointerPrecision, uint16_t wheelScrollLines,
                           uint16_t doubleClickTime);
@@ -154,9 +127,6 @@ class MouseDriver : public ReceiverProductDriver {
   const std::vector<profiles::DpiStageRecord>& stages() const { return stages_; }
   int currentStage() const { return currentStage_; }
   const profiles::MouseSystemRecord& mouseSystem() const { return system_; }
-  const std::vector<profiles::KeyListEntry>& keyList() const { return keys_; }
-  const KeyPositions& keyPositions() const { return keyPositions_; }
-  const std::vector<uint8_t>& keyTable() const { return keyTable_; }
   const SensorLimits& sensorLimits() const { return limits_; }
   const MouseBlock& blockCopy() const { return block_; }
   int activeProfile() const { return activeProfile_; }
@@ -169,18 +139,15 @@ class MouseDriver : public ReceiverProductDriver {
 
  protected:
   void OnDeviceEvent(uint16_t code, EventLink link) override;
+  // DPI stages, pointer settings, corrections.
+  void TakeProfile() override;
+  void RefreshPage() override;
+  // The keys found by their defaults; the sensor limits of the information block read with them.
+  KeyPositions PlaceKeys(std::span<const uint8_t> table, const KeyPositions& known) override;
 
  private:
   profiles::CMouseProfiledata& mouseProfile() { return *mouseProfile_; }
   MouseSettings Settings() const;
-  MacroProduct MacroView();
-  // The keys that have a place on the mouse, macro assignments made ready for the table.
-  std::vector<profiles::KeyListEntry> KeysForTable(std::span<const profiles::KeyListEntry> keys);
-  std::vector<profiles::KeyListEntry> PlacedKeys(std::span<const profiles::KeyListEntry> keys) const;
-  int WriteKeys(std::span<const profiles::KeyListEntry> keys, int page);
-  // Takes the profile's settings into the driver's copies.
-  void TakeProfile();
-  void RefreshPage();
   // Saves the profile and writes the block from it.
   MouseEdit StoreAndWrite();
   void ApplyMouseEvent(uint16_t code);
@@ -196,7 +163,6 @@ class MouseDriver : public ReceiverProductDriver {
   profiles::CMouseProfiledata* mouseProfile_ = nullptr;  // owned by the base
   std::vector<uint8_t> modeCodes_;
 
-  std::vector<profiles::KeyListEntry> keys_;
   std::vector<profiles::DpiStageRecord> stages_;
   int currentStage_ = 0;
   profiles::MouseSystemRecord system_;
@@ -206,8 +172,6 @@ class MouseDriver : public ReceiverProductDriver {
     int height = 0;
   } screen_;
 
-  std::vector<uint8_t> keyTable_;
-  KeyPositions keyPositions_;
   SensorLimits limits_;
   MouseBlock block_{};
   int activeProfile_ = 0;

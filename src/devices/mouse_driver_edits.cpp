@@ -59,15 +59,6 @@ MouseEdit MouseDriver::SetReportRate(int index) {
   return StoreAndWrite();
 }
 
-bool MouseDriver::SetKeyAssignment(std::size_t key, uint8_t type, uint8_t code, uint8_t param) {
-  if (key >= keys_.size()) return false;
-  keys_[key].type = type;
-  keys_[key].code = code;
-  keys_[key].param = param;
-  SaveProfile();
-  return true;
-}
-
 void MouseDriver::SetPointerSettings(uint16_t mouseSpeed, uint16_t pointerPrecision,
                                      uint16_t wheelScrollLines, uint16_t doubleClickTime) {
   system_.mouseSpeed = mouseSpeed;

@@ -1,6 +1,6 @@
-// What the mouse driver reads from and writes to the mouse: the key table, the settings block and, through
-// the macro hooks, the macro memory. Every exchange runs as a ConfigSession, so through the receiver the
-// mouse is asked before each write and a write that could not be completed is never reported as done.
+// What the mouse driver reads from and writes to the mouse beyond its key table and macros: where its keys
+// sit, and the settings block. Every exchange runs as a ConfigSession, so through the receiver the mouse is
+// asked before each write and a write that could not be completed is never reported as done.
 #include <algorithm>
 
 #include "devices/config_session.h"
@@ -16,102 +16,9 @@ using Gate = ConfigSession::Gate;
 
 // ---- key table ---------------------------------------------------------------------------------------
 
-int MouseDriver::ReadKeyLayout() {
-  if (!connected()) return kStatusNotExchanged;
-  ConfigSession session(connection(), Gate::FirstCommand);
-  std::vector<uint8_t> table;
-  session.Open();
-  session.Run([this] { return ReadDeviceInformation(); });
-  const bool read = session.Run([this, &table] {
-    table.assign(connection().dataSize(), 0);
-    return hid::ReadKeyTable(connection(), table);
-  });
-  const int status = session.Close();
-  if (!read) return status;
-  keyTable_ = std::move(table);
-  keyPositions_ = MapKeys(keyTable_, profiles::kMouseDefaultKeys, keyPositions_);
+KeyPositions MouseDriver::PlaceKeys(std::span<const uint8_t> table, const KeyPositions& known) {
   limits_ = SensorLimitsOf(deviceInfo());
-  return status;
-}
-
-std::vector<profiles::KeyListEntry> MouseDriver::PlacedKeys(
-    std::span<const profiles::KeyListEntry> keys) const {
-  std::vector<profiles::KeyListEntry> placed;
-  for (const profiles::KeyListEntry& key : keys)
-    if (key.keyIndex < keyPositions_.size() && keyPositions_[key.keyIndex]) placed.push_back(key);
-  return placed;
-}
-
-std::vector<profiles::KeyListEntry> MouseDriver::KeysForTable(std::span<const profiles::KeyListEntry> keys) {
-  std::vector<profiles::KeyListEntry> placed = PlacedKeys(keys);
-  if (options_.macros) {
-    options_.macros->NumberMacroAssignments(placed, MacroView());
-    return placed;
-  }
-  // No macro was uploaded: a key assigned to one would run whatever the macro memory holds.
-  for (profiles::KeyListEntry& key : placed) {
-    if (!IsMacroAssignment(key.type)) continue;
-    key.type = key.defaultType;
-    key.code = key.defaultCode;
-    key.param = key.defaultParam;
-  }
-  return placed;
-}
-
-int MouseDriver::WriteKeyAssignments(std::span<const profiles::KeyListEntry> keys) {
-  return WriteKeys(keys, 0);
-}
-
-int MouseDriver::WriteProfileKeyAssignments(int page) { return WriteKeys(keys_, page); }
-
-int MouseDriver::WriteKeys(std::span<const profiles::KeyListEntry> keys, int page) {
-  if (page != 0) return kStatusBadKeyTablePage;
-  if (!connected()) return kStatusNotExchanged;
-  // Writing over a table the host has never seen would wipe the keys it does not know.
-  if (keyTable_.empty()) {
-    const int status = ReadKeyLayout();
-    if (keyTable_.empty()) return status == kStatusSuccess ? kStatusNotExchanged : status;
-  }
-  std::vector<uint8_t> table = keyTable_;
-  PlaceAssignments(table, keyPositions_, KeysForTable(keys));
-  ConfigSession session(connection(), Gate::EveryCommand);
-  session.Run([this, &table] {
-    const int status = ReadDeviceInformation();
-    // The mouse now reports another key count than the layout was read with.
-    return status == kStatusSuccess && connection().dataSize() != table.size() ? kStatusNotExchanged : status;
-  });
-  session.Open();
-  session.Run([this, &table] { return hid::WriteKeyTable(connection(), table, 0); });
-  const int status = session.Close();
-  if (status == kStatusSuccess) keyTable_ = std::move(table);
-  return status;
-}
-
-// ---- macros (the hooks' work) -----------------------------------------------------------------------
-
-MacroProduct MouseDriver::MacroView() {
-  const std::filesystem::path folder =
-      options_.macroFolder.empty() ? profiles::ProductFolder(setup().folderName) : options_.macroFolder;
-  return MacroProduct{connection(), deviceInfo(), folder};
-}
-
-std::vector<std::string> MouseDriver::CollectUsedMacros() {
-  if (!options_.macros) return {};
-  // Only keys with a place on the mouse count: a layout never read (the mouse was out of reach when it
-  // arrived) is read now, or the key table written next would run macros that were never uploaded.
-  if (keyTable_.empty() && connected()) ReadKeyLayout();
-  return options_.macros->CollectUsedMacros(PlacedKeys(keys_), MacroView());
-}
-
-int MouseDriver::UploadMacros(const std::vector<std::string>& macros) {
-  if (!options_.macros) return 0;
-  // The capacity comes from the information block: read it fresh when the mouse can be asked.
-  if (connected()) {
-    ConfigSession session(connection(), Gate::FirstCommand);
-    session.Run([this] { return ReadDeviceInformation(); });
-    session.Close();
-  }
-  return options_.macros->UploadMacros(macros, MacroView());
+  return MapKeys(table, profiles::kMouseDefaultKeys, known);
 }
 
 // ---- shooting assist -----------------------------------------------------------------------------------

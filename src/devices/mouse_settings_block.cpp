@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devices/light_block_head.h"
 #include "devices/pad_settings_block.h"
 
 namespace tavlin::devices {
@@ -33,19 +34,6 @@ const profiles::CorrectionEntry* SelectedCorrection(const std::vector<profiles::
   return found == entries.end() ? nullptr : &*found;
 }
 
-void PutLight(MouseWrittenBytes& bytes, const profiles::LightInfoRecord& light,
-              std::span<const uint8_t> codes) {
-  using namespace mouse_byte;
-  bytes[kMode] = MouseModeCode(codes, light.mode);
-  bytes[kBrightness] = light.brightness;
-  bytes[kSpeed] = FlipPadSpeed(light.speed);
-  bytes[kDirection] = light.direction;
-  bytes[kColourful] = light.multiColor;
-  bytes[kRed] = light.red;
-  bytes[kGreen] = light.green;
-  bytes[kBlue] = light.blue;
-}
-
 }  // namespace
 
 std::optional<uint32_t> MouseBlockOffset(int page) {
@@ -64,7 +52,7 @@ MouseWrittenBytes EncodeMouseBlock(const MouseSettings& settings, std::span<cons
   using namespace mouse_byte;
   MouseWrittenBytes bytes{};
   bytes[kProfile] = args.value;
-  PutLight(bytes, settings.light, codes);
+  PutLightHead(bytes, settings.light, MouseModeCode(codes, settings.light.mode));
   bytes[kReportStage] =
       settings.reportStage <= kHighestReportStage ? static_cast<uint8_t>(settings.reportStage) : 0;
   const bool stageInRange =

@@ -3,7 +3,7 @@
 // What the keyboard and the mouse share as products reachable over their cable or through their wireless
 // receiver: the presence question, the power poll, and the profile their page shows and edits (the light
 // settings are kept in the profile file). Writing their memory images comes with their own drivers
-// (the mouse's in mouse_driver.h).
+// (mouse_driver.h, keyboard_driver.h).
 
 #include <string>
 
@@ -30,11 +30,6 @@ class ReceiverProductDriver : public UsbDeviceDriver {
   void ShowDeviceState() override;
   // Stores the current light settings in the profile and writes the profile file.
   void SaveProfile() override;
-};
-
-class KeyboardDriver : public ReceiverProductDriver {
- public:
-  using ReceiverProductDriver::ReceiverProductDriver;
 };
 
 }  // namespace tavlin::devices

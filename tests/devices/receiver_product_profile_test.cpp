@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devices/mouse_driver.h"
+#include "devices/keyboard_driver.h"
 #include "devices/receiver_product_driver.h"
 #include "pad/pad_fixture.h"
 #include "profiles/keyboard_profile_data.h"

@@ -38,7 +38,7 @@ TEST(KeyboardStreaming, TheBandColourReachesTheKeyboardAtEveryKeysLight) {
 
   devices::LightStreamer streamer;
   const std::vector<uint8_t> frame = effects.Frame(keyPositions * 3);
-  ASSERT_EQ(streamer.StreamFrame(connection, frame), kStatusSuccess);
+  ASSERT_EQ(streamer.Send(connection, frame), kStatusSuccess);
 
   const std::vector<uint8_t> received = keyboard.ReadMemory(sim::Region::LightFrame, 0, frame.size());
   std::vector<uint8_t> expected(frame.size(), 0);

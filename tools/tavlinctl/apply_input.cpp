@@ -9,6 +9,7 @@
 #include "macros/macro_events_file.h"
 #include "macros/macro_list.h"
 #include "profiles/profile_keys.h"
+#include "profiles/profile_records.h"
 
 namespace tavlin::ctl {
 
@@ -96,8 +97,21 @@ bool CheckMacro(const macros::MacroList& list, Json::ArrayIndex key, int index, 
   return CheckMacroEvents(list, index, who, error);
 }
 
-// Every key that runs a macro names one the folder holds, with events that can be replayed.
-std::optional<std::size_t> CheckKeys(const Json::Value& device, const fs::path& folder, std::string* error) {
+// A key whose default is another than the product's key of that place belongs to another product's profile.
+bool IsProductKey(const Json::Value& entry, Json::ArrayIndex key,
+                  std::span<const profiles::DefaultAssignment> product) {
+  if (key >= product.size()) return false;
+  const Json::Value& stored = entry[profiles::keys::kDefaultAssignment];
+  if (stored.isNull()) return true;
+  const profiles::DefaultAssignment& own = product[key];
+  return stored.isUInt() && stored.asUInt() == profiles::PackAssignment(own.type, own.code, own.param);
+}
+
+// Every key is the product's, and every key that runs a macro names one the folder holds, with events that
+// can be replayed.
+std::optional<std::size_t> CheckKeys(const Json::Value& device, const fs::path& folder,
+                                     std::span<const profiles::DefaultAssignment> product,
+                                     std::string* error) {
   const Json::Value& keys = device[profiles::keys::kKeyList];
   if (keys.isNull()) return 0;
   if (!keys.isArray()) {
@@ -112,6 +126,10 @@ std::optional<std::size_t> CheckKeys(const Json::Value& device, const fs::path& 
       *error = "key " + std::to_string(key) + " of the profile has no assignment";
       return std::nullopt;
     }
+    if (!IsProductKey(keys[key], key, product)) {
+      *error = "key " + std::to_string(key) + " of the profile is not one of this product's keys";
+      return std::nullopt;
+    }
     const uint32_t packed = assignment.asUInt();
     const auto type = static_cast<uint8_t>(packed >> 16);
     if (type != kMacroRunType && type != kMacroRepeatType) continue;
@@ -124,7 +142,9 @@ std::optional<std::size_t> CheckKeys(const Json::Value& device, const fs::path& 
 
 }  // namespace
 
-std::optional<ApplyInput> ReadApplyInput(const std::string& profileFile, bool withKeys, std::string* error) {
+std::optional<ApplyInput> ReadApplyInput(const std::string& profileFile,
+                                         std::span<const profiles::DefaultAssignment> keys,
+                                         std::string* error) {
   std::error_code failed;
   const fs::path path = fs::absolute(profileFile, failed);
   if (failed) {
@@ -139,8 +159,8 @@ std::optional<ApplyInput> ReadApplyInput(const std::string& profileFile, bool wi
     return std::nullopt;
   }
   ApplyInput input{path, path.parent_path(), 0};
-  if (!withKeys) return input;
-  const std::optional<std::size_t> macroKeys = CheckKeys(*device, input.folder, error);
+  if (keys.empty()) return input;
+  const std::optional<std::size_t> macroKeys = CheckKeys(*device, input.folder, keys, error);
   if (!macroKeys) return std::nullopt;
   input.macroKeys = *macroKeys;
   return input;

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+
+#include "profiles/default_key_assignments.h"
 
 namespace tavlin::ctl {
 
@@ -16,8 +19,12 @@ struct ApplyInput {
   std::size_t macroKeys = 0;          // keys that run a macro
 };
 
-// `withKeys`: the product has keys, so the macros they run are read too. nullopt, with a one-line reason
-// in *error, when the profile or one of its macros cannot be applied as written.
-std::optional<ApplyInput> ReadApplyInput(const std::string& profileFile, bool withKeys, std::string* error);
+// `keys`: the product's keys by their default assignments (empty: a product without keys). The profile's
+// keys must be these (a profile of another product would put its assignments on the wrong keys), and the
+// macros they run are read too. nullopt, with a one-line reason in *error, when the profile or one of its
+// macros cannot be applied as written.
+std::optional<ApplyInput> ReadApplyInput(const std::string& profileFile,
+                                         std::span<const profiles::DefaultAssignment> keys,
+                                         std::string* error);
 
 }  // namespace tavlin::ctl

@@ -7,10 +7,12 @@
 #include "device_session.h"
 #include "devices/device_class_table.h"
 #include "devices/folder_macro_hooks.h"
+#include "devices/keyboard_driver.h"
 #include "devices/mouse_driver.h"
 #include "devices/mouse_pad_driver.h"
 #include "devices/profile_switch.h"
 #include "hid/device_status.h"
+#include "profiles/default_key_assignments.h"
 
 namespace tavlin::ctl {
 
@@ -25,6 +27,7 @@ struct ProductDriver {
 };
 
 constexpr ProductDriver kApplyProducts[] = {
+    {ProductKind::Keyboard, devices::kKeyboardClass},
     {ProductKind::Mouse, devices::kMouseClass},
     {ProductKind::Pad, devices::kMousePadClass},
 };
@@ -33,6 +36,13 @@ std::optional<size_t> ClassRowOf(ProductKind product) {
   for (const ProductDriver& known : kApplyProducts)
     if (known.product == product) return known.classRow;
   return std::nullopt;
+}
+
+// The keys of a product, by their default assignments; none for the pad.
+std::span<const profiles::DefaultAssignment> ProductKeys(ProductKind product) {
+  if (product == ProductKind::Keyboard) return profiles::kKeyboardDefaultKeys;
+  if (product == ProductKind::Mouse) return profiles::kMouseDefaultKeys;
+  return {};
 }
 
 bool ParseScreen(const std::string& text, Request& request) {
@@ -63,6 +73,16 @@ devices::DriverSetup SetupFor(size_t classRow, uint16_t deviceType) {
 // The driver, set up, with the profile taken; null when the document gave no device settings after all.
 devices::DriverPtr MakeApplyDriver(ProductKind product, const ApplyInput& input,
                                    const devices::DriverSetup& setup) {
+  if (product == ProductKind::Keyboard) {
+    devices::KeyboardDriverOptions options;
+    options.macros = std::make_shared<devices::FolderMacroHooks>();
+    options.macroFolder = input.folder;
+    auto keyboard = devices::MakeDriverPtr<devices::KeyboardDriver>(nullptr, std::move(options));
+    keyboard->Configure(setup);
+    if (!static_cast<devices::KeyboardDriver&>(*keyboard).LoadProfileDocument(input.profileFile))
+      return nullptr;
+    return keyboard;
+  }
   if (product == ProductKind::Mouse) {
     devices::MouseDriverOptions options;
     options.macros = std::make_shared<devices::FolderMacroHooks>();
@@ -104,19 +124,15 @@ Outcome Report(ProductKind product, const devices::ProfileSwitchResult& result) 
 }  // namespace
 
 bool CheckApply(const CommandLine& line, Request& request, std::string* error) {
-  if (request.product == ProductKind::Keyboard) {
-    *error = "apply: the keyboard is not supported yet (mouse or pad)";
-    return false;
-  }
   if (!ClassRowOf(request.product)) {
-    *error = "apply: the headset keeps no profile on the device (mouse or pad)";
+    *error = "apply: the headset keeps no profile on the device (keyboard, mouse or pad)";
     return false;
   }
   if (line.screen && !ParseScreen(*line.screen, request)) {
     *error = "bad --screen \"" + *line.screen + "\" (WIDTHxHEIGHT, e.g. 1920x1080)";
     return false;
   }
-  request.apply = ReadApplyInput(line.arguments[1], request.product == ProductKind::Mouse, error);
+  request.apply = ReadApplyInput(line.arguments[1], ProductKeys(request.product), error);
   return request.apply.has_value();
 }
 
