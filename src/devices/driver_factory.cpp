@@ -2,6 +2,7 @@
 
 #include "devices/device_class_table.h"
 #include "devices/folder_macro_hooks.h"
+#include "devices/keyboard_effects_engine.h"
 #include "devices/keyboard_driver.h"
 #include "devices/mouse_driver.h"
 #include "devices/mouse_pad_driver.h"
@@ -34,9 +35,13 @@ DriverPtr MakeDriver(size_t classRow) {
   switch (classRow) {
     case kMouseClass:
       return MakeDriverPtr<MouseDriver>(std::make_unique<profiles::CMouseProfiledata>(), MouseMacros());
-    case kKeyboardClass:
-      return MakeDriverPtr<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>(),
-                                           KeyboardMacros());
+    case kKeyboardClass: {
+      DriverPtr driver = MakeDriverPtr<KeyboardDriver>(std::make_unique<profiles::CKeyboardProfiledata>(),
+                                                       KeyboardMacros());
+      auto& keyboard = static_cast<KeyboardDriver&>(*driver);
+      keyboard.SetLightEffects(std::make_shared<KeyboardEffectsEngine>(keyboard.lightState()));
+      return driver;
+    }
     case kMousePadClass:
       return MakeDriverPtr<MousePadDriver>(std::make_unique<profiles::CBasicProfiledata>());
     case kHeadsetClass:

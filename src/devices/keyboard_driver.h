@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class KeyboardLightEffects {
   virtual void ModeChanged(uint8_t mode, lighting::LightState& lights) = 0;
   // One step of `settings.mode`; false when the engine has no step for it.
   virtual bool Step(const profiles::LightInfoRecord& settings, lighting::LightState& lights) = 0;
+  // The key layout was read from the keyboard (UI thread): the light under each key position, and the
+  // light of each key of the key list (255: none).
+  virtual void LayoutRead(std::span<const uint8_t> /*lightPositions*/, std::span<const uint8_t> /*keyLightMap*/) {}
 };
 
 struct KeyboardDriverOptions {

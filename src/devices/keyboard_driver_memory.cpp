@@ -32,6 +32,7 @@ KeyPositions KeyboardDriver::PlaceKeys(std::span<const uint8_t> table, const Key
   keyMap_ = KeyMapOf(positions);
   keyLightMapBytes_ = KeyLightMapOf(positions, lightPositions_);
   SetKeyLightMap({keyLightMapBytes_.begin(), keyLightMapBytes_.end()});
+  if (options_.lightEffects) options_.lightEffects->LayoutRead(lightPositions_, keyLightMapBytes_);
   return positions;
 }
 

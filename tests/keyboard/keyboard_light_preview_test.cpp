@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "devices/keyboard_effects_engine.h"
 #include "keyboard_fixture.h"
 
 namespace tavlin::devices::testing {
@@ -101,6 +102,23 @@ TEST(KeyboardLightPreview, WithoutTheEngineTheCustomColoursAndTheStaticModeShow)
   const lighting::LightEntry still(0x10, 0x20, 0x30, 255);
   EXPECT_TRUE(
       Eventually([&] { return lighting::LightEntry::FromPacked(f.driver->GetLightEntry(8)) == still; }));
+}
+
+// The program's own engine on the real preview: the colourful wave travels across the keyboard, so a key's
+// light shows one colour and, some steps later, another.
+TEST(KeyboardLightPreview, TheProgramsEngineRunsTheWaveAcrossTheKeys) {
+  KeyboardFixture f(Connection::Cable);
+  f.driver->SetLightEffects(std::make_shared<KeyboardEffectsEngine>(f.driver->lightState()));
+  f.WriteProfile(KeyboardProfile{});
+  f.driver->SetEffectiveFocus(true);
+  f.driver->InitialSync();
+  const auto words = UsbDeviceDriver::PackLightWords(PadLight(FakeEngine::kWave, 4, 4, 1, 0x10, 0x20, 0x30));
+  f.driver->SetLightSettings(words[0], words[1], words[2], words[3]);
+  constexpr std::size_t kLightOfA = 64;  // the A key's light
+  const auto lightOfA = [&] { return lighting::LightEntry::FromPacked(f.driver->GetLightEntry(kLightOfA)); };
+  ASSERT_TRUE(Eventually([&] { return lightOfA().brightness > 0; }));
+  const lighting::LightEntry first = lightOfA();
+  EXPECT_TRUE(Eventually([&] { return lightOfA() != first; }));
 }
 
 }  // namespace
