@@ -47,7 +47,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 76> kRoutes{{
+inline constexpr std::array<Route, 82> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -75,12 +75,18 @@ inline constexpr std::array<Route, 76> kRoutes{{
     {"selectchanged", "mouse_device_seting_option_", NameMatch::kPrefix, RouteAction::kDevicePage},
     {"selectchanged", "pointer_precision_check", NameMatch::kNoCase, RouteAction::kDevicePage},
     {"selectchanged", "scrolls_page_check", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"selectchanged", "winlockflag_option", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"selectchanged", "wflag_option", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"selectchanged", "6flag_option", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"selectchanged", "repeat_delay_check_", NameMatch::kPrefix, RouteAction::kDevicePage},
+    {"click_select_end", "keyboard_device_key_light", NameMatch::kNoCase, RouteAction::kDevicePage},
     {"valuechanged", "deng_light_slider", NameMatch::kNoCase, RouteAction::kLightPage},
     {"valuechanged", "deng_speed_slider", NameMatch::kNoCase, RouteAction::kLightPage},
     {"valuechanged", "DPI_slider_", NameMatch::kPrefix, RouteAction::kDevicePage},
     {"valuechanged", "pointer_speed_slider", NameMatch::kNoCase, RouteAction::kDevicePage},
     {"valuechanged", "scroll_speed_slider", NameMatch::kNoCase, RouteAction::kDevicePage},
     {"valuechanged", "double_click_slider", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"valuechanged", "repeat_rate_slider", NameMatch::kNoCase, RouteAction::kDevicePage},
     {"movevaluechanged", "kelto_DPI_slider_", NameMatch::kPrefix, RouteAction::kDpiSliderToEdit},
     {"movevaluechanged", "DPI_slider_", NameMatch::kPrefix, RouteAction::kDevicePage},
     {"movevaluechanged", "deng_light_slider", NameMatch::kNoCase, RouteAction::kLightPage},

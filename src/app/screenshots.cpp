@@ -32,19 +32,31 @@ void Save(QWidget& window, const QString& folder, const QString& file) {
     std::printf("%s\n", qPrintable(path));
 }
 
-// The mouse's keys tab with a key chosen: its left button being set to wheel down, 3 steps.
-void SaveMouseKeys(QWidget& window, QWidget* page, const QString& folder) {
-  auto* tab = qobject_cast<QAbstractButton*>(ui::FindControl(page, QStringLiteral("key_Op_tab")));
-  auto* keys = ui::FindControlAs<macros::CKeySetControlUI>(page, QStringLiteral("KeySetControlItem"));
-  if (!tab || !keys) return;
-  tab->click();
-  // The user picks the left button on the picture and is turning it into wheel down.
-  if (auto* left = qobject_cast<QAbstractButton*>(ui::FindControl(page, QStringLiteral("key_0")))) left->click();
-  QApplication::processEvents();
-  keys->SetKeyRecords({0, 0x12, 0x23, 0xFD, 0}, {0, 0x10, 0x01, 0, 0});
-  QApplication::processEvents();
-  Save(window, folder, QStringLiteral("mousedevice_keys.png"));
-  keys->HideKeyLayout();
+// A page's keys tab with a key chosen on its picture and being turned into wheel down, 3 steps.
+struct KeysShot {
+  const char* page;
+  const char* key;
+  const char* file;
+};
+constexpr KeysShot kKeysShots[] = {
+    {"mousedevice", "key_0", "mousedevice_keys.png"},        // the left button
+    {"keyboarddevice", "key_63", "keyboarddevice_keys.png"},  // Caps Lock
+};
+
+void SaveKeysTab(QWidget& window, QWidget* page, const QString& folder) {
+  for (const KeysShot& shot : kKeysShots) {
+    if (page->objectName() != QLatin1String(shot.page)) continue;
+    auto* tab = qobject_cast<QAbstractButton*>(ui::FindControl(page, QStringLiteral("key_Op_tab")));
+    auto* keys = ui::FindControlAs<macros::CKeySetControlUI>(page, QStringLiteral("KeySetControlItem"));
+    if (!tab || !keys) return;
+    tab->click();
+    if (auto* key = qobject_cast<QAbstractButton*>(ui::FindControl(page, QLatin1String(shot.key)))) key->click();
+    QApplication::processEvents();
+    keys->SetKeyRecords({0, 0x12, 0x23, 0xFD, 0}, {0, 0x10, 0x01, 0, 0});
+    QApplication::processEvents();
+    Save(window, folder, QLatin1String(shot.file));
+    keys->HideKeyLayout();
+  }
 }
 
 // Pages whose other tabs are worth a picture of their own: the page, the strip's tab button, the file.
@@ -56,6 +68,7 @@ struct TabShot {
 constexpr TabShot kTabShots[] = {
     {"mousedevice", "system_Op_tab", "mousedevice_settings.png"},
     {"mousedevice", "cursor_Op_tab", "mousedevice_pointer.png"},
+    {"keyboarddevice", "system_Op_tab", "keyboarddevice_settings.png"},
 };
 
 void Settle(int milliseconds) {
@@ -95,7 +108,7 @@ void SavePages(CMainWnd& window, const QString& folder) {
     taken << name;
     Settle(300);  // a few light ticks paint the page
     Save(window, folder, name + QStringLiteral(".png"));
-    if (name == QLatin1String("mousedevice")) SaveMouseKeys(window, pages->currentWidget(), folder);
+    SaveKeysTab(window, pages->currentWidget(), folder);
     SaveTabs(window, pages->currentWidget(), folder);
   }
 }

@@ -1,6 +1,8 @@
 #include "sim/firmware.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "sim/command_table.h"
 #include "sim/default_key_layout.h"
@@ -33,6 +35,13 @@ void WriteInfoBlock(const FirmwareConfig& config, std::span<uint8_t> info) {
 constexpr size_t kKeyboardEventValueByte = 26;
 constexpr size_t kMouseStageByte = 12;
 
+// A keyboard leaves the factory showing a colourful wave at full brightness in its first profile: mode
+// code 1, brightness 4, speed 2 (kept as 4 - speed), colourful.
+void FillFactoryLighting(std::span<uint8_t> config) {
+  constexpr std::array<uint8_t, 6> kWave = {1, 4, 2, 0, 1, 0};
+  if (config.size() > kWave.size()) std::copy(kWave.begin(), kWave.end(), config.begin() + 1);
+}
+
 }  // namespace
 
 Firmware::Firmware(Product product, const FirmwareConfig& config)
@@ -44,6 +53,7 @@ Firmware::Firmware(Product product, const FirmwareConfig& config)
   auto status = memory_.Bytes(Region::Status);
   status[5] = config_.phoneType;
   SetPower(config_.batteryLevel, config_.chargeState);
+  if (product_ == Product::Keyboard) FillFactoryLighting(memory_.Bytes(Region::Config));
 }
 
 void Firmware::SetPower(uint8_t level, uint8_t chargeState) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "devices/device_class_table.h"
+#include "devices/keyboard_driver.h"
 #include "devices/mouse_driver.h"
 #include "devices/ui/function_panels.h"
 #include "devices/ui/keyboard_picture.h"
@@ -65,6 +66,7 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
     SetUpLightControl();
     SetUpKeySetPage();
     SetUpMouseSettings();
+    SetUpKeyboardSettings();
   } else {
     ShowLayoutMissing();
   }
@@ -140,13 +142,15 @@ void CTessaroUSBDevicePage::SetUpKeySetPage() {
   keySet_ = ui::FindControlAs<macros::CKeySetControlUI>(content_, QStringLiteral("KeySetControlItem"));
   if (!keySet_) return;
   keySet_->SetDeviceType(kDeviceClassTable.at(classRow_).deviceType);
-  if (!Mouse()) return;
+  if (!KeyProduct()) return;
   keySet_->SetHandlers({[this](const macros::KeyRecord& record) { ApplyKeyRecord(record); },
                         [this] { WriteKeysToDevice(); }});
   keySet_->HideKeyLayout();
 }
 
-MouseDriver* CTessaroUSBDevicePage::Mouse() { return dynamic_cast<MouseDriver*>(&driver_); }
+KeyProductDriver* CTessaroUSBDevicePage::KeyProduct() { return dynamic_cast<KeyProductDriver*>(&driver_); }
+
+KeyboardDriver* CTessaroUSBDevicePage::Keyboard() { return dynamic_cast<KeyboardDriver*>(&driver_); }
 
 void CTessaroUSBDevicePage::LoadMacroNames() {
   const std::string_view folderName = kDeviceClassTable.at(classRow_).folderName;
@@ -156,8 +160,8 @@ void CTessaroUSBDevicePage::LoadMacroNames() {
 }
 
 void CTessaroUSBDevicePage::SelectKey(std::size_t key) {
-  MouseDriver* mouse = Mouse();
-  if (!mouse || !keySet_ || key >= mouse->keyList().size()) return;
+  KeyProductDriver* product = KeyProduct();
+  if (!product || !keySet_ || key >= product->keyList().size()) return;
   selectedKey_ = key;
   for (std::size_t i = 0; i < keyButtons_.size(); ++i)
     if (keyButtons_[i]) keyButtons_[i]->SetSelected(i == key);
@@ -165,22 +169,22 @@ void CTessaroUSBDevicePage::SelectKey(std::size_t key) {
   keySet_->SetMacroNames(macroNames_);
   if (key < keyButtons_.size() && keyButtons_[key])
     ui::SetText(content_->findChild<QLabel*>(QStringLiteral("keyset_key_name")), KeyName(keyButtons_[key]));
-  const profiles::KeyListEntry& entry = mouse->keyList()[key];
+  const profiles::KeyListEntry& entry = product->keyList()[key];
   keySet_->SetKeyRecords(macros::CurrentRecord(entry), macros::DefaultRecord(entry));
   if (auto* panel = content_->findChild<ui::CSelectPanelUI*>()) panel->update();
 }
 
 void CTessaroUSBDevicePage::ApplyKeyRecord(const macros::KeyRecord& record) {
-  MouseDriver* mouse = Mouse();
-  if (!mouse || !selectedKey_) return;
+  KeyProductDriver* product = KeyProduct();
+  if (!product || !selectedKey_) return;
   const std::size_t key = *selectedKey_;
-  if (!mouse->SetKeyAssignment(key, record.type, record.code, record.param)) return;
-  LabelKey(key, mouse->keyList()[key]);
+  if (!product->SetKeyAssignment(key, record.type, record.code, record.param)) return;
+  LabelKey(key, product->keyList()[key]);
 }
 
-// The macros the keys use go first: the key table refers to them by their place in the mouse's memory.
+// The macros the keys use go first: the key table refers to them by their place in the device's memory.
 void CTessaroUSBDevicePage::WriteKeysToDevice() {
-  if (!Mouse()) return;
+  if (!KeyProduct()) return;
   driver_.UploadMacros(driver_.CollectUsedMacros());
   const int status = driver_.WriteProfileKeyAssignments(0);
   if (status != kStatusSuccess) qCWarning(lcDevicePage) << "the key table could not be written:" << status;
@@ -202,7 +206,8 @@ void CTessaroUSBDevicePage::LabelKey(std::size_t key, const profiles::KeyListEnt
   if (key >= keyButtons_.size() || !keyButtons_[key]) return;
   ui::CDeviceKeyButtonUI* button = keyButtons_[key];
   const macros::KeyRecord current = macros::CurrentRecord(entry);
-  const QString text = macros::LabelText(macros::AssignmentLabel(current, true, macroNames_.size()), macroNames_);
+  const bool mouse = classRow_ == kMouseClass;
+  const QString text = macros::LabelText(macros::AssignmentLabel(current, mouse, macroNames_.size()), macroNames_);
   if (!text.isNull()) {
     button->setText(text);
     // A small key on a picture has no room for its label: the tooltip tells it.
@@ -219,6 +224,43 @@ void CTessaroUSBDevicePage::SetUpMouseSettings() {
   ui::SetSelected(ui::FindControl(content_, QStringLiteral("mouse_device_seting_option_0")), true, false);
 }
 
+void CTessaroUSBDevicePage::SetUpKeyboardSettings() {
+  if (KeyboardDriver* keyboard = Keyboard()) keyboard_ = std::make_unique<KeyboardSettingsPage>(content_, *keyboard);
+}
+
+void CTessaroUSBDevicePage::ShowKeyboardState(const KeyboardPageState& state) {
+  if (keyboard_) keyboard_->Show(state);
+  keyLights_ = state.keyLightMap;
+  keyLightsKnown_ = true;
+  ShowKeys(state.keys);
+  RepaintLights();
+}
+
+bool CTessaroUSBDevicePage::PaintingKeys() const {
+  const bool lightPageShown = functions_ && functions_->currentIndex() == 0 && keyFunctions_ && light_ &&
+                              keyFunctions_->currentWidget() == light_;
+  return keyboard_ && lightPageShown && driver_.LightSettings().mode == KeyboardDriver::kModeCustom;
+}
+
+void CTessaroUSBDevicePage::PaintSelectedKeys() {
+  KeyboardDriver* keyboard = Keyboard();
+  if (!keyboard) return;
+  std::vector<std::size_t> selected;
+  for (std::size_t key = 0; key < keyButtons_.size(); ++key)
+    if (keyButtons_[key] && keyButtons_[key]->IsSelected()) selected.push_back(key);
+  if (selected.empty()) return;
+  const profiles::LightInfoRecord light = driver_.LightSettings();
+  keyboard->SetKeyColours(selected, light.red, light.green, light.blue);
+  RepaintLights();
+}
+
+void CTessaroUSBDevicePage::KeyClicked(std::size_t key) {
+  if (!PaintingKeys()) return SelectKey(key);
+  for (std::size_t i = 0; i < keyButtons_.size(); ++i)
+    if (keyButtons_[i]) keyButtons_[i]->SetSelected(i == key);
+  PaintSelectedKeys();
+}
+
 void CTessaroUSBDevicePage::ShowMouseState(const MousePageState& state) {
   if (mouse_) mouse_->Show(state);
   ShowKeys(state.keys);
@@ -229,11 +271,17 @@ void CTessaroUSBDevicePage::NotifyPage(const tavlin::ui::Notification& n) {
     const auto numbered = profiles::SplitNumberedName(n.name.toStdString());
     if (numbered && numbered->first == "key_") {
       const auto key = static_cast<std::size_t>(numbered->second);
-      if (key < keyButtons_.size() && keyButtons_[key] && static_cast<QWidget*>(keyButtons_[key]) == n.sender.data()) SelectKey(key);
+      if (key < keyButtons_.size() && keyButtons_[key] && static_cast<QWidget*>(keyButtons_[key]) == n.sender.data())
+        KeyClicked(key);
       return;
     }
   }
+  if (n.type == QLatin1String("click_select_end")) {
+    if (PaintingKeys()) PaintSelectedKeys();
+    return;
+  }
   if (mouse_) mouse_->Notify(n);
+  if (keyboard_) keyboard_->Notify(n);
 }
 
 void CTessaroUSBDevicePage::SetDpiStageColour(int stage, std::uint32_t argb) {
@@ -295,6 +343,17 @@ void CTessaroUSBDevicePage::RepaintLights() {
   for (size_t i = 0; i < lightButtons_.size(); ++i)
     if (lightButtons_[i]) paint(lightButtons_[i], i);
   for (const auto& [light, button] : lightMirrors_) paint(button, light);
+  // The keyboard's keys are its lights: each shows the light under it.
+  if (!keyLightsKnown_) return;
+  for (size_t key = 0; key < keyButtons_.size() && key < keyLights_.size(); ++key) {
+    if (!keyButtons_[key]) continue;
+    if (keyLights_[key] == kNoKeyLight) {
+      keyButtons_[key]->SetKeyLight(qRgb(0, 0, 0), 0, false);
+      keyButtons_[key]->update();
+    } else {
+      paint(keyButtons_[key], keyLights_[key]);
+    }
+  }
 }
 
 void CTessaroUSBDevicePage::ShowPower(const PowerStatus& status) {
@@ -313,6 +372,8 @@ lighting::LightWords CTessaroUSBDevicePage::LightSettings() const {
 
 void CTessaroUSBDevicePage::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
   driver_.SetLightSettings(word0, word1, word2, word3);
+  // In the keyboard's custom mode a colour chosen goes to the keys selected on the picture.
+  if (PaintingKeys()) PaintSelectedKeys();
 }
 
 int CTessaroUSBDevicePage::WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) {

@@ -3,7 +3,7 @@
 // The page half of a product: what the user sees of it in "device_switch". Its controls come from the
 // product's page layout of the skin ("XML\DeviceXml\mousepaddevice.xml" ...), found afterwards by name.
 // It shows what its driver reports (DevicePageSink), answers the main window's routes (ShellDevice) and,
-// on the mouse pad, paints the pad's live light colours on every light tick.
+// paints the product's live light colours on every light tick (the keyboard's on its keys).
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -17,6 +17,8 @@
 #include "app/device_list.h"
 #include "devices/device_driver.h"
 #include "devices/device_page_sink.h"
+#include "devices/keyboard_key_map.h"
+#include "devices/ui/keyboard_settings_page.h"
 #include "devices/ui/mouse_settings_page.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_page_device.h"
@@ -28,6 +30,8 @@
 
 namespace tavlin::devices {
 
+class KeyboardDriver;
+class KeyProductDriver;
 class MouseDriver;
 
 class CTessaroUSBDevicePage : public QWidget,
@@ -73,6 +77,7 @@ class CTessaroUSBDevicePage : public QWidget,
   void ShowProfileName(const std::string& name) override;
   void ShowLightSettings(const profiles::LightInfoRecord& settings) override;
   void ShowMouseState(const MousePageState& state) override;
+  void ShowKeyboardState(const KeyboardPageState& state) override;
 
   // lighting::LightPageDevice: the user's light changes go to the driver.
   lighting::LightWords LightSettings() const override;
@@ -116,8 +121,17 @@ class CTessaroUSBDevicePage : public QWidget,
   void SetUpLightControl();
   void SetUpKeySetPage();
   void SetUpMouseSettings();
-  // The mouse's keys: a key button chosen on the picture, the key page's changes and its write.
-  MouseDriver* Mouse();
+  void SetUpKeyboardSettings();
+  // The keys of the keyboard or the mouse: a key button chosen on the picture, the key page's changes
+  // and its write.
+  KeyProductDriver* KeyProduct();
+  KeyboardDriver* Keyboard();
+  // A key clicked on the picture: on the lighting tab of a keyboard in its custom mode it takes the
+  // colour; otherwise the key page shows it.
+  void KeyClicked(std::size_t key);
+  // The keyboard's custom mode: the selected keys take the current colour.
+  bool PaintingKeys() const;
+  void PaintSelectedKeys();
   void SelectKey(std::size_t key);
   void ApplyKeyRecord(const macros::KeyRecord& record);
   void WriteKeysToDevice();
@@ -139,6 +153,9 @@ class CTessaroUSBDevicePage : public QWidget,
   macros::CKeySetControlUI* keySet_ = nullptr;
   profiles::ui::CDeviceProfileUI* strip_ = nullptr;
   std::unique_ptr<MouseSettingsPage> mouse_;  // the mouse's stages and settings; null on other products
+  std::unique_ptr<KeyboardSettingsPage> keyboard_;  // the keyboard's flags and repeat; null elsewhere
+  KeyboardKeyMap keyLights_{};  // the keyboard's light under each key, 255 for none
+  bool keyLightsKnown_ = false;
   std::vector<QString> macroNames_;
   std::optional<std::size_t> selectedKey_;  // the key the key page shows
   std::vector<std::string> usedMacros_;  // the identities behind the indices the strip holds
