@@ -93,7 +93,6 @@ UpdateInfo ReadUpdateAnswer(const UpdateDescriptor& row, const HttpResponse& res
   info.deviceId = json::Int(json::Member(answer, "device_id"));
   info.downloadAddress = json::Text(json::Member(answer, "path"));
   info.versionName = json::Text(json::Member(answer, "version_name"));
-  info.installedLabel = VersionLabel(row.installedVersion, row.Hexadecimal());
   info.availableLabel = row.Hexadecimal() ? "V" + version : info.versionName;
   info.localFile = LocalFile(name);
   info.status = VersionNumber(version, row.Hexadecimal()) > row.installedVersion ? RowState::kNeedUpdate
