@@ -26,26 +26,16 @@ using update::RowState;
 constexpr char kMouseKey[] = "KELTO_1_KTM2210GS_MOUSE_M1_8732";
 constexpr char kProgramKey[] = "KELTO_0_SOFTWARE_TAVLIN_1";
 
-class SettingsWindowTest : public ::testing::Test {
+class SettingsWindowTest : public test::WithHttpsTestServer {
  protected:
-  static void SetUpTestSuite() { server_ = new test::HttpsTestServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(server_->Ready()) << "the test server did not start (python3, openssl)";
+    WithHttpsTestServer::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_NE(mouse_.Open(), nullptr);
   }
 
   void UseServer(const std::string& base, std::string trusted) {
-    update::UpdateCheckConfig config;
-    config.updatesUrl = base + "updates";
-    config.http.extraCaFile = std::move(trusted);
-    config.systemProxy = [](int) { return update::ProxySetting{}; };
-    config.timeFile = server_->Folder() / update::kUpdateTimeFileName;
-    config.today = [] { return std::string("2026-12-12"); };
-    mouse_.SetUpdateCheck(config);
+    mouse_.SetUpdateCheck(test::TestUpdateCheck(*server_, base, std::move(trusted)));
   }
 
   // Clicks the main window's settings button and runs `inside` while the modal window is open; the
@@ -72,10 +62,8 @@ class SettingsWindowTest : public ::testing::Test {
   static QString Text(CUpdateInfoListItemUI* row, const char* name) { return ui::Text(row->Find(name)); }
   static QString Words(const char* key) { return ui::Texts().Translate(QLatin1String(key)); }
 
-  static test::HttpsTestServer* server_;
   MouseWindow mouse_;
 };
-test::HttpsTestServer* SettingsWindowTest::server_ = nullptr;
 
 TEST_F(SettingsWindowTest, ListShowsInstalledAndAvailableVersionsAndTicksTheNewer) {
   Json::Value answers;

@@ -20,15 +20,8 @@
 namespace tavlin::update {
 namespace {
 
-class HttpClientTest : public ::testing::Test {
+class HttpClientTest : public test::WithHttpsTestServer {
  protected:
-  static void SetUpTestSuite() { server_ = new test::HttpsTestServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(server_->Ready()) << "the test server did not start (python3, openssl)"; }
-
   static HttpClient TrustingClient() {
     HttpClient client;
     client.Settings().extraCaFile = server_->CaFile();
@@ -39,9 +32,7 @@ class HttpClientTest : public ::testing::Test {
     return profiles::ParseJson(client.Request("GET", server_->Url("/stats"), "").body);
   }
 
-  static test::HttpsTestServer* server_;
 };
-test::HttpsTestServer* HttpClientTest::server_ = nullptr;
 
 // A port on the loopback address where nothing listens.
 int ClosedPort() {

@@ -3,6 +3,7 @@
 // Starts tests/update/https_test_server.py on 127.0.0.1 with a certificate authority of its own, reads
 // its ports, and stops it by closing its standard input (it exits at once; the destructor waits).
 
+#include <gtest/gtest.h>
 #include <json/json.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,7 +13,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+
+#include "update/update_time_file.h"
+#include "update/update_worker.h"
 
 extern char** environ;
 
@@ -80,6 +85,28 @@ class HttpsTestServer {
   pid_t pid_ = -1;
   int input_ = -1;
   Json::Value info_;
+};
+
+// An update check against `server` at `base` (".../api/"), trusting `authority`, without a proxy,
+// keeping its last-check file in the server's folder and dating it 2026-12-12.
+inline update::UpdateCheckConfig TestUpdateCheck(const HttpsTestServer& server, const std::string& base,
+                                                 std::string authority) {
+  update::UpdateCheckConfig config;
+  config.updatesUrl = base + "updates";
+  config.http.extraCaFile = std::move(authority);
+  config.systemProxy = [](int) { return update::ProxySetting{}; };
+  config.timeFile = server.Folder() / update::kUpdateTimeFileName;
+  config.today = [] { return std::string("2026-12-12"); };
+  return config;
+}
+
+// A suite whose tests share one server (it makes its certificates once).
+class WithHttpsTestServer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = std::make_unique<HttpsTestServer>(); }
+  static void TearDownTestSuite() { server_.reset(); }
+  void SetUp() override { ASSERT_TRUE(server_->Ready()) << "the test server did not start (python3, openssl)"; }
+  static inline std::unique_ptr<HttpsTestServer> server_;
 };
 
 }  // namespace tavlin::test

@@ -53,23 +53,10 @@ class TaskQueue {
   std::deque<std::function<void()>> tasks_;
 };
 
-class UpdateWorkerTest : public ::testing::Test {
+class UpdateWorkerTest : public test::WithHttpsTestServer {
  protected:
-  static void SetUpTestSuite() { server_ = new test::HttpsTestServer; }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(server_->Ready()) << "the test server did not start (python3, openssl)"; }
-
   UpdateCheckConfig Config(const std::string& base) const {
-    UpdateCheckConfig config;
-    config.updatesUrl = base + "updates";
-    config.http.extraCaFile = server_->CaFile();
-    config.systemProxy = [](int) { return ProxySetting{}; };
-    config.timeFile = server_->Folder() / kUpdateTimeFileName;
-    config.today = [] { return std::string("2026-12-12"); };
-    return config;
+    return test::TestUpdateCheck(*server_, base, server_->CaFile());
   }
 
   // Runs one check to its end and keeps what reached the UI thread.
@@ -86,12 +73,10 @@ class UpdateWorkerTest : public ::testing::Test {
     return RowsToCheck(UpdateDescriptorTable("V0.1.0"), {0x0102, 0x0200}, 103);
   }
 
-  static test::HttpsTestServer* server_;
   TaskQueue queue_;
   std::map<std::size_t, UpdateInfo> results_;
   std::optional<CheckSummary> summary_;
 };
-test::HttpsTestServer* UpdateWorkerTest::server_ = nullptr;
 
 std::string Body(const char* name, const char* version) {
   return std::string(R"({"name":")") + name + R"(","version":")" + version +
