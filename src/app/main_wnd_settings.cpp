@@ -24,8 +24,9 @@ void CMainWnd::OpenSettingsWindow(bool centred) {
   if (setWnd_) return;
   update::SetWndSetup setup;
   setup.dpi = dpi_;
-  setup.rows = update::RowsToCheck(update::UpdateDescriptorTable(ProgramVersionLabel()),
-                                   services_.devices->FirmwareVersions(), update::ProgramVersionNumber(Version()));
+  setup.rows =
+      update::RowsToCheck(update::UpdateDescriptorTable(ProgramVersionLabel()),
+                          services_.devices->FirmwareVersions(), update::ProgramVersionNumber(Version()));
   setup.check = services_.updateCheck ? services_.updateCheck() : DefaultUpdateCheck();
   setup.languageChosen = [this](int index) { PostMessage(3089, index); };
   setup.everythingUpToDate = [this] { PostMessage(3094); };

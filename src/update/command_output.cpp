@@ -62,8 +62,8 @@ bool ReadAll(int fd, std::chrono::milliseconds timeout, int cancelFd, std::strin
 
 }  // namespace
 
-std::optional<std::string> CommandOutput(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
-                                         int cancelFd) {
+std::optional<std::string> CommandOutput(const std::vector<std::string>& argv,
+                                         std::chrono::milliseconds timeout, int cancelFd) {
   if (argv.empty()) return std::nullopt;
   Pipe out;
   int ends[2];

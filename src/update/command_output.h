@@ -13,7 +13,7 @@ namespace tavlin::update {
 
 // The helper's standard output when it exits with status 0 within `timeout`; nothing when it cannot be
 // started, fails, prints more than 64 KiB, overstays or `cancelFd` (>= 0) becomes readable.
-std::optional<std::string> CommandOutput(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
-                                         int cancelFd = -1);
+std::optional<std::string> CommandOutput(const std::vector<std::string>& argv,
+                                         std::chrono::milliseconds timeout, int cancelFd = -1);
 
 }  // namespace tavlin::update

@@ -133,7 +133,8 @@ LoopEnd RunTransfer(CURL* easy, const HttpSettings& s, Transfer& transfer, std::
     }
     if (running == 0) {
       int left = 0;
-      if (CURLMsg* message = curl_multi_info_read(multi.get(), &left); message && message->msg == CURLMSG_DONE)
+      if (CURLMsg* message = curl_multi_info_read(multi.get(), &left);
+          message && message->msg == CURLMSG_DONE)
         end.code = message->data.result;
       break;
     }

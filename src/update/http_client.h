@@ -38,7 +38,8 @@ struct HttpSettings {
   ProxySetting systemProxy;      // what the desktop or the environment asks for
   ProxySetting configuredProxy;  // the program's own, used when a request asks for it
   std::string proxyUser, proxyPassword;
-  std::string extraCaFile;  // a certificate authority trusted instead of the system's (tests, private mirrors)
+  std::string
+      extraCaFile;  // a certificate authority trusted instead of the system's (tests, private mirrors)
 };
 
 // How a request ended, for the caller's wording; the body and status are the server's either way.
@@ -55,7 +56,7 @@ enum class HttpOutcome {
 };
 
 struct HttpResponse {
-  long bytes = 0;  // body bytes read; 0 when nothing was read; -1 when the request could not be prepared
+  long bytes = 0;   // body bytes read; 0 when nothing was read; -1 when the request could not be prepared
   long status = 0;  // HTTP status of the last answer; 0 when none arrived
   HttpOutcome outcome = HttpOutcome::kNotPrepared;
   std::string body;  // at most maxBodyBytes; kNoLinkMarker when no connection could be made

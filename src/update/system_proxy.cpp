@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kGsettingsTimeout{2000};
 
-std::optional<std::string> FirstSet(const EnvironmentLookup& lookup, std::initializer_list<const char*> names) {
+std::optional<std::string> FirstSet(const EnvironmentLookup& lookup,
+                                    std::initializer_list<const char*> names) {
   for (const char* name : names)
     if (auto value = lookup(name); value && !value->empty()) return value;
   return std::nullopt;
@@ -20,7 +21,8 @@ std::optional<std::string> FirstSet(const EnvironmentLookup& lookup, std::initia
 // "'text'\n" -> "text"; "8080\n" -> "8080".
 std::string Unquote(std::string_view value) {
   while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
-  if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') value = value.substr(1, value.size() - 2);
+  if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'')
+    value = value.substr(1, value.size() - 2);
   return std::string(value);
 }
 

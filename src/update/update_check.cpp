@@ -43,7 +43,8 @@ std::string VersionText(const Json::Value& value) {
 
 uint32_t VersionNumber(const std::string& text, bool hexadecimal) {
   uint32_t number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, hexadecimal ? 16 : 10);
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), number, hexadecimal ? 16 : 10);
   return error == std::errc() && end == text.data() + text.size() ? number : 0;
 }
 
@@ -96,11 +97,12 @@ UpdateInfo ReadUpdateAnswer(const UpdateDescriptor& row, const HttpResponse& res
   info.availableLabel = row.Hexadecimal() ? "V" + version : info.versionName;
   info.localFile = LocalFile(name);
   info.status = VersionNumber(version, row.Hexadecimal()) > row.installedVersion ? RowState::kNeedUpdate
-                                                                                  : RowState::kUpToDate;
+                                                                                 : RowState::kUpToDate;
   return info;
 }
 
-UpdateInfo CheckProduct(HttpClient& client, const std::string& url, const UpdateDescriptor& row, int cancelFd) {
+UpdateInfo CheckProduct(HttpClient& client, const std::string& url, const UpdateDescriptor& row,
+                        int cancelFd) {
   const std::string body = UpdateRequestBody(row);
   return ReadUpdateAnswer(row, client.Request("POST", url, body, false, cancelFd));
 }

@@ -20,7 +20,8 @@ std::string UpdateRequestBody(const UpdateDescriptor& row);
 UpdateInfo ReadUpdateAnswer(const UpdateDescriptor& row, const HttpResponse& response);
 
 // Sends the request to `url` (the server's ".../api/updates") with `client` and reads the answer.
-UpdateInfo CheckProduct(HttpClient& client, const std::string& url, const UpdateDescriptor& row, int cancelFd);
+UpdateInfo CheckProduct(HttpClient& client, const std::string& url, const UpdateDescriptor& row,
+                        int cancelFd);
 
 // The row's labels before and without an answer: its label as name, its installed label.
 UpdateInfo UncheckedRow(const UpdateDescriptor& row);

@@ -7,7 +7,8 @@
 
 namespace tavlin::update {
 
-std::array<UpdateDescriptor, kUpdateDescriptorCount> UpdateDescriptorTable(std::string_view programVersionText) {
+std::array<UpdateDescriptor, kUpdateDescriptorCount> UpdateDescriptorTable(
+    std::string_view programVersionText) {
   return {{
       {1, 8732, 0, "KELTO", "KTM2210GS", "MOUSE_M1", "Gaming mouse", "", devices::kMouseClass},
       {1, 20572, 0, "KELTO", "KTK505CRGB", "KEYBOARD_K1", "Gaming keyboard", "", devices::kKeyboardClass},
@@ -41,7 +42,8 @@ uint32_t ProgramVersionNumber(std::string_view version) {
 }
 
 std::vector<UpdateDescriptor> RowsToCheck(std::array<UpdateDescriptor, kUpdateDescriptorCount> table,
-                                          const std::vector<uint32_t>& firmwareByClass, uint32_t programVersion) {
+                                          const std::vector<uint32_t>& firmwareByClass,
+                                          uint32_t programVersion) {
   std::vector<UpdateDescriptor> rows;
   for (UpdateDescriptor& row : table) {
     if (row.model == kProgramModel)

@@ -33,7 +33,8 @@ inline constexpr std::string_view kProgramModel = "SOFTWARE";
 
 inline constexpr std::size_t kUpdateDescriptorCount = 4;
 // A fresh copy of the table, installed versions 0; the program's row carries `programVersionText`.
-std::array<UpdateDescriptor, kUpdateDescriptorCount> UpdateDescriptorTable(std::string_view programVersionText);
+std::array<UpdateDescriptor, kUpdateDescriptorCount> UpdateDescriptorTable(
+    std::string_view programVersionText);
 
 // brand_format_model_productcode_number; "NULL" for a row whose installed version is 0.
 std::string ApplicationKey(const UpdateDescriptor& row);
@@ -51,6 +52,7 @@ uint32_t ProgramVersionNumber(std::string_view version);
 // The table with installed versions filled in from `firmwareByClass` (device list position -> version,
 // 0 when not connected) and the program's version, keeping the rows with a version.
 std::vector<UpdateDescriptor> RowsToCheck(std::array<UpdateDescriptor, kUpdateDescriptorCount> table,
-                                          const std::vector<uint32_t>& firmwareByClass, uint32_t programVersion);
+                                          const std::vector<uint32_t>& firmwareByClass,
+                                          uint32_t programVersion);
 
 }  // namespace tavlin::update

@@ -35,10 +35,10 @@ enum class CheckFailure {
 struct UpdateInfo {
   RowState status = RowState::kUpToDate;
   long long deviceId = 0;
-  std::string name;            // "name" from the server; the row's label without an answer
-  std::string installedLabel;  // "V%04x" or "V%d"
-  std::string versionName;     // "version_name"
-  std::string availableLabel;  // "V" + "version"; the version name for decimal products
+  std::string name;             // "name" from the server; the row's label without an answer
+  std::string installedLabel;   // "V%04x" or "V%d"
+  std::string versionName;      // "version_name"
+  std::string availableLabel;   // "V" + "version"; the version name for decimal products
   std::string downloadAddress;  // "path"
   std::string localFile;        // where a download would go; empty when the name is not a plain file name
   CheckFailure failure = CheckFailure::kNone;

@@ -2,7 +2,8 @@
 
 namespace tavlin::update {
 
-std::string UpdateServerBase(const std::optional<std::string>& variable, const std::optional<std::string>& setting) {
+std::string UpdateServerBase(const std::optional<std::string>& variable,
+                             const std::optional<std::string>& setting) {
   if (variable && !variable->empty()) return *variable;
   if (setting && !setting->empty()) return *setting;
   return std::string(kVendorUpdateBase);

@@ -13,7 +13,8 @@ inline constexpr char kUpdateUrlVariable[] = "TAVLIN_UPDATE_URL";
 inline constexpr std::string_view kVendorUpdateBase = "https://update.corvanta.com/api/";
 
 // The base address to use: a non-empty variable wins over a non-empty setting, which wins over the vendor's.
-std::string UpdateServerBase(const std::optional<std::string>& variable, const std::optional<std::string>& setting);
+std::string UpdateServerBase(const std::optional<std::string>& variable,
+                             const std::optional<std::string>& setting);
 
 // base + "updates", with the one slash between them.
 std::string UpdatesUrl(std::string_view base);

@@ -22,8 +22,8 @@ std::string TodayText() {
 
 std::optional<std::string> ReadLastCheckDate(const std::filesystem::path& path) {
   const Json::Value document = profiles::ReadJson(path);
-  const std::string date =
-      profiles::json::Text(profiles::json::Member(profiles::json::Member(document, "updatelasttime"), "value"));
+  const std::string date = profiles::json::Text(
+      profiles::json::Member(profiles::json::Member(document, "updatelasttime"), "value"));
   if (date.empty()) return std::nullopt;
   return date;
 }

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "update/system_proxy.h"
@@ -19,7 +20,8 @@ void RunUpdateCheck(const UpdateCheckConfig& config, const std::vector<UpdateDes
                     const std::function<void(std::size_t, const UpdateInfo&)>& rowChecked,
                     const std::function<void(const CheckSummary&)>& finished) {
   HttpSettings http = config.http;
-  http.systemProxy = config.systemProxy ? config.systemProxy(cancelFd) : SystemProxy("https", cancelFd);
+  const std::string_view scheme = std::string_view(config.updatesUrl).starts_with("http:") ? "http" : "https";
+  http.systemProxy = config.systemProxy ? config.systemProxy(cancelFd) : SystemProxy(scheme, cancelFd);
   CheckSummary summary;
   summary.products = rows.size();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -83,12 +85,13 @@ bool UpdateCheckWorker::Start(UpdateCheckConfig config, std::vector<UpdateDescri
       if (events.finished) events.finished(summary);
     });
   };
-  shared->thread = std::thread([shared, config = std::move(config), rows = std::move(rows), rowChecked, finished] {
-    RunUpdateCheck(config, rows, shared->stopFd, rowChecked, finished);
-    const std::lock_guard lock(shared->mutex);
-    shared->done = true;
-    shared->ended.notify_all();
-  });
+  shared->thread =
+      std::thread([shared, config = std::move(config), rows = std::move(rows), rowChecked, finished] {
+        RunUpdateCheck(config, rows, shared->stopFd, rowChecked, finished);
+        const std::lock_guard lock(shared->mutex);
+        shared->done = true;
+        shared->ended.notify_all();
+      });
   shared_ = std::move(shared);
   return true;
 }

@@ -25,7 +25,7 @@ struct UpdateCheckConfig {
   // The proxy the system asks for (may run helper programs); the default reads the environment and
   // the desktop.
   std::function<ProxySetting(int cancelFd)> systemProxy;
-  std::filesystem::path timeFile;       // updatetime.config
+  std::filesystem::path timeFile;      // updatetime.config
   std::function<std::string()> today;  // the date text written there; TodayText by default
 };
 

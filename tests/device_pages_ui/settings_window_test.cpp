@@ -67,7 +67,8 @@ class SettingsWindowTest : public test::WithHttpsTestServer {
 
 TEST_F(SettingsWindowTest, ListShowsInstalledAndAvailableVersionsAndTicksTheNewer) {
   Json::Value answers;
-  answers[kMouseKey]["body"] = R"({"name":"Mouse M1","version":"0103","version_name":"1.3","path":"https://x/m"})";
+  answers[kMouseKey]["body"] =
+      R"({"name":"Mouse M1","version":"0103","version_name":"1.3","path":"https://x/m"})";
   answers[kProgramKey]["body"] = R"({"name":"Tavlin","version":"10","version_name":"0.1.0"})";
   server_->SetAnswers(answers);
   UseServer(server_->Url("/api/"), server_->CaFile());
@@ -120,8 +121,8 @@ TEST_F(SettingsWindowTest, ListShowsInstalledAndAvailableVersionsAndTicksTheNewe
     QTest::qWait(0);  // message 3094 reaches the main window
     EXPECT_TRUE(ui::BkImage(mouse_.Window().Find(QStringLiteral("setbtn"))).isEmpty());
   });
-  EXPECT_EQ(server_->UpdateRequests(),
-            std::string("app_key=") + kMouseKey + "&version=102\\0\napp_key=" + kProgramKey + "&version=10\\0\n");
+  EXPECT_EQ(server_->UpdateRequests(), std::string("app_key=") + kMouseKey +
+                                           "&version=102\\0\napp_key=" + kProgramKey + "&version=10\\0\n");
 }
 
 TEST_F(SettingsWindowTest, UntrustedOrAbsentServerIsNamedOnEveryRow) {

@@ -31,7 +31,6 @@ class HttpClientTest : public test::WithHttpsTestServer {
     HttpClient client = TrustingClient();
     return profiles::ParseJson(client.Request("GET", server_->Url("/stats"), "").body);
   }
-
 };
 
 // A port on the loopback address where nothing listens.
@@ -93,7 +92,8 @@ TEST_F(HttpClientTest, RefusedServersYieldNoBody) {
        HttpOutcome::kNoConnection, true},
       {"redirect to plain HTTP", server_->Url("/redirect-plain"), server_->CaFile(),
        HttpOutcome::kInsecureRedirect, false},
-      {"body larger than the buffer", server_->Url("/huge"), server_->CaFile(), HttpOutcome::kTooLarge, false},
+      {"body larger than the buffer", server_->Url("/huge"), server_->CaFile(), HttpOutcome::kTooLarge,
+       false},
       {"chunked body larger than the buffer", server_->Url("/huge-chunked"), server_->CaFile(),
        HttpOutcome::kTooLarge, false},
   };

@@ -62,8 +62,8 @@ class HttpsTestServer {
   bool Ready() const { return info_.isObject() && info_.isMember("https"); }
   int Port(const char* which) const { return info_.get(which, 0).asInt(); }
   std::string Url(const std::string& path, const char* which = "https") const {
-    return std::string(which == std::string("plain") ? "http" : "https") + "://127.0.0.1:" +
-           std::to_string(Port(which)) + path;
+    return std::string(which == std::string("plain") ? "http" : "https") +
+           "://127.0.0.1:" + std::to_string(Port(which)) + path;
   }
   std::string CaFile() const { return info_.get("ca", "").asString(); }
   std::string OtherCaFile() const { return info_.get("other_ca", "").asString(); }
@@ -105,7 +105,9 @@ class WithHttpsTestServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { server_ = std::make_unique<HttpsTestServer>(); }
   static void TearDownTestSuite() { server_.reset(); }
-  void SetUp() override { ASSERT_TRUE(server_->Ready()) << "the test server did not start (python3, openssl)"; }
+  void SetUp() override {
+    ASSERT_TRUE(server_->Ready()) << "the test server did not start (python3, openssl)";
+  }
   static inline std::unique_ptr<HttpsTestServer> server_;
 };
 

@@ -27,7 +27,8 @@ HttpResponse Answer(std::string body, long status = 200) {
 
 TEST(UpdateCheckTest, RequestBodyCarriesKeyAndVersionWithItsZeroByte) {
   using namespace std::string_literals;
-  EXPECT_EQ(UpdateRequestBody(Row(kMouseRow, 0x0102)), "app_key=KELTO_1_KTM2210GS_MOUSE_M1_8732&version=102\0"s);
+  EXPECT_EQ(UpdateRequestBody(Row(kMouseRow, 0x0102)),
+            "app_key=KELTO_1_KTM2210GS_MOUSE_M1_8732&version=102\0"s);
   EXPECT_EQ(UpdateRequestBody(Row(kKeyboardRow, 0x1abc)),
             "app_key=KELTO_1_KTK505CRGB_KEYBOARD_K1_20572&version=1abc\0"s);
   EXPECT_EQ(UpdateRequestBody(Row(kProgramRow, 103)), "app_key=KELTO_0_SOFTWARE_TAVLIN_1&version=103\0"s);
@@ -43,35 +44,50 @@ TEST(UpdateCheckTest, AnswersBecomeRowStatesAndLabels) {
     std::string name, installed, available;
     CheckFailure failure;
   };
-  const std::string mouse = R"({"name":"Mouse M1","version":"0103","version_name":"1.3","path":"https://x/m.bin",
+  const std::string mouse =
+      R"({"name":"Mouse M1","version":"0103","version_name":"1.3","path":"https://x/m.bin",
                                  "device_id":12})";
   const Case cases[] = {
-      {"newer firmware", Row(kMouseRow, 0x0102), Answer(mouse), RowState::kNeedUpdate, "Mouse M1", "V0102", "V0103",
-       CheckFailure::kNone},
-      {"same firmware", Row(kMouseRow, 0x0103), Answer(mouse), RowState::kUpToDate, "Mouse M1", "V0103", "V0103",
-       CheckFailure::kNone},
-      {"program up to date", Row(kProgramRow, 103), Answer(R"({"name":"Tavlin","version":"103","version_name":"1.0.3"})"),
-       RowState::kUpToDate, "Tavlin", "V0.1.0", "1.0.3", CheckFailure::kNone},
-      {"newer program", Row(kProgramRow, 103), Answer(R"({"name":"Tavlin","version":"104","version_name":"1.0.4"})"),
-       RowState::kNeedUpdate, "Tavlin", "V0.1.0", "1.0.4", CheckFailure::kNone},
+      {"newer firmware", Row(kMouseRow, 0x0102), Answer(mouse), RowState::kNeedUpdate, "Mouse M1", "V0102",
+       "V0103", CheckFailure::kNone},
+      {"same firmware", Row(kMouseRow, 0x0103), Answer(mouse), RowState::kUpToDate, "Mouse M1", "V0103",
+       "V0103", CheckFailure::kNone},
+      {"program up to date", Row(kProgramRow, 103),
+       Answer(R"({"name":"Tavlin","version":"103","version_name":"1.0.3"})"), RowState::kUpToDate, "Tavlin",
+       "V0.1.0", "1.0.3", CheckFailure::kNone},
+      {"newer program", Row(kProgramRow, 103),
+       Answer(R"({"name":"Tavlin","version":"104","version_name":"1.0.4"})"), RowState::kNeedUpdate, "Tavlin",
+       "V0.1.0", "1.0.4", CheckFailure::kNone},
       {"version not a number", Row(kProgramRow, 103), Answer(R"({"name":"Tavlin","version":"new"})"),
        RowState::kUpToDate, "Tavlin", "V0.1.0", "", CheckFailure::kNone},
       {"version as a JSON number", Row(kProgramRow, 103), Answer(R"({"name":"Tavlin","version":104})"),
        RowState::kNeedUpdate, "Tavlin", "V0.1.0", "", CheckFailure::kNone},
-      {"no name: nothing newer known", Row(kMouseRow, 0x0102), Answer(R"({"version":"0200"})"), RowState::kUpToDate,
-       "Gaming mouse", "V0102", "", CheckFailure::kNone},
+      {"no name: nothing newer known", Row(kMouseRow, 0x0102), Answer(R"({"version":"0200"})"),
+       RowState::kUpToDate, "Gaming mouse", "V0102", "", CheckFailure::kNone},
       {"members of the wrong type", Row(kMouseRow, 0x0102), Answer(R"({"name":{},"version":[1],"path":7})"),
        RowState::kUpToDate, "Gaming mouse", "V0102", "", CheckFailure::kNone},
-      {"not JSON", Row(kMouseRow, 0x0102), Answer("<html>busy</html>"), RowState::kUpToDate, "Gaming mouse", "V0102",
-       "", CheckFailure::kBadAnswer},
-      {"JSON but no object", Row(kMouseRow, 0x0102), Answer("[1,2]"), RowState::kUpToDate, "Gaming mouse", "V0102",
-       "", CheckFailure::kBadAnswer},
+      {"not JSON", Row(kMouseRow, 0x0102), Answer("<html>busy</html>"), RowState::kUpToDate, "Gaming mouse",
+       "V0102", "", CheckFailure::kBadAnswer},
+      {"JSON but no object", Row(kMouseRow, 0x0102), Answer("[1,2]"), RowState::kUpToDate, "Gaming mouse",
+       "V0102", "", CheckFailure::kBadAnswer},
       {"error status with a JSON body", Row(kMouseRow, 0x0102), Answer(mouse, 404), RowState::kUpToDate,
        "Gaming mouse", "V0102", "", CheckFailure::kServerError},
-      {"no connection", Row(kProgramRow, 103), {0, 0, HttpOutcome::kNoConnection, std::string(kNoLinkMarker)},
-       RowState::kUpToDate, "AP", "V0.1.0", "", CheckFailure::kNoConnection},
-      {"too large", Row(kMouseRow, 0x0102), {0, 200, HttpOutcome::kTooLarge, ""}, RowState::kUpToDate,
-       "Gaming mouse", "V0102", "", CheckFailure::kTooLarge},
+      {"no connection",
+       Row(kProgramRow, 103),
+       {0, 0, HttpOutcome::kNoConnection, std::string(kNoLinkMarker)},
+       RowState::kUpToDate,
+       "AP",
+       "V0.1.0",
+       "",
+       CheckFailure::kNoConnection},
+      {"too large",
+       Row(kMouseRow, 0x0102),
+       {0, 200, HttpOutcome::kTooLarge, ""},
+       RowState::kUpToDate,
+       "Gaming mouse",
+       "V0102",
+       "",
+       CheckFailure::kTooLarge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,7 +126,8 @@ TEST(UpdateCheckTest, InstalledVersionsComeFromTheAttachedDevicesAndTheProgram) 
 }
 
 TEST(UpdateCheckTest, ProgramVersionNumberDropsTheDots) {
-  const std::pair<const char*, uint32_t> cases[] = {{"1.0.3", 103}, {"0.1.0", 10}, {"12", 12}, {"1.x", 0}, {"", 0}};
+  const std::pair<const char*, uint32_t> cases[] = {
+      {"1.0.3", 103}, {"0.1.0", 10}, {"12", 12}, {"1.x", 0}, {"", 0}};
   for (const auto& [text, number] : cases) EXPECT_EQ(ProgramVersionNumber(text), number) << text;
 }
 
@@ -126,8 +143,8 @@ class UpdateTimeFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
-              ("tavlin-updatetime-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("tavlin-updatetime-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -148,7 +165,8 @@ TEST_F(UpdateTimeFileTest, DateIsStoredAndOtherMembersKept) {
 
 TEST_F(UpdateTimeFileTest, BrokenFileReadsAsNoDateAndIsReplaced) {
   const auto path = folder_ / kUpdateTimeFileName;
-  for (const char* text : {"not json", "[]", R"({"updatelasttime": 4})", R"({"updatelasttime": {"value": 3}})"}) {
+  for (const char* text :
+       {"not json", "[]", R"({"updatelasttime": 4})", R"({"updatelasttime": {"value": 3}})"}) {
     SCOPED_TRACE(text);
     std::ofstream(path) << text;
     EXPECT_EQ(ReadLastCheckDate(path), std::nullopt);

@@ -139,9 +139,9 @@ TEST_F(UpdateWorkerTest, WrongCertificateAndPlainRedirectAreRefused) {
 
 TEST_F(UpdateWorkerTest, StopWhileTheServerIsSilentEndsAtOnceAndDeliversNothing) {
   std::size_t delivered = 0;
-  UpdateCheckWorker worker([this](std::function<void()> task) { queue_.Post(std::move(task)); },
-                           {[&](std::size_t, const UpdateInfo&) { ++delivered; },
-                            [&](const CheckSummary&) { ++delivered; }});
+  UpdateCheckWorker worker(
+      [this](std::function<void()> task) { queue_.Post(std::move(task)); },
+      {[&](std::size_t, const UpdateInfo&) { ++delivered; }, [&](const CheckSummary&) { ++delivered; }});
   ASSERT_TRUE(worker.Start(Config(server_->Url("/silent/api/")), MouseKeyboardProgram()));
   EXPECT_TRUE(worker.Running());
   EXPECT_TRUE(worker.Stop()) << "the thread was abandoned";
@@ -151,10 +151,11 @@ TEST_F(UpdateWorkerTest, StopWhileTheServerIsSilentEndsAtOnceAndDeliversNothing)
 }
 
 TEST_F(UpdateWorkerTest, WorkerDestroyedWhileCheckingStopsItsThread) {
-  auto worker = std::make_unique<UpdateCheckWorker>([this](std::function<void()> task) { queue_.Post(std::move(task)); },
-                                                    UpdateCheckEvents{});
+  auto worker = std::make_unique<UpdateCheckWorker>(
+      [this](std::function<void()> task) { queue_.Post(std::move(task)); }, UpdateCheckEvents{});
   ASSERT_TRUE(worker->Start(Config(server_->Url("/silent/api/")), MouseKeyboardProgram()));
-  EXPECT_FALSE(worker->Start(Config(server_->Url("/silent/api/")), MouseKeyboardProgram())) << "one check at a time";
+  EXPECT_FALSE(worker->Start(Config(server_->Url("/silent/api/")), MouseKeyboardProgram()))
+      << "one check at a time";
   worker.reset();
   queue_.RunPending();
 }

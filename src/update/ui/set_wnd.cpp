@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <algorithm>
 
 #include "profiles/json_access.h"
 #include "profiles/storage.h"
@@ -37,8 +38,9 @@ struct StateLook {
   bool image;
 };
 constexpr StateLook kStateLooks[] = {
-    {"GetUpdateInfoText", true, false}, {"HaveUpdateInfoText", false, true}, {"NoUpdateInfoText", false, false},
-    {"ISUpdateINGText", false, false},  {"UpdateIsLastText", false, false},
+    {"GetUpdateInfoText", true, false}, {"HaveUpdateInfoText", false, true},
+    {"NoUpdateInfoText", false, false}, {"ISUpdateINGText", false, false},
+    {"UpdateIsLastText", false, false},
 };
 
 // What a row says when its product could not be checked.
@@ -65,7 +67,9 @@ QString FailureKey(CheckFailure failure) {
   return {};
 }
 
-bool IsOffering(RowState state) { return state == RowState::kNeedUpdate || state == RowState::kNeedUpdateToo; }
+bool IsOffering(RowState state) {
+  return state == RowState::kNeedUpdate || state == RowState::kNeedUpdateToo;
+}
 
 // Results travel from the update thread to the window's thread and are dropped once it is gone.
 UpdateCheckWorker::PostFunction PostTo(QObject* window) {
@@ -88,8 +92,9 @@ CSetWnd::CSetWnd(QWidget* owner, SetWndSetup setup)
   notifier_.SetHandler([this](const ui::Notification& n) { OnNotify(n); });
   root_ = ui::InstallWindowLayout(this, QStringLiteral("setwnd.xml"), &notifier_);
   worker_ = std::make_unique<UpdateCheckWorker>(
-      PostTo(this), UpdateCheckEvents{[this](std::size_t row, const UpdateInfo& info) { ApplyCheckResult(row, info); },
-                                      [this](const CheckSummary& summary) { FinishCheck(summary); }});
+      PostTo(this),
+      UpdateCheckEvents{[this](std::size_t row, const UpdateInfo& info) { ApplyCheckResult(row, info); },
+                        [this](const CheckSummary& summary) { FinishCheck(summary); }});
   SetScale(setup_.dpi);
   ShowMaxRestore();
 }
@@ -135,7 +140,8 @@ void CSetWnd::FillLanguages() {
     const Json::Value& language = profiles::json::Element(languages, i);
     const std::string key = profiles::json::Text(profiles::json::Member(language, "Language_text"));
     combo->addItem(ui::Texts().Translate(QString::fromStdString(key)));
-    if (current < 0 && profiles::json::Text(profiles::json::Member(language, "Language_file")) == kShippedLanguageFile)
+    if (current < 0 &&
+        profiles::json::Text(profiles::json::Member(language, "Language_file")) == kShippedLanguageFile)
       current = static_cast<int>(i);
   }
   combo->setCurrentIndex(current);
@@ -161,7 +167,8 @@ void CSetWnd::SetWindowState(WindowState state) {
   if (look.ring) ui::SetValue(ring, RowCount() ? static_cast<int>(rowsChecked_ * 100 / rows_.size()) : 0);
   QWidget* text = Find("Update_Status_text");
   if (state != WindowState::kUpToDate) return ui::SetText(text, QLatin1String(look.textKey), true);
-  ui::SetText(text, ui::Texts().Translate(QLatin1String(look.textKey)) + QString::fromStdString(lastCheckDate_));
+  ui::SetText(text,
+              ui::Texts().Translate(QLatin1String(look.textKey)) + QString::fromStdString(lastCheckDate_));
   if (setup_.everythingUpToDate) setup_.everythingUpToDate();
 }
 
@@ -229,7 +236,8 @@ bool CSetWnd::AnyRowBusy() const {
 CUpdateInfoListItemUI* CSetWnd::RowBeingUpdated() const {
   for (CUpdateInfoListItemUI* row : rows_) {
     const int s = static_cast<int>(row->State());
-    if (s >= static_cast<int>(RowState::kDownloadWaiting) && s <= static_cast<int>(RowState::kUpdating)) return row;
+    if (s >= static_cast<int>(RowState::kDownloadWaiting) && s <= static_cast<int>(RowState::kUpdating))
+      return row;
   }
   return nullptr;
 }

@@ -36,7 +36,13 @@ class CSetWnd : public QDialog {
   static constexpr int kBaseWidth = 630;
   static constexpr int kBaseHeight = 500;
 
-  enum class WindowState { kChecking = 0, kUpdatesAvailable = 1, kNoServer = 2, kUpdating = 3, kUpToDate = 4 };
+  enum class WindowState {
+    kChecking = 0,
+    kUpdatesAvailable = 1,
+    kNoServer = 2,
+    kUpdating = 3,
+    kUpToDate = 4
+  };
 
   CSetWnd(QWidget* owner, SetWndSetup setup);
   ~CSetWnd() override;

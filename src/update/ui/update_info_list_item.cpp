@@ -41,11 +41,14 @@ constexpr std::array<RowLook, 9> kRowLooks{{
 QString Hex(QRgb colour) { return QStringLiteral("#%1").arg(colour, 8, 16, QLatin1Char('0')); }
 
 QString TickSheet(const RowLook& look) {
-  return QStringLiteral("QCheckBox { color: %1; } QCheckBox:checked { color: %2; } QCheckBox:disabled { color: %3; }")
+  return QStringLiteral(
+             "QCheckBox { color: %1; } QCheckBox:checked { color: %2; } QCheckBox:disabled { color: %3; }")
       .arg(Hex(look.normal), Hex(look.selected), Hex(look.disabled));
 }
 
-QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -115,8 +118,9 @@ void CUpdateInfoListItemUI::SetFailureText(const QString& key) {
 }
 
 void CUpdateInfoListItemUI::ShowStatusText() {
-  const QString key = failureKey_.isEmpty() ? QLatin1String(kRowLooks[static_cast<std::size_t>(state_)].statusKey)
-                                            : failureKey_;
+  const QString key = failureKey_.isEmpty()
+                          ? QLatin1String(kRowLooks[static_cast<std::size_t>(state_)].statusKey)
+                          : failureKey_;
   ui::SetText(Find("update_status_text"), key, true);
 }
 
@@ -130,7 +134,9 @@ void CUpdateInfoListItemUI::SetTicked(bool ticked, bool notify) {
   ui::SetSelected(Find("check_name_select"), ticked, notify);
 }
 
-void CUpdateInfoListItemUI::SetTickEnabled(bool enabled) { ui::SetEnabled(Find("check_name_select"), enabled); }
+void CUpdateInfoListItemUI::SetTickEnabled(bool enabled) {
+  ui::SetEnabled(Find("check_name_select"), enabled);
+}
 
 bool CUpdateInfoListItemUI::TickEnabled() const {
   const QWidget* tick = Find("check_name_select");
