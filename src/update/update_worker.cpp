@@ -71,6 +71,7 @@ bool UpdateCheckWorker::Start(UpdateCheckConfig config, std::vector<UpdateDescri
   if (shared->stopFd < 0) return false;
   // Results travel to the UI thread and are delivered there only while nobody has stopped the worker.
   auto deliver = [shared, post = post_](std::function<void()> event) {
+    if (shared->stopped.load()) return;  // an abandoned thread posts nothing more
     post([shared, event = std::move(event)] {
       if (!shared->stopped.load()) event();
     });
