@@ -15,8 +15,8 @@
 #include "app/message_box.h"
 #include "lighting/palette_document.h"
 #include "lighting/ui/colour_select_wnd.h"
-#include "profiles/storage.h"
 #include "macros/ui/key_set_control.h"
+#include "profiles/storage.h"
 #include "ui/controls.h"
 #include "update/ui/set_wnd.h"
 #include "update/ui/update_info_list_item.h"
@@ -125,7 +125,8 @@ void SavePalette(CMainWnd& window, const QString& folder) {
   palette.close();
 }
 
-update::UpdateInfo Checked(const char* name, const char* installed, const char* available, update::RowState state) {
+update::UpdateInfo Checked(const char* name, const char* installed, const char* available,
+                           update::RowState state) {
   update::UpdateInfo info;
   info.name = name;
   info.installedLabel = installed;
@@ -143,13 +144,15 @@ void SaveSettings(CMainWnd& window, const QString& folder) {
   setup.startCheck = false;
   update::CSetWnd settings(&window, std::move(setup));
   settings.Initialise();
+  settings.show();
+  QApplication::processEvents();
+  Save(settings, folder, QStringLiteral("settings_checking.png"));
   settings.ApplyCheckResult(0, Checked("Gaming mouse M1", "V0102", "V0103", update::RowState::kNeedUpdate));
   update::UpdateInfo keyboard = Checked("Gaming keyboard", "V0200", "", update::RowState::kUpToDate);
   keyboard.failure = update::CheckFailure::kTimedOut;
   settings.ApplyCheckResult(1, keyboard);
   settings.ApplyCheckResult(2, Checked("Tavlin", "V0.1.0", "0.1.0", update::RowState::kUpToDate));
   settings.FinishCheck({true, 1, 3, "2026-12-12"});
-  settings.show();
   QApplication::processEvents();
   Save(settings, folder, QStringLiteral("settings.png"));
   settings.Notifier().Send(QStringLiteral("click"), settings.Find("update_OK_btn"));

@@ -158,6 +158,9 @@ TEST_F(SettingsWindowTest, ClosingWhileTheServerIsSilentReturnsAtOnce) {
   WithSettingsWindow([&](CSetWnd& settings) {
     EXPECT_EQ(settings.State(), CSetWnd::WindowState::kChecking);
     EXPECT_TRUE(ui::IsVisible(settings.Find("update_status_ring")));
+    ASSERT_EQ(settings.RowCount(), 2);
+    for (int i = 0; i < settings.RowCount(); ++i)  // no row claims to be up to date before an answer
+      EXPECT_EQ(Text(settings.RowAt(i), "update_status_text"), Words("UpdateCheckingText")) << i;
     EXPECT_TRUE(settings.StopWorkers()) << "the update thread had to be abandoned";
   });
 }

@@ -152,6 +152,7 @@ void CSetWnd::AddRows() {
   for (const UpdateDescriptor& descriptor : setup_.rows) {
     auto* row = new CUpdateInfoListItemUI(list);
     row->SetInfo(UncheckedRow(descriptor));
+    row->SetNote(QStringLiteral("UpdateCheckingText"));  // not up to date until the server says so
     ui::InsertChild(list, RowCount(), row);
     rows_.push_back(row);
     notifier_.Attach(row);
@@ -177,7 +178,7 @@ void CSetWnd::ApplyCheckResult(std::size_t index, const UpdateInfo& info) {
   if (!row) return;
   row->SetInfo(info);
   row->SetState(info.status);
-  row->SetFailureText(FailureKey(info.failure));
+  row->SetNote(FailureKey(info.failure));
   ++rowsChecked_;
   if (state_ == WindowState::kChecking) SetWindowState(WindowState::kChecking);
 }

@@ -112,15 +112,14 @@ void CUpdateInfoListItemUI::SetState(RowState state) {
   ShowStatusText();
 }
 
-void CUpdateInfoListItemUI::SetFailureText(const QString& key) {
-  failureKey_ = key;
+void CUpdateInfoListItemUI::SetNote(const QString& key) {
+  noteKey_ = key;
   ShowStatusText();
 }
 
 void CUpdateInfoListItemUI::ShowStatusText() {
-  const QString key = failureKey_.isEmpty()
-                          ? QLatin1String(kRowLooks[static_cast<std::size_t>(state_)].statusKey)
-                          : failureKey_;
+  const QString key =
+      noteKey_.isEmpty() ? QLatin1String(kRowLooks[static_cast<std::size_t>(state_)].statusKey) : noteKey_;
   ui::SetText(Find("update_status_text"), key, true);
 }
 

@@ -27,9 +27,10 @@ class CUpdateInfoListItemUI : public ui::ListElementBase {
   // The state's status text, marks and tick box; setting the state the row has changes nothing.
   void SetState(RowState state);
   RowState State() const { return state_; }
-  // A product that could not be checked says why instead of its state's text (key of the language table).
-  void SetFailureText(const QString& key);
-  bool CheckFailed() const { return !failureKey_.isEmpty(); }
+  // A text shown instead of the state's (a key of the language table): the check is still running, or
+  // why the product could not be checked. Empty: the state's own text.
+  void SetNote(const QString& key);
+  bool HasNote() const { return !noteKey_.isEmpty(); }
   void SetProgress(int percent);
 
   QWidget* Find(const char* name) const;
@@ -49,7 +50,7 @@ class CUpdateInfoListItemUI : public ui::ListElementBase {
   QWidget* content_ = nullptr;
   RowState state_ = RowState::kUpToDate;
   bool stateSet_ = false;
-  QString failureKey_;
+  QString noteKey_;
   QString downloadAddress_;
   QString localFile_;
   QRgb frameColour_;
