@@ -65,6 +65,9 @@ class DeviceList {
   virtual void SetFocusFlag(bool focused) = 0;
   virtual void SetLightControl(bool followHost) = 0;
   virtual std::vector<DeviceClassRow> ClassRows() const = 0;
+  // The firmware version of each device list entry (one per product family, in list order); 0 for a
+  // product that is not connected.
+  virtual std::vector<std::uint32_t> FirmwareVersions() const { return {}; }
   // Shutdown: stops discovery within its bound and releases the device objects.
   virtual void Release() = 0;
 };

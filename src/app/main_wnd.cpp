@@ -16,6 +16,7 @@
 #include "ui/controls.h"
 #include "ui/scale.h"
 #include "ui/window_layout.h"
+#include "update/ui/set_wnd.h"
 
 namespace tavlin::app {
 
@@ -175,7 +176,10 @@ QByteArray CMainWnd::DeviceTableBlock() const {
   return QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
 }
 
-void CMainWnd::OnUpdateStatus(qint64 wParam, qint64 lParam) { emit updateStatusRelayed(wParam, lParam); }
+void CMainWnd::OnUpdateStatus(qint64 wParam, qint64 lParam) {
+  emit updateStatusRelayed(wParam, lParam);
+  if (setWnd_) setWnd_->OnUpdateStatus(wParam, lParam);
+}
 
 void CMainWnd::OnPrepareForSleep(bool sleeping) {
   awake_ = !sleeping;
@@ -204,9 +208,10 @@ void CMainWnd::HandleMessage(int number, qint64 wParam, qint64 lParam) {
       break;
     case 3089:
       if (applyLanguage) applyLanguage(static_cast<int>(wParam));
+      if (setWnd_) setWnd_->OnLanguageChanged();
       break;
     case 3093:
-      if (openSettings) openSettings();
+      OpenSettingsWindow(true);
       break;
     case 3094:
       ui::SetBkImage(Find(QStringLiteral("setbtn")), QString());
@@ -236,10 +241,7 @@ void CMainWnd::OnMenuChoice(const QString& item) {
   if (!awake_) return;
   if (item == QLatin1String("exit")) return Exit();
   if (item == QLatin1String("about_menu")) return OpenAboutWindow();
-  if (item == QLatin1String("setwnd_menu")) {
-    if (openSettings) openSettings();
-    return;
-  }
+  if (item == QLatin1String("setwnd_menu")) return OpenSettingsWindow(true);
   if (otherMenuChoice) otherMenuChoice(item);
 }
 

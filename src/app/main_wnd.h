@@ -16,6 +16,11 @@
 #include "app/route_table.h"
 #include "app/worker_slots.h"
 #include "ui/notifier.h"
+#include "update/update_worker.h"
+
+namespace tavlin::update {
+class CSetWnd;
+}
 
 namespace tavlin::app {
 
@@ -38,6 +43,9 @@ class CMainWnd : public QWidget {
     // Lets the user choose a colour in the palette dialog, starting from `colour`; nothing when
     // the dialog was closed or one is already open.
     std::function<std::optional<quint32>(QWidget* owner, quint32 colour)> pickColour;
+    // Where and how the settings window asks for updates; the default reads TAVLIN_UPDATE_URL and
+    // the user's setting.
+    std::function<update::UpdateCheckConfig()> updateCheck;
   };
 
   explicit CMainWnd(Services services, QWidget* parent = nullptr);
@@ -72,6 +80,9 @@ class CMainWnd : public QWidget {
   void ToggleFromTray();
   void OnMenuChoice(const QString& item);
   void OpenAboutWindow();
+  // The settings window, modal: centred, or at the main window's top right (its button).
+  void OpenSettingsWindow(bool centred);
+  update::CSetWnd* SettingsWindow() const;
   void Exit();
 
   void FitToMonitor();
@@ -87,8 +98,7 @@ class CMainWnd : public QWidget {
   // number of abandoned workers.
   int Shutdown();
 
-  // Handlers later windows plug in (settings window, macro editor menu, language change).
-  std::function<void()> openSettings;
+  // Handlers later windows plug in (macro editor menu, language change).
   std::function<void(const QString& item)> otherMenuChoice;
   std::function<void(int languageIndex)> applyLanguage;
 
@@ -123,6 +133,7 @@ class CMainWnd : public QWidget {
   std::vector<QPointer<QWidget>> secondaryWindows_;
   std::map<int, std::function<void(qint64, qint64)>> messageHandlers_;
   QPointer<QWidget> aboutWnd_;
+  QPointer<update::CSetWnd> setWnd_;
   QSize screenSize_;
   int dpi_ = 96;
   bool initialised_ = false;

@@ -51,6 +51,8 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
       return showMaximized();
     case RouteAction::kRestore:
       return showNormal();
+    case RouteAction::kOpenSettings:
+      return OpenSettingsWindow(false);
     case RouteAction::kDesktopSettings:
       services_.openDesktopSettings(route.index);
       return;

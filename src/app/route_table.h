@@ -18,6 +18,7 @@ enum class RouteAction {
   kMinimise,
   kMaximise,
   kRestore,
+  kOpenSettings,
   kDesktopSettings,
   kResetDeviceToDefaults,
   kToggleProfileExpanded,
@@ -47,7 +48,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 82> kRoutes{{
+inline constexpr std::array<Route, 83> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -56,6 +57,7 @@ inline constexpr std::array<Route, 82> kRoutes{{
     {"click", "minbtn", NameMatch::kNoCase, RouteAction::kMinimise},
     {"click", "maxbtn", NameMatch::kNoCase, RouteAction::kMaximise},
     {"click", "restorebtn", NameMatch::kNoCase, RouteAction::kRestore},
+    {"click", "setbtn", NameMatch::kNoCase, RouteAction::kOpenSettings},
     {"click", "color_option_", NameMatch::kPrefix, RouteAction::kLightPage},
     {"click", "windowdeviceset_", NameMatch::kPrefix, RouteAction::kDesktopSettings},
     {"click", "DPI_color_option_", NameMatch::kPrefix, RouteAction::kPickDpiColour},

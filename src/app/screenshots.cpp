@@ -15,9 +15,12 @@
 #include "app/message_box.h"
 #include "lighting/palette_document.h"
 #include "lighting/ui/colour_select_wnd.h"
-#include "profiles/storage.h"
 #include "macros/ui/key_set_control.h"
+#include "profiles/storage.h"
 #include "ui/controls.h"
+#include "update/ui/set_wnd.h"
+#include "update/ui/update_info_list_item.h"
+#include "update/update_check.h"
 
 namespace tavlin::app {
 
@@ -138,6 +141,43 @@ void SavePalette(CMainWnd& window, const QString& folder) {
   palette.close();
 }
 
+update::UpdateInfo Checked(const char* name, const char* installed, const char* available,
+                           update::RowState state) {
+  update::UpdateInfo info;
+  info.name = name;
+  info.installedLabel = installed;
+  info.availableLabel = available;
+  info.status = state;
+  return info;
+}
+
+// The settings window after a check (a mouse update offered, the keyboard's server unreachable, the
+// program up to date), then with the mouse's update under way. No server is asked.
+void SaveSettings(CMainWnd& window, const QString& folder) {
+  update::SetWndSetup setup;
+  setup.dpi = window.Dpi();
+  setup.rows = update::RowsToCheck(update::UpdateDescriptorTable("V0.1.0"), {0x0102, 0x0200}, 10);
+  setup.startCheck = false;
+  update::CSetWnd settings(&window, std::move(setup));
+  settings.Initialise();
+  settings.show();
+  QApplication::processEvents();
+  Save(settings, folder, QStringLiteral("settings_checking.png"));
+  settings.ApplyCheckResult(0, Checked("Gaming mouse M1", "V0102", "V0103", update::RowState::kNeedUpdate));
+  update::UpdateInfo keyboard = Checked("Gaming keyboard", "V0200", "", update::RowState::kUpToDate);
+  keyboard.failure = update::CheckFailure::kTimedOut;
+  settings.ApplyCheckResult(1, keyboard);
+  settings.ApplyCheckResult(2, Checked("Tavlin", "V0.1.0", "0.1.0", update::RowState::kUpToDate));
+  settings.FinishCheck({true, 1, 3, "2026-12-12"});
+  QApplication::processEvents();
+  Save(settings, folder, QStringLiteral("settings.png"));
+  settings.Notifier().Send(QStringLiteral("click"), settings.Find("update_OK_btn"));
+  settings.OnUpdateStatus(4, 42);
+  QApplication::processEvents();
+  Save(settings, folder, QStringLiteral("settings_updating.png"));
+  settings.close();
+}
+
 void TakeAll(CMainWnd& window, const QString& folder) {
   Save(window, folder, QStringLiteral("main.png"));
   SavePages(window, folder);
@@ -158,6 +198,7 @@ void TakeAll(CMainWnd& window, const QString& folder) {
   box.close();
 
   SavePalette(window, folder);
+  SaveSettings(window, folder);
   QCoreApplication::exit(0);
 }
 }  // namespace

@@ -91,8 +91,9 @@ std::string ReadTextFile(const std::filesystem::path& path) {
   return bytes;
 }
 
-Json::Value ReadJson(const std::filesystem::path& path) {
-  const std::string text = ReadTextFile(path);
+Json::Value ReadJson(const std::filesystem::path& path) { return ParseJson(ReadTextFile(path)); }
+
+Json::Value ParseJson(std::string_view text) {
   if (text.empty()) return Json::Value();
   Json::Value document;
   try {

@@ -22,6 +22,8 @@ std::string ReadTextFile(const std::filesystem::path& path);
 
 // The parsed document; null when the file is missing, empty, unreadable or not JSON.
 Json::Value ReadJson(const std::filesystem::path& path);
+// The parsed text (comments allowed); null when it is empty or not JSON.
+Json::Value ParseJson(std::string_view text);
 
 // The exact bytes WriteJson puts in a file: the styled form (three-space indentation) and one
 // extra line end.

@@ -39,6 +39,8 @@ class MouseWindow {
 
   sim::SimDevice& Mouse() { return backend_.Device(sim::Product::Mouse); }
   app::CMainWnd& Window() { return window_; }
+  // Where the settings window asks for updates.
+  void SetUpdateCheck(update::UpdateCheckConfig config) { updateCheck_ = std::move(config); }
   // What the palette dialog answers next; nothing: the user cancels it.
   void AnswerPalette(std::optional<quint32> colour) { paletteAnswer_ = colour; }
 
@@ -68,6 +70,7 @@ class MouseWindow {
     services.devices = &list_;
     services.trayAvailable = [] { return true; };
     services.pickColour = [this](QWidget*, quint32) { return paletteAnswer_; };
+    services.updateCheck = [this] { return updateCheck_; };
     return services;
   }
 
@@ -78,6 +81,7 @@ class MouseWindow {
   sim::SimBackend backend_{MouseOnlyScenario()};
   DeviceListUi list_;
   std::optional<quint32> paletteAnswer_;
+  update::UpdateCheckConfig updateCheck_;
   app::CMainWnd window_;
 };
 

@@ -31,6 +31,7 @@ TEST(RouteTable, PicksTheRouteByTypeAndName) {
       {"click", "profile_fun_spread_btn", RouteAction::kToggleProfileExpanded, 0},
       {"click", "Profile_Fun_Spread_Btn", std::nullopt, 0},
       {"click", "CloseBtn", RouteAction::kCloseToTray, 0},
+      {"click", "SetBtn", RouteAction::kOpenSettings, 0},
       {"click", "windowdeviceset_2", RouteAction::kDesktopSettings, 2},
       {"click", "dpi_color_option_4", RouteAction::kPickDpiColour, 4},
       {"click", "color_option_4", RouteAction::kLightPage, 4},

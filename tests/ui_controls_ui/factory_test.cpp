@@ -13,7 +13,7 @@ namespace {
 
 TEST(CustomControlFactory, MakesEveryListedClassWithItsNotifySignal) {
   const QStringList names = CustomControlClassNames();
-  EXPECT_EQ(names.size(), 12);
+  EXPECT_EQ(names.size(), 13);
   for (const QString& name : names) {
     QWidget parent;
     QWidget* made = CreateCustomControl(name, &parent);
@@ -37,6 +37,7 @@ TEST(CustomControlFactory, NamesCompareWithoutCase) {
       {"devicekeybutton", "DeviceKeyButton"},           {"SELECTPANEL", "SelectPanel"},
       {"CDeviceKeyButtonUI", "DeviceKeyButton"},        {"cmpdevicepowerui", "MpDevicePower"},
       {"CloudShareListItemUI", "CloudShareListItemUI"}, {"CCloudShareListItemUI", "CloudShareListItemUI"},
+      {"cupdateinfolistitemui", "UpdateInfoListItemUI"},
   };
   for (const auto& c : cases) {
     std::unique_ptr<QWidget> made(CreateCustomControl(c.asked, nullptr));

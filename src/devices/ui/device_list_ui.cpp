@@ -7,6 +7,7 @@
 #include "profiles/profile_list.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "ui/controls.h"
+#include "update/update_descriptor_table.h"
 
 namespace tavlin::devices {
 
@@ -119,6 +120,18 @@ std::vector<app::DeviceClassRow> DeviceListUi::ClassRows() const {
   std::vector<app::DeviceClassRow> rows;
   for (const auto& row : kDeviceClassTable) rows.push_back({row.vendorId, row.productId, row.deviceType});
   return rows;
+}
+
+std::vector<std::uint32_t> DeviceListUi::FirmwareVersions() const {
+  std::vector<std::uint32_t> versions(kDeviceClassTable.size(), 0);
+  for (size_t classRow = 0; classRow < versions.size(); ++classRow) {
+    const std::optional<size_t> position = manager_ ? manager_->PositionOfClass(classRow) : std::nullopt;
+    if (!position) continue;
+    const UsbDeviceDriver& driver = manager_->Driver(*position);
+    if (driver.connected())
+      versions[classRow] = update::FirmwareVersion(driver.deviceInfo()[16], driver.deviceInfo()[17]);
+  }
+  return versions;
 }
 
 void DeviceListUi::Release() {

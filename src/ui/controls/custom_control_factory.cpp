@@ -14,6 +14,7 @@
 #include "ui/controls/redio_macro_button.h"
 #include "ui/controls/select_panel.h"
 #include "ui/controls/wnd_host.h"
+#include "update/ui/update_info_list_item.h"
 
 namespace tavlin::ui {
 namespace {
@@ -29,13 +30,14 @@ QWidget* Make(QWidget* parent) {
   return new Control(parent);
 }
 
-constexpr std::array<ControlClass, 12> kControlClasses{{
+constexpr std::array<ControlClass, 13> kControlClasses{{
     {"CircleProgress", "CCircleProgressUI", &Make<CCircleProgressUI>},
     {"ChartView", "CChartViewUI", &Make<CChartViewUI>},
     {"Wnd", "CWndUI", &Make<CWndUI>},
     {"SelectPanel", "CSelectPanelUI", &Make<CSelectPanelUI>},
     {"DeviceKeyButton", "CDeviceKeyButtonUI", &Make<CDeviceKeyButtonUI>},
     {"CloudShareListItemUI", "CCloudShareListItemUI", &Make<CCloudShareListItemUI>},
+    {"UpdateInfoListItemUI", "CUpdateInfoListItemUI", &Make<update::CUpdateInfoListItemUI>},
     {"MpDevicePower", "CMpDevicePowerUI", &Make<CMpDevicePowerUI>},
     {"ComboEditContainerElement", "CComboEditContainerElementUI", &Make<CComboEditContainerElementUI>},
     {"HandImgButton", "CHandImgButtonUI", &Make<CHandImgButtonUI>},

@@ -1,0 +1,50 @@
+// The main window's settings window: the products to check and where the window opens.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "app/main_wnd.h"
+#include "app/update_settings.h"
+#include "ui/scale.h"
+#include "update/ui/set_wnd.h"
+#include "update/update_descriptor_table.h"
+#include "version.h"
+
+namespace tavlin::app {
+
+namespace {
+constexpr int kRightGap = 30;  // from the main window's right edge, at scale 96
+constexpr int kTopGap = 60;    // below the main window's top
+
+std::string ProgramVersionLabel() { return "V" + std::string(Version()); }
+}  // namespace
+
+update::CSetWnd* CMainWnd::SettingsWindow() const { return setWnd_; }
+
+void CMainWnd::OpenSettingsWindow(bool centred) {
+  if (setWnd_) return;
+  update::SetWndSetup setup;
+  setup.dpi = dpi_;
+  setup.rows =
+      update::RowsToCheck(update::UpdateDescriptorTable(ProgramVersionLabel()),
+                          services_.devices->FirmwareVersions(), update::ProgramVersionNumber(Version()));
+  setup.check = services_.updateCheck ? services_.updateCheck() : DefaultUpdateCheck();
+  setup.languageChosen = [this](int index) { PostMessage(3089, index); };
+  setup.everythingUpToDate = [this] { PostMessage(3094); };
+
+  update::CSetWnd window(this, std::move(setup));
+  const int scale = window.Scale();
+  if (centred) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) window.move(screen->availableGeometry().center() - window.rect().center());
+  } else {
+    window.move(frameGeometry().right() - window.width() - kRightGap * scale / ui::kBaseScale,
+                frameGeometry().top() + kTopGap * scale / ui::kBaseScale);
+  }
+  setWnd_ = &window;
+  AddSecondaryWindow(&window);
+  window.Initialise();
+  window.exec();
+  setWnd_ = nullptr;
+}
+
+}  // namespace tavlin::app
