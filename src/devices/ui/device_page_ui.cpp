@@ -7,6 +7,7 @@
 
 #include "devices/device_class_table.h"
 #include "devices/mouse_driver.h"
+#include "devices/profile_switch.h"
 #include "devices/ui/function_panels.h"
 #include "devices/ui/mouse_picture.h"
 #include "devices/ui/pad_picture.h"
@@ -64,6 +65,8 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
     SetUpLightControl();
     SetUpKeySetPage();
     SetUpMouseSettings();
+    SetUpMacroPage();
+    SetUpShootPage();
   } else {
     ShowLayoutMissing();
   }
@@ -77,6 +80,8 @@ void CTessaroUSBDevicePage::RegisterClasses() {
   lighting::RegisterLightPageControls();
   profiles::ui::CDeviceProfileUI::RegisterClass();
   macros::RegisterKeySetPage();
+  macros::RegisterMacroPage();
+  macros::RegisterShootPage();
   ui::RegisterControlClass(QStringLiteral("PadPicture"),
                            [](QWidget* parent) { return new PadPicture(parent); });
   ui::RegisterControlClass(QStringLiteral("MousePicture"),
@@ -175,12 +180,11 @@ void CTessaroUSBDevicePage::ApplyKeyRecord(const macros::KeyRecord& record) {
   LabelKey(key, mouse->keyList()[key]);
 }
 
-// The macros the keys use go first: the key table refers to them by their place in the mouse's memory.
 void CTessaroUSBDevicePage::WriteKeysToDevice() {
   if (!Mouse()) return;
-  driver_.UploadMacros(driver_.CollectUsedMacros());
-  const int status = driver_.WriteProfileKeyAssignments(0);
-  if (status != kStatusSuccess) qCWarning(lcDevicePage) << "the key table could not be written:" << status;
+  const ProfileSwitchResult sent = SendKeysToDevice(driver_);
+  if (!sent.complete())
+    qCWarning(lcDevicePage) << "the macros or the key table could not be written:" << sent.macros << sent.keys;
   driver_.SaveProfile();
 }
 
