@@ -66,8 +66,8 @@ QWidget* CMacroControlUI::BuildRow(const MacroEvent& event) {
   delay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QLabel* unit = RowLabel(row, "macro_label_unit_style");
   ui::SetText(unit, QStringLiteral("macro_delay_unit_text"), true);
-  box->addWidget(name, 1);
-  box->addWidget(action, 1);
+  box->addWidget(name, 3);
+  box->addWidget(action, 2);
   box->addWidget(delay);
   box->addWidget(unit);
   if (ui::CRowListUI* list = EventList()) list->WatchFocus(delay);
