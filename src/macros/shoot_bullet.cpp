@@ -88,10 +88,13 @@ int64_t ReadTypedNumber(std::string_view text) {
   while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
   bool negative = false;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  // More digits than 64 bits hold read as the largest value.
+  constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
   int64_t value = 0;
-  constexpr int64_t kCeiling = std::numeric_limits<int64_t>::max() / 10 - 9;
-  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
-    if (value < kCeiling) value = value * 10 + (text[at] - '0');
+  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+    const int digit = text[at] - '0';
+    value = value > (kLargest - digit) / 10 ? kLargest : value * 10 + digit;
+  }
   return negative ? -value : value;
 }
 
