@@ -291,5 +291,40 @@ TEST_F(MouseMacroEditor, ExportedMacrosImportAgainAndFilesThatAreNoMacrosAreRefu
   EXPECT_EQ(page->KeySetPage()->MacroCount(), 2);
 }
 
+// Recording fed by the test as the input grab would: the rows, their delays and the saved document.
+TEST_F(MouseMacroEditor, RecordedEventsBecomeRowsWithTheirPausesAndAreSavedWhenRecordingStops) {
+  Click("macro_btn_name_add");
+  editor->StartRecording(macros::Placement::kAppend, macros::RecordMode::kMeasured, 1000);
+  editor->RecordKeyEvent(0x1E, false, true, 1050);   // A
+  editor->RecordKeyEvent(0x1E, false, true, 1080);   // held: repeats are not recorded
+  editor->RecordKeyEvent(0x1E, false, false, 1130);
+  editor->RecordMouseEvent(macros::MouseMessage::kXDown, macros::kXButtonForward, 1430);
+  ASSERT_EQ(Rows()->count(), 3);
+  EXPECT_EQ(Rows()->currentRow(), 2);
+  const auto shownDelay = [&](int row) {
+    return Rows()->itemWidget(Rows()->item(row))->findChild<QLineEdit*>(QStringLiteral("macro_delay"))->text();
+  };
+  EXPECT_EQ(shownDelay(0), QStringLiteral("80"));
+  EXPECT_EQ(shownDelay(1), QStringLiteral("300"));
+  EXPECT_EQ(shownDelay(2), QStringLiteral("0"));
+  editor->StopRecording();
+
+  Json::Value expected(Json::arrayValue);
+  expected.append(Event(10, 0x04, "down", "80"));
+  expected.append(Event(10, 0x04, "up", "300"));
+  expected.append(Event(1, 0x10, "down", "0"));
+  EXPECT_EQ(EventDocument(0)["Events"], expected);
+
+  // A constant delay above what a delay holds is brought within it, in the field too.
+  Type("macro_fixed_time_edit", QStringLiteral("99999"));
+  PickRow(0);
+  editor->StartRecording(macros::Placement::kAfter, macros::RecordMode::kConstant, 2000);
+  EXPECT_EQ(ui::Text(Control("macro_fixed_time_edit")), QStringLiteral("65535"));
+  editor->RecordMouseEvent(macros::MouseMessage::kRightDown, 0, 2100);
+  editor->StopRecording();
+  ASSERT_EQ(EventDocument(0)["Events"].size(), 4u);
+  EXPECT_EQ(EventDocument(0)["Events"][1], Event(1, 0x02, "down", "65535"));
+}
+
 }  // namespace
 }  // namespace tavlin::devices

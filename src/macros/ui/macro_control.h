@@ -19,6 +19,7 @@
 #include "macros/macro_event_labels.h"
 #include "macros/macro_event_rows.h"
 #include "macros/macro_list.h"
+#include "macros/macro_recorder.h"
 #include "profiles/ui/profile_strip_prompts.h"
 #include "ui/notification.h"
 
@@ -84,6 +85,15 @@ class CMacroControlUI : public QWidget {
   // The row menu at the cursor for row `row`; one at a time.
   void OpenRowMenu(int row);
 
+  // Recording: the input (a grab of the keyboard and mouse) is the caller's, which hands each event
+  // over with the time it happened. The constant delay of kConstant is the delay field's, brought
+  // within 0-65535. Stopping saves the events.
+  void StartRecording(Placement placement, RecordMode mode, uint64_t nowMs);
+  void StopRecording();
+  bool Recording() const { return recorder_.recording(); }
+  void RecordKeyEvent(uint8_t scanCode, bool extended, bool down, uint64_t nowMs);
+  void RecordMouseEvent(MouseMessage message, uint16_t xButton, uint64_t nowMs);
+
  private:
   QWidget* Find(const char* name) const;
   ui::CRowListUI* NameList() const;
@@ -98,6 +108,8 @@ class CMacroControlUI : public QWidget {
   void ShowAllRows();
   void ShowRowInserted(std::size_t row);
   void ShowRowRemoved(std::size_t row);
+  void ShowRowChanged(std::size_t row);
+  void ShowRecorded(const std::optional<RecordedChange>& change);
   void ShowSelection();
   QWidget* BuildRow(const MacroEvent& event);
   void TakeSelectionFromList();
@@ -110,6 +122,7 @@ class CMacroControlUI : public QWidget {
   std::unique_ptr<profiles::ui::ProfileStripPrompts> prompts_;
   std::optional<MacroList> list_;
   MacroEventRows rows_;
+  MacroRecorder recorder_;
   QPointer<QMenu> menu_;
 };
 

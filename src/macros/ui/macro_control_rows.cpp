@@ -102,6 +102,12 @@ void CMacroControlUI::ShowRowRemoved(std::size_t row) {
   delete list->takeItem(static_cast<int>(row));
 }
 
+void CMacroControlUI::ShowRowChanged(std::size_t row) {
+  ui::CRowListUI* list = EventList();
+  if (!list || row >= rows_.size() || row >= static_cast<std::size_t>(list->count())) return;
+  list->setItemWidget(list->item(static_cast<int>(row)), BuildRow(rows_.events()[row]));
+}
+
 void CMacroControlUI::ShowSelection() {
   ui::CRowListUI* list = EventList();
   if (!list) return;
@@ -170,6 +176,41 @@ void CMacroControlUI::DeleteAllRows() {
 }
 
 uint16_t CMacroControlUI::ConstantDelay() const { return TypedDelay(ui::Text(Find(names::kConstantDelayEdit))); }
+
+void CMacroControlUI::StartRecording(Placement placement, RecordMode mode, uint64_t nowMs) {
+  if (SelectedMacro() < 0) return;
+  TakeDelaysFromEdits();
+  TakeSelectionFromList();
+  const uint16_t constant = ConstantDelay();
+  if (QWidget* edit = Find(names::kConstantDelayEdit); edit && ui::Text(edit) != QString::number(constant))
+    ui::SetText(edit, QString::number(constant));
+  recorder_.Start(placement, mode, constant, nowMs);
+}
+
+void CMacroControlUI::StopRecording() {
+  if (!recorder_.recording()) return;
+  recorder_.Stop();
+  SaveEvents();
+}
+
+void CMacroControlUI::RecordKeyEvent(uint8_t scanCode, bool extended, bool down, uint64_t nowMs) {
+  ShowRecorded(recorder_.RecordKey(rows_, scanCode, extended, down, nowMs));
+}
+
+void CMacroControlUI::RecordMouseEvent(MouseMessage message, uint16_t xButton, uint64_t nowMs) {
+  ShowRecorded(recorder_.RecordMouse(rows_, message, xButton, nowMs));
+}
+
+void CMacroControlUI::ShowRecorded(const std::optional<RecordedChange>& change) {
+  if (!change) return;
+  if (change->added) {
+    ShowRowInserted(change->row);
+  } else {
+    ShowRowChanged(change->row);
+  }
+  if (change->delayChanged) ShowRowChanged(*change->delayChanged);
+  ShowSelection();
+}
 
 void CMacroControlUI::InsertEvents(const std::vector<MacroEvent>& events) {
   if (SelectedMacro() < 0 || events.empty()) return;
