@@ -46,18 +46,8 @@ class MouseMacroEditor : public ::testing::Test {
     Click("macro_Op_tab");
   }
 
-  QWidget* Control(const char* name) const {
-    QWidget* control = ui::FindControl(page, QLatin1String(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-  // The user clicks a button of the page; the main window routes the click.
-  void Click(const char* name) {
-    auto* button = qobject_cast<QAbstractButton*>(Control(name));
-    ASSERT_NE(button, nullptr) << name;
-    ASSERT_TRUE(button->isEnabled()) << name;
-    button->click();
-  }
+  QWidget* Control(const char* name) const { return PageControl(page, QLatin1String(name)); }
+  void Click(const char* name) { ClickControl(page, QLatin1String(name)); }
   void Type(const char* edit, const QString& text) { ui::SetText(Control(edit), text); }
   ui::CRowListUI* Rows() const { return qobject_cast<ui::CRowListUI*>(Control("macro_action_list")); }
   ui::CRowListUI* Names() const { return qobject_cast<ui::CRowListUI*>(Control("macro_name_list")); }

@@ -40,18 +40,8 @@ class MouseShoot : public ::testing::Test {
     Click("mouse_device_seting_option_2");
   }
 
-  QWidget* Control(const QString& name) const {
-    QWidget* control = ui::FindControl(page, name);
-    EXPECT_NE(control, nullptr) << name.toStdString();
-    return control;
-  }
-  QWidget* Control(const char* name) const { return Control(QLatin1String(name)); }
-  void Click(const QString& name) {
-    auto* button = qobject_cast<QAbstractButton*>(Control(name));
-    ASSERT_NE(button, nullptr) << name.toStdString();
-    button->click();
-  }
-  void Click(const char* name) { Click(QLatin1String(name)); }
+  QWidget* Control(const char* name) const { return PageControl(page, QLatin1String(name)); }
+  void Click(const char* name) { ClickControl(page, QLatin1String(name)); }
   // The user types into an edit and leaves it.
   void Type(const char* edit, const QString& text) {
     ui::SetText(Control(edit), text);
