@@ -16,11 +16,11 @@
 #include "app/message_box.h"
 #include "lighting/palette_document.h"
 #include "lighting/ui/colour_select_wnd.h"
-#include "profiles/storage.h"
 #include "macros/macro_list.h"
 #include "macros/ui/key_set_control.h"
 #include "macros/ui/macro_control.h"
 #include "macros/ui/shoot_control.h"
+#include "profiles/storage.h"
 #include "ui/controls.h"
 
 namespace tavlin::app {
@@ -60,9 +60,10 @@ std::vector<macros::MacroEvent> SampleMacro() {
   const auto e = [](T type, uint8_t button, bool down, uint16_t delay) {
     return macros::MacroEvent{static_cast<uint8_t>(type), button, down, delay};
   };
-  return {e(T::kModifierKeyEvent, 0x01, true, 40), e(T::kKeyEvent, 0x15, true, 60),   e(T::kKeyEvent, 0x15, false, 30),
-          e(T::kModifierKeyEvent, 0x01, false, 120), e(T::kMouseButtonEvent, 0x01, true, 25),
-          e(T::kMouseMoveY, 6, false, 10),         e(T::kMouseButtonEvent, 0x01, false, 80), e(T::kMouseMoveX, 3, true, 10),
+  return {e(T::kModifierKeyEvent, 0x01, true, 40),  e(T::kKeyEvent, 0x15, true, 60),
+          e(T::kKeyEvent, 0x15, false, 30),         e(T::kModifierKeyEvent, 0x01, false, 120),
+          e(T::kMouseButtonEvent, 0x01, true, 25),  e(T::kMouseMoveY, 6, false, 10),
+          e(T::kMouseButtonEvent, 0x01, false, 80), e(T::kMouseMoveX, 3, true, 10),
           e(T::kMouseButtonEvent, 0x02, true, 200), e(T::kMouseButtonEvent, 0x02, false, 0)};
 }
 
@@ -80,7 +81,8 @@ void SaveMacroEditor(CMainWnd& window, QWidget* page, const QString& folder) {
   list.SaveEvents(0, SampleMacro());
   const std::filesystem::path own = editor->ProductFolder();
   editor->SetProductFolder(samples);
-  if (auto* rows = ui::FindControlAs<QListWidget>(editor, QStringLiteral("macro_action_list"))) rows->setCurrentRow(4);
+  if (auto* rows = ui::FindControlAs<QListWidget>(editor, QStringLiteral("macro_action_list")))
+    rows->setCurrentRow(4);
   ClickTab(page, "macro_Op_tab");
   Settle(200);
   Save(window, folder, QStringLiteral("mousedevice_macros.png"));

@@ -26,8 +26,9 @@ struct MouseButtonRow {
   std::string_view menuName;  // the menu items' stem: "left" gives "left_down", "left_up", "left_click"
 };
 inline constexpr MouseButtonRow kMacroMouseButtons[] = {
-    {0x01, "mouse_key_left", "left"},       {0x02, "mouse_key_right", "right"}, {0x04, "mouse_key_middle", "middle"},
-    {0x10, "mouse_key_forward", "forward"}, {0x08, "mouse_key_back", "back"},
+    {0x01, "mouse_key_left", "left"},     {0x02, "mouse_key_right", "right"},
+    {0x04, "mouse_key_middle", "middle"}, {0x10, "mouse_key_forward", "forward"},
+    {0x08, "mouse_key_back", "back"},
 };
 
 // The events of a menu item ("left_down", "right_click" ...), each with `delay`; none for an item that

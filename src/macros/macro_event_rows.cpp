@@ -38,10 +38,18 @@ std::optional<std::size_t> MacroEventRows::MoveSelected(RowMove move) {
   const std::size_t last = events_.size() - 1;
   std::size_t to = from;
   switch (move) {
-    case RowMove::kUp: to = from > 0 ? from - 1 : from; break;
-    case RowMove::kDown: to = from < last ? from + 1 : from; break;
-    case RowMove::kTop: to = 0; break;
-    case RowMove::kBottom: to = last; break;
+    case RowMove::kUp:
+      to = from > 0 ? from - 1 : from;
+      break;
+    case RowMove::kDown:
+      to = from < last ? from + 1 : from;
+      break;
+    case RowMove::kTop:
+      to = 0;
+      break;
+    case RowMove::kBottom:
+      to = last;
+      break;
   }
   if (to == from) return std::nullopt;
   const MacroEvent moved = events_[from];

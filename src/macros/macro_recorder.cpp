@@ -33,7 +33,8 @@ std::optional<MacroEvent> KeyEvent(uint8_t scanCode, bool extended, bool down) {
   const std::optional<int> row = FindCaptureRow(scanCode, extended);
   if (!row) return std::nullopt;
   const AssignmentRow& key = kKeyTable[static_cast<std::size_t>(*row)];
-  if (*row < kFirstPlainRow) return MacroEvent{static_cast<uint8_t>(MacroEventType::kModifierKeyEvent), key.code, down, 0};
+  if (*row < kFirstPlainRow)
+    return MacroEvent{static_cast<uint8_t>(MacroEventType::kModifierKeyEvent), key.code, down, 0};
   return MacroEvent{static_cast<uint8_t>(MacroEventType::kKeyEvent), key.param, down, 0};
 }
 
@@ -54,8 +55,8 @@ uint16_t MacroRecorder::Elapsed(uint64_t nowMs) {
   return static_cast<uint16_t>(std::min<uint64_t>(elapsed, kMaxDelay));
 }
 
-std::optional<RecordedChange> MacroRecorder::RecordKey(MacroEventRows& rows, uint8_t scanCode, bool extended, bool down,
-                                                       uint64_t nowMs) {
+std::optional<RecordedChange> MacroRecorder::RecordKey(MacroEventRows& rows, uint8_t scanCode, bool extended,
+                                                       bool down, uint64_t nowMs) {
   if (!recording_) return std::nullopt;
   // A key held down repeats its press: only the first is recorded.
   std::optional<Key>& last = lastKeyDown_[static_cast<std::size_t>(placement_)];
@@ -71,8 +72,8 @@ std::optional<RecordedChange> MacroRecorder::RecordKey(MacroEventRows& rows, uin
   return Place(rows, *event, nowMs);
 }
 
-std::optional<RecordedChange> MacroRecorder::RecordMouse(MacroEventRows& rows, MouseMessage message, uint16_t xButton,
-                                                         uint64_t nowMs) {
+std::optional<RecordedChange> MacroRecorder::RecordMouse(MacroEventRows& rows, MouseMessage message,
+                                                         uint16_t xButton, uint64_t nowMs) {
   if (!recording_) return std::nullopt;
   const bool x = message == MouseMessage::kXDown || message == MouseMessage::kXUp;
   const uint16_t variant = x ? xButton : 0;
@@ -84,7 +85,8 @@ std::optional<RecordedChange> MacroRecorder::RecordMouse(MacroEventRows& rows, M
   const uint32_t seen = static_cast<uint32_t>(message) << 16 | variant;
   if (last == seen) return std::nullopt;
   last = seen;
-  return Place(rows, {static_cast<uint8_t>(MacroEventType::kMouseButtonEvent), row->button, row->down, 0}, nowMs);
+  return Place(rows, {static_cast<uint8_t>(MacroEventType::kMouseButtonEvent), row->button, row->down, 0},
+               nowMs);
 }
 
 // The delay of an event is the pause after it: a new row's time goes to the row before it.

@@ -38,7 +38,8 @@ int64_t IntegerMember(const Json::Value& entry, const char* key) {
 bool IsDown(const Json::Value& entry) {
   if (!entry.isObject() || !entry[kAction].isString()) return false;
   std::string action = entry[kAction].asString();
-  std::transform(action.begin(), action.end(), action.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(action.begin(), action.end(), action.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return action == kDown;
 }
 
@@ -51,7 +52,9 @@ Json::Value Entry(MacroEventType type, int64_t button, bool down, int64_t delay)
   return entry;
 }
 
-bool IsSequence(const JsonFile& file) { return file.reading == FileReading::kRead && IsEventDocument(file.document); }
+bool IsSequence(const JsonFile& file) {
+  return file.reading == FileReading::kRead && IsEventDocument(file.document);
+}
 
 }  // namespace
 
@@ -63,8 +66,8 @@ ShootBullet ReadBullet(const Json::Value& document, int bullet) {
   };
   const Json::Value& horizontal = at(2);
   const Json::Value& vertical = at(3);
-  return {IntegerMember(horizontal, kButton), IntegerMember(vertical, kButton), IntegerMember(vertical, kDelay),
-          IsDown(horizontal), IsDown(vertical)};
+  return {IntegerMember(horizontal, kButton), IntegerMember(vertical, kButton),
+          IntegerMember(vertical, kDelay), IsDown(horizontal), IsDown(vertical)};
 }
 
 void WriteBullet(Json::Value& document, int bullet, const ShootBullet& v) {
@@ -105,32 +108,37 @@ ShootBullet WithinDeviceRange(ShootBullet v) {
   return v;
 }
 
-bool SeedShootDocument(const std::filesystem::path& folder, const std::filesystem::path& templateFolder, int gun) {
+bool SeedShootDocument(const std::filesystem::path& folder, const std::filesystem::path& templateFolder,
+                       int gun) {
   const std::filesystem::path path = ShootDocumentPath(folder, gun);
   if (IsSequence(ReadBoundedJson(path, kMaxEventFileBytes))) return false;
   if (!profiles::KeepUnreadableFile(path)) return false;
   return ResetShootDocument(folder, templateFolder, gun) == ShootFileOutcome::kDone;
 }
 
-ShootFileOutcome ResetShootDocument(const std::filesystem::path& folder, const std::filesystem::path& templateFolder,
-                                    int gun) {
+ShootFileOutcome ResetShootDocument(const std::filesystem::path& folder,
+                                    const std::filesystem::path& templateFolder, int gun) {
   const JsonFile shipped = ReadBoundedJson(ShootDocumentPath(templateFolder, gun), kMaxEventFileBytes);
   if (!IsSequence(shipped)) return ShootFileOutcome::kNoTemplate;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  return profiles::WriteFileAtomically(ShootDocumentPath(folder, gun), shipped.bytes) ? ShootFileOutcome::kDone
-                                                                                      : ShootFileOutcome::kNotWritten;
+  return profiles::WriteFileAtomically(ShootDocumentPath(folder, gun), shipped.bytes)
+             ? ShootFileOutcome::kDone
+             : ShootFileOutcome::kNotWritten;
 }
 
 // The bytes that were checked are the ones written, whatever happens to the source meanwhile.
-ShootFileOutcome ImportShootDocument(const std::filesystem::path& folder, int gun, const std::filesystem::path& source) {
+ShootFileOutcome ImportShootDocument(const std::filesystem::path& folder, int gun,
+                                     const std::filesystem::path& source) {
   const JsonFile chosen = ReadBoundedJson(source, kMaxEventFileBytes);
   if (!IsSequence(chosen)) return ShootFileOutcome::kNotASequence;
-  return profiles::WriteFileAtomically(ShootDocumentPath(folder, gun), chosen.bytes) ? ShootFileOutcome::kDone
-                                                                                    : ShootFileOutcome::kNotWritten;
+  return profiles::WriteFileAtomically(ShootDocumentPath(folder, gun), chosen.bytes)
+             ? ShootFileOutcome::kDone
+             : ShootFileOutcome::kNotWritten;
 }
 
-ShootFileOutcome ExportShootDocument(const std::filesystem::path& folder, int gun, const std::filesystem::path& target) {
+ShootFileOutcome ExportShootDocument(const std::filesystem::path& folder, int gun,
+                                     const std::filesystem::path& target) {
   return profiles::CopyFileBytes(ShootDocumentPath(folder, gun), target) ? ShootFileOutcome::kDone
                                                                          : ShootFileOutcome::kNotWritten;
 }

@@ -16,11 +16,11 @@ inline constexpr int kBulletCount = 30;
 inline constexpr int kEventsPerBullet = 6;
 
 struct ShootBullet {
-  int64_t x = 0;       // horizontal distance
-  int64_t y = 0;       // vertical distance
-  int64_t pause = 0;   // milliseconds after the bullet
-  bool left = false;   // the horizontal move goes left ("down"); else right
-  bool up = false;     // the vertical move goes up ("down"); else down
+  int64_t x = 0;      // horizontal distance
+  int64_t y = 0;      // vertical distance
+  int64_t pause = 0;  // milliseconds after the bullet
+  bool left = false;  // the horizontal move goes left ("down"); else right
+  bool up = false;    // the vertical move goes up ("down"); else down
 
   bool operator==(const ShootBullet&) const = default;
 };
@@ -49,10 +49,13 @@ enum class ShootFileOutcome {
 // The page's file operations on gun `gun`'s document in `folder`.
 // At page start: a document that is missing, empty or no sequence is replaced by the template; the
 // bytes of one that was there are kept beside it first ("<name>.unreadable"). True when replaced.
-bool SeedShootDocument(const std::filesystem::path& folder, const std::filesystem::path& templateFolder, int gun);
-ShootFileOutcome ResetShootDocument(const std::filesystem::path& folder, const std::filesystem::path& templateFolder,
-                                    int gun);
-ShootFileOutcome ImportShootDocument(const std::filesystem::path& folder, int gun, const std::filesystem::path& source);
-ShootFileOutcome ExportShootDocument(const std::filesystem::path& folder, int gun, const std::filesystem::path& target);
+bool SeedShootDocument(const std::filesystem::path& folder, const std::filesystem::path& templateFolder,
+                       int gun);
+ShootFileOutcome ResetShootDocument(const std::filesystem::path& folder,
+                                    const std::filesystem::path& templateFolder, int gun);
+ShootFileOutcome ImportShootDocument(const std::filesystem::path& folder, int gun,
+                                     const std::filesystem::path& source);
+ShootFileOutcome ExportShootDocument(const std::filesystem::path& folder, int gun,
+                                     const std::filesystem::path& target);
 
 }  // namespace tavlin::macros

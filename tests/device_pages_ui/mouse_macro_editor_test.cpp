@@ -18,9 +18,9 @@
 #include "macros/key_function_tables.h"
 #include "macros/macro_list.h"
 #include "mouse_window.h"
-#include "prompt_answers.h"
 #include "profiles/profile_records.h"
 #include "profiles/storage.h"
+#include "prompt_answers.h"
 #include "sim/macro_image_reader.h"
 #include "ui/controls/row_list.h"
 
@@ -63,8 +63,9 @@ class MouseMacroEditor : public ::testing::Test {
     QWidget* name = rows->itemWidget(rows->item(row))->findChild<QLabel*>();
     ASSERT_NE(name, nullptr);
     const QPoint at(5, name->height() / 2);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
-                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    for (const QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+          QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
       QMouseEvent click(type, at, name->mapToGlobal(at), Qt::LeftButton,
                         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
       QApplication::sendEvent(name, &click);
@@ -113,13 +114,16 @@ class MouseMacroEditor : public ::testing::Test {
     Click("key_1");
     auto* functions = qobject_cast<QComboBox*>(Control("keyset_function_combo"));
     ASSERT_NE(functions, nullptr);
-    ui::SetCurSel(functions, functions->findData(QString::number(static_cast<int>(macros::KeyFunction::kMacro))), true);
+    ui::SetCurSel(functions,
+                  functions->findData(QString::number(static_cast<int>(macros::KeyFunction::kMacro))), true);
     ui::SetCurSel(Control("keyset_macro_combo"), macro, true);
     Click("key_butt_prosave");
     Click("macro_Op_tab");
   }
 
-  std::filesystem::path File(const char* name) const { return std::filesystem::path(files.filePath(name).toStdString()); }
+  std::filesystem::path File(const char* name) const {
+    return std::filesystem::path(files.filePath(name).toStdString());
+  }
 
   MouseWindow window;
   CTessaroUSBDevicePage* page = nullptr;
@@ -149,7 +153,7 @@ TEST_F(MouseMacroEditor, AMacroBuiltFromTheMenuAndMoveButtonsIsSavedAndReachesTh
 
   Type("mouse_x_left_edit", QStringLiteral("25"));
   Click("macro_inset_moveleftkey_btn");
-  ChooseFromRowMenu(0, "right_click");  // press and release after the move
+  ChooseFromRowMenu(0, "right_click");               // press and release after the move
   Type("mouse_y_down_edit", QStringLiteral("300"));  // more than a move can carry: as far as it goes
   Click("macro_inset_movedownkey_btn");
   ASSERT_EQ(Rows()->count(), 4);
@@ -157,7 +161,7 @@ TEST_F(MouseMacroEditor, AMacroBuiltFromTheMenuAndMoveButtonsIsSavedAndReachesTh
 
   Click("macro_btn_uptop");  // the move down goes first ...
   EXPECT_EQ(Rows()->currentRow(), 0);
-  Click("macro_btn_down");   // ... then second
+  Click("macro_btn_down");  // ... then second
   EXPECT_EQ(Rows()->currentRow(), 1);
   TypeDelay(2, QStringLiteral("250"));
   ChooseFromRowMenu(3, "back_down");
@@ -241,7 +245,8 @@ TEST_F(MouseMacroEditor, RenamingAndDeletingKeepTheKeyPageAndTheKeysInStep) {
   ASSERT_TRUE(mouse->SetKeyAssignment(2, 0x70, 1, 0));
   PickMacro(1);
   Click("macro_btn_name_sub");
-  EXPECT_EQ(answers->asked, (std::vector<QString>{QStringLiteral("message_text_4"), QStringLiteral("message_text_2")}));
+  EXPECT_EQ(answers->asked,
+            (std::vector<QString>{QStringLiteral("message_text_4"), QStringLiteral("message_text_2")}));
   EXPECT_EQ(List().Names(), (std::vector<std::string>{"Burst", "macro_3"}));
   EXPECT_FALSE(std::filesystem::exists(secondFile));
   EXPECT_EQ(combo->count(), 2);
@@ -285,14 +290,17 @@ TEST_F(MouseMacroEditor, ExportedMacrosImportAgainAndFilesThatAreNoMacrosAreRefu
 TEST_F(MouseMacroEditor, RecordedEventsBecomeRowsWithTheirPausesAndAreSavedWhenRecordingStops) {
   Click("macro_btn_name_add");
   editor->StartRecording(macros::Placement::kAppend, macros::RecordMode::kMeasured, 1000);
-  editor->RecordKeyEvent(0x1E, false, true, 1050);   // A
-  editor->RecordKeyEvent(0x1E, false, true, 1080);   // held: repeats are not recorded
+  editor->RecordKeyEvent(0x1E, false, true, 1050);  // A
+  editor->RecordKeyEvent(0x1E, false, true, 1080);  // held: repeats are not recorded
   editor->RecordKeyEvent(0x1E, false, false, 1130);
   editor->RecordMouseEvent(macros::MouseMessage::kXDown, macros::kXButtonForward, 1430);
   ASSERT_EQ(Rows()->count(), 3);
   EXPECT_EQ(Rows()->currentRow(), 2);
   const auto shownDelay = [&](int row) {
-    return Rows()->itemWidget(Rows()->item(row))->findChild<QLineEdit*>(QStringLiteral("macro_delay"))->text();
+    return Rows()
+        ->itemWidget(Rows()->item(row))
+        ->findChild<QLineEdit*>(QStringLiteral("macro_delay"))
+        ->text();
   };
   EXPECT_EQ(shownDelay(0), QStringLiteral("80"));
   EXPECT_EQ(shownDelay(1), QStringLiteral("300"));

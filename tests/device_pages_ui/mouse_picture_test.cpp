@@ -74,7 +74,9 @@ TEST(MousePicture, ThePanelsFitTheWindowAtItsBaseSize) {
       {1, {"mouse_device_key_light", "LightControlItem", "light_color_layout"}},
       {4, {"mouse_option_layout", "mouse_dpi_card", "DPI_row_4"}},
       {5, {"mouse_pointer_card", "mouse_double_click_card"}},
-      {3, {"macro_name_tab", "macro_action_layout", "macro_btn_save", "mouse_move_layout", "macro_btn_name_add"}},
+      {3,
+       {"macro_name_tab", "macro_action_layout", "macro_btn_save", "mouse_move_layout",
+        "macro_btn_name_add"}},
   };
   for (const auto& panel : panels) {
     ASSERT_TRUE(page->ShowFunctionPanel(panel.mode));

@@ -10,11 +10,11 @@
 
 #include "devices/mouse_driver.h"
 #include "mouse_window.h"
-#include "prompt_answers.h"
 #include "profiles/profile_records.h"
 #include "profiles/storage.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "profiles/ui/profile_strip_prompts.h"
+#include "prompt_answers.h"
 #include "sim/macro_image_reader.h"
 
 namespace tavlin::devices {

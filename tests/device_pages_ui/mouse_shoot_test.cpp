@@ -11,8 +11,8 @@
 #include "devices/device_class_table.h"
 #include "macros/shoot_image.h"
 #include "mouse_window.h"
-#include "prompt_answers.h"
 #include "profiles/storage.h"
+#include "prompt_answers.h"
 #include "sim/macro_image_reader.h"
 #include "ui/text_table.h"
 
@@ -21,9 +21,13 @@ namespace {
 
 using Replayed = sim::ReplayedEvent;
 
-std::filesystem::path MouseFolder() { return profiles::ProductFolder(kDeviceClassTable.at(kMouseClass).folderName); }
+std::filesystem::path MouseFolder() {
+  return profiles::ProductFolder(kDeviceClassTable.at(kMouseClass).folderName);
+}
 std::filesystem::path Document(int gun) { return macros::ShootDocumentPath(MouseFolder(), gun); }
-std::filesystem::path Template(int gun) { return macros::ShootDocumentPath(profiles::DefaultDataFolder(), gun); }
+std::filesystem::path Template(int gun) {
+  return macros::ShootDocumentPath(profiles::DefaultDataFolder(), gun);
+}
 
 class MouseShoot : public ::testing::Test {
  protected:
@@ -53,7 +57,9 @@ class MouseShoot : public ::testing::Test {
   std::optional<sim::MacroMemory> ShootMemory() {
     return sim::ReadMacroMemory(window.Mouse().ReadMemory(sim::Region::ShootData));
   }
-  std::filesystem::path File(const char* name) const { return std::filesystem::path(files.filePath(name).toStdString()); }
+  std::filesystem::path File(const char* name) const {
+    return std::filesystem::path(files.filePath(name).toStdString());
+  }
 
   MouseWindow window;
   CTessaroUSBDevicePage* page = nullptr;
@@ -89,8 +95,12 @@ TEST_F(MouseShoot, AnEditedBulletIsKeptInItsDocumentAndReachesTheMousesShootMemo
   ASSERT_EQ(memory.macros.size(), 4u);
   ASSERT_EQ(memory.macros[0].size(), 180u);
   const std::vector<Replayed> bullet(memory.macros[0].begin() + 24, memory.macros[0].begin() + 30);
-  EXPECT_EQ(bullet, (std::vector<Replayed>{
-                        {10, 1, true, 1}, {0, 1, false, 1}, {5, 4, true, 12}, {90, 5, false, 255}, {0, 4, true, 0}, {0, 5, false, 0}}));
+  EXPECT_EQ(bullet, (std::vector<Replayed>{{10, 1, true, 1},
+                                           {0, 1, false, 1},
+                                           {5, 4, true, 12},
+                                           {90, 5, false, 255},
+                                           {0, 4, true, 0},
+                                           {0, 5, false, 0}}));
   EXPECT_TRUE(ui::IsVisible(Control("shoot_notice")));
   EXPECT_EQ(Shown("shoot_notice"), ui::Texts().Translate(QStringLiteral("shoot_notice_sent_text")));
 }

@@ -1,8 +1,9 @@
 // The editor's event rows: where inserted events go, how rows move and what stays selected.
+#include "macros/macro_event_rows.h"
+
 #include <gtest/gtest.h>
 
 #include "macros/macro_event_labels.h"
-#include "macros/macro_event_rows.h"
 
 namespace tavlin::macros {
 namespace {
@@ -58,12 +59,13 @@ TEST(MacroEventRows, MovesKeepTheRowSelectedAndStopAtTheEnds) {
     std::vector<uint8_t> after;
     std::optional<std::size_t> to;
   };
-  for (const Case& c : {Case{2, RowMove::kUp, {1, 3, 2, 4}, 1}, Case{1, RowMove::kDown, {1, 3, 2, 4}, 2},
-                        Case{2, RowMove::kTop, {3, 1, 2, 4}, 0}, Case{1, RowMove::kBottom, {1, 3, 4, 2}, 3},
-                        Case{0, RowMove::kUp, {1, 2, 3, 4}, std::nullopt}, Case{0, RowMove::kTop, {1, 2, 3, 4}, std::nullopt},
-                        Case{3, RowMove::kDown, {1, 2, 3, 4}, std::nullopt},
-                        Case{3, RowMove::kBottom, {1, 2, 3, 4}, std::nullopt},
-                        Case{std::nullopt, RowMove::kDown, {1, 2, 3, 4}, std::nullopt}}) {
+  for (const Case& c :
+       {Case{2, RowMove::kUp, {1, 3, 2, 4}, 1}, Case{1, RowMove::kDown, {1, 3, 2, 4}, 2},
+        Case{2, RowMove::kTop, {3, 1, 2, 4}, 0}, Case{1, RowMove::kBottom, {1, 3, 4, 2}, 3},
+        Case{0, RowMove::kUp, {1, 2, 3, 4}, std::nullopt}, Case{0, RowMove::kTop, {1, 2, 3, 4}, std::nullopt},
+        Case{3, RowMove::kDown, {1, 2, 3, 4}, std::nullopt},
+        Case{3, RowMove::kBottom, {1, 2, 3, 4}, std::nullopt},
+        Case{std::nullopt, RowMove::kDown, {1, 2, 3, 4}, std::nullopt}}) {
     MacroEventRows rows = Rows({1, 2, 3, 4}, c.selected);
     EXPECT_EQ(rows.MoveSelected(c.move), c.to);
     EXPECT_EQ(Buttons(rows), c.after);

@@ -1,9 +1,10 @@
 // Recording keystrokes and mouse buttons into the editor's rows, fed by the test as the recording would
 // hand them over: placements, the three timing modes, auto-repeat and the row limit.
+#include "macros/macro_recorder.h"
+
 #include <gtest/gtest.h>
 
 #include "macros/macro_limits.h"
-#include "macros/macro_recorder.h"
 
 namespace tavlin::macros {
 namespace {
@@ -111,7 +112,8 @@ TEST(MacroRecorder, MouseButtonsAreRecordedOnceEachAndTheRowLimitStopsAdding) {
   EXPECT_FALSE(recorder.RecordMouse(rows, MouseMessage::kLeftDown, 0, 0));  // the same message again
   recorder.RecordMouse(rows, MouseMessage::kLeftUp, 0, 0);
   recorder.RecordMouse(rows, MouseMessage::kXDown, kXButtonForward, 0);
-  EXPECT_EQ(rows.events(), (std::vector<MacroEvent>{{kMouse, 0x01, true, 0}, {kMouse, 0x01, false, 0}, {kMouse, 0x10, true, 0}}));
+  EXPECT_EQ(rows.events(), (std::vector<MacroEvent>{
+                               {kMouse, 0x01, true, 0}, {kMouse, 0x01, false, 0}, {kMouse, 0x10, true, 0}}));
 
   rows.Assign(std::vector<MacroEvent>(kMaxMacroEvents, MacroEvent{kKey, 1, true, 0}));
   EXPECT_FALSE(recorder.RecordKey(rows, kScanB, false, true, 0));

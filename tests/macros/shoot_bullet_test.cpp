@@ -1,11 +1,12 @@
 // One bullet of a shooting-assist document: read and written as its six events, everything else kept;
 // the page's file operations keep what the user had.
+#include "macros/shoot_bullet.h"
+
 #include <gtest/gtest.h>
 
-#include "macros/shoot_bullet.h"
+#include "macro_test_files.h"
 #include "macros/shoot_image.h"
 #include "profiles/storage.h"
-#include "macro_test_files.h"
 
 namespace tavlin::macros {
 namespace {
@@ -51,8 +52,8 @@ TEST(ShootBullet, TypedValuesReadAsTheirLeadingNumberAndAreKeptWithinWhatTheMous
     const char* text;
     int64_t value;
   };
-  for (const Case& c : {Case{"42", 42}, Case{"  7mm", 7}, Case{"-3", -3}, Case{"+8", 8}, Case{"abc", 0}, Case{"", 0},
-                        Case{"99999999999999999999999", INT64_MAX}}) {
+  for (const Case& c : {Case{"42", 42}, Case{"  7mm", 7}, Case{"-3", -3}, Case{"+8", 8}, Case{"abc", 0},
+                        Case{"", 0}, Case{"99999999999999999999999", INT64_MAX}}) {
     EXPECT_EQ(ReadTypedNumber(c.text), c.value) << c.text;
   }
   EXPECT_EQ(WithinDeviceRange({300, -4, 70000, true, true}), (ShootBullet{255, 0, 65535, true, true}));
@@ -68,7 +69,8 @@ TEST(ShootBullet, SeedingReplacesOnlyUnusableDocumentsAndKeepsTheirBytes) {
   Json::Value sequence(Json::objectValue);
   sequence["Events"] = Json::Value(Json::arrayValue);
   WriteBullet(sequence, 0, {1, 2, 3, false, false});
-  for (int gun = 0; gun < kGunCount; ++gun) ASSERT_TRUE(profiles::WriteJson(ShootDocumentPath(shipped, gun), sequence));
+  for (int gun = 0; gun < kGunCount; ++gun)
+    ASSERT_TRUE(profiles::WriteJson(ShootDocumentPath(shipped, gun), sequence));
   ASSERT_TRUE(profiles::WriteFileAtomically(ShootDocumentPath(data, 1), "not json"));
   ASSERT_TRUE(profiles::WriteFileAtomically(ShootDocumentPath(data, 2), "{\"Events\": [], \"Mine\": 1}"));
 

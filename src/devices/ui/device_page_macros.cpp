@@ -82,7 +82,8 @@ void CTessaroUSBDevicePage::SetUpShootPage() {
   if (!shoot_ || !mouse) return;
   shoot_->SetHandlers({[mouse] {
     const int status = mouse->UploadShootData();
-    if (status != kStatusSuccess) qCWarning(lcMacroPage) << "the shooting-assist sequences were not sent:" << status;
+    if (status != kStatusSuccess)
+      qCWarning(lcMacroPage) << "the shooting-assist sequences were not sent:" << status;
     return status == kStatusSuccess;
   }});
   shoot_->SetDataFolder(profiles::ProductFolder(kDeviceClassTable.at(classRow_).folderName));

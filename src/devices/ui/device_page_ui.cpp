@@ -184,7 +184,8 @@ void CTessaroUSBDevicePage::WriteKeysToDevice() {
   if (!Mouse()) return;
   const ProfileSwitchResult sent = SendKeysToDevice(driver_);
   if (!sent.complete())
-    qCWarning(lcDevicePage) << "the macros or the key table could not be written:" << sent.macros << sent.keys;
+    qCWarning(lcDevicePage) << "the macros or the key table could not be written:" << sent.macros
+                            << sent.keys;
   driver_.SaveProfile();
 }
 

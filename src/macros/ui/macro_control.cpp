@@ -62,8 +62,12 @@ QWidget* CMacroControlUI::Find(const char* name) const {
   return root_ ? ui::FindControl(root_, QLatin1String(name)) : nullptr;
 }
 
-ui::CRowListUI* CMacroControlUI::NameList() const { return qobject_cast<ui::CRowListUI*>(Find(names::kNameList)); }
-ui::CRowListUI* CMacroControlUI::EventList() const { return qobject_cast<ui::CRowListUI*>(Find(names::kEventList)); }
+ui::CRowListUI* CMacroControlUI::NameList() const {
+  return qobject_cast<ui::CRowListUI*>(Find(names::kNameList));
+}
+ui::CRowListUI* CMacroControlUI::EventList() const {
+  return qobject_cast<ui::CRowListUI*>(Find(names::kEventList));
+}
 
 void CMacroControlUI::SetPrompts(std::unique_ptr<profiles::ui::ProfileStripPrompts> prompts) {
   if (prompts) prompts_ = std::move(prompts);
@@ -122,9 +126,7 @@ void CMacroControlUI::EnableMacroControls(bool enabled) {
   for (const char* name : names::kMacroControls) ui::SetEnabled(Find(name), enabled);
 }
 
-void CMacroControlUI::Tell(const char* textKey) {
-  prompts_->Tell(this, QString::fromLatin1(textKey), true);
-}
+void CMacroControlUI::Tell(const char* textKey) { prompts_->Tell(this, QString::fromLatin1(textKey), true); }
 
 // A failed write is told; the list in memory is still what the files hold.
 void CMacroControlUI::AfterListChange(const MacroResult& result) {
@@ -209,9 +211,8 @@ void CMacroControlUI::ImportMacro() {
 }
 
 void RegisterMacroPage() {
-  ui::RegisterControlClass(QStringLiteral("CRowListUI"), [](QWidget* parent) -> QWidget* {
-    return new ui::CRowListUI(parent);
-  });
+  ui::RegisterControlClass(QStringLiteral("CRowListUI"),
+                           [](QWidget* parent) -> QWidget* { return new ui::CRowListUI(parent); });
   ui::RegisterControlClass(QStringLiteral("CMacroControlUI"),
                            [](QWidget* parent) -> QWidget* { return new CMacroControlUI(parent); });
 }

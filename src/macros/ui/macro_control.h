@@ -23,8 +23,6 @@
 #include "profiles/ui/profile_strip_prompts.h"
 #include "ui/notification.h"
 
-
-
 namespace tavlin::ui {
 class CRowListUI;
 }

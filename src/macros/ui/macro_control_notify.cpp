@@ -19,10 +19,14 @@ struct ClickRoute {
   void (CMacroControlUI::*action)();
 };
 constexpr ClickRoute kClicks[] = {
-    {names::kAddButton, &CMacroControlUI::AddMacro},       {names::kDeleteButton, &CMacroControlUI::DeleteMacro},
-    {names::kRenameButton, &CMacroControlUI::RenameMacro}, {names::kExportButton, &CMacroControlUI::ExportMacro},
-    {names::kImportButton, &CMacroControlUI::ImportMacro}, {names::kSaveButton, &CMacroControlUI::SaveEvents},
-    {names::kCancelButton, &CMacroControlUI::ReloadEvents}, {names::kDeleteRowButton, &CMacroControlUI::DeleteRow},
+    {names::kAddButton, &CMacroControlUI::AddMacro},
+    {names::kDeleteButton, &CMacroControlUI::DeleteMacro},
+    {names::kRenameButton, &CMacroControlUI::RenameMacro},
+    {names::kExportButton, &CMacroControlUI::ExportMacro},
+    {names::kImportButton, &CMacroControlUI::ImportMacro},
+    {names::kSaveButton, &CMacroControlUI::SaveEvents},
+    {names::kCancelButton, &CMacroControlUI::ReloadEvents},
+    {names::kDeleteRowButton, &CMacroControlUI::DeleteRow},
     {names::kDeleteAllButton, &CMacroControlUI::DeleteAllRows},
 };
 
@@ -81,7 +85,8 @@ void CMacroControlUI::OpenRowMenu(int row) {
   ui::CRowListUI* list = EventList();
   if (!list || row < 0 || row >= list->count()) return;
   list->SelectRow(row);
-  menu_ = ui::BuildPopupMenu(QLatin1String(names::kRowMenu), this, [this](const QString& item) { ChooseMenuItem(item); });
+  menu_ = ui::BuildPopupMenu(QLatin1String(names::kRowMenu), this,
+                             [this](const QString& item) { ChooseMenuItem(item); });
   if (!menu_) return;
   menu_->setAttribute(Qt::WA_DeleteOnClose);
   menu_->popup(QCursor::pos());

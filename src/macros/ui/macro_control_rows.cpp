@@ -30,7 +30,9 @@ QLabel* RowLabel(QWidget* row, const char* style) {
   return label;
 }
 
-QString Latin(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+QString Latin(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // What was typed, as a delay: digits only, empty is 0, above the largest delay the largest.
 uint16_t TypedDelay(const QString& text) {
@@ -54,8 +56,9 @@ QWidget* CMacroControlUI::BuildRow(const MacroEvent& event) {
     action->setText(QString::number(event.button));
   } else {
     action = RowLabel(row, event.down ? "macro_label_down_style" : "macro_label_up_style");
-    ui::SetText(action, event.down ? QStringLiteral("macro_action_down_text") : QStringLiteral("macro_action_up_text"),
-                true);
+    ui::SetText(
+        action,
+        event.down ? QStringLiteral("macro_action_down_text") : QStringLiteral("macro_action_up_text"), true);
   }
   auto* delay = new QLineEdit(QString::number(event.delay), row);
   delay->setObjectName(QLatin1String(names::kDelayEdit));
@@ -175,7 +178,9 @@ void CMacroControlUI::DeleteAllRows() {
   SaveEvents();
 }
 
-uint16_t CMacroControlUI::ConstantDelay() const { return TypedDelay(ui::Text(Find(names::kConstantDelayEdit))); }
+uint16_t CMacroControlUI::ConstantDelay() const {
+  return TypedDelay(ui::Text(Find(names::kConstantDelayEdit)));
+}
 
 void CMacroControlUI::StartRecording(Placement placement, RecordMode mode, uint64_t nowMs) {
   if (SelectedMacro() < 0) return;
@@ -224,7 +229,8 @@ void CMacroControlUI::InsertEvents(const std::vector<MacroEvent>& events) {
 void CMacroControlUI::InsertMove(MoveDirection direction) {
   const names::MoveControl& control = names::kMoveControls[static_cast<std::size_t>(direction)];
   const int64_t typed = ReadTypedNumber(ui::Text(Find(control.edit)).toStdString());
-  // A distance is one byte on the device: more than it holds moves as far as it can, not by what is left over.
+  // A distance is one byte on the device: more than it holds moves as far as it can, not by what is left
+  // over.
   const auto distance = static_cast<unsigned>(std::clamp<int64_t>(typed, 0, UINT8_MAX));
   InsertEvents({MoveEvent(direction, distance, ConstantDelay())});
 }

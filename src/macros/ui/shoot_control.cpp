@@ -1,9 +1,9 @@
 #include "macros/ui/shoot_control.h"
 
 #include <QIntValidator>
-#include <algorithm>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "macros/macro_files.h"
 #include "macros/shoot_image.h"
@@ -46,7 +46,8 @@ void Limit(QWidget* control, int maximum) {
 }  // namespace
 
 CShootControlUI::CShootControlUI(QWidget* parent)
-    : QWidget(parent), prompts_(std::make_unique<profiles::ui::DialogPrompts>(QString::fromLatin1(kShootFileFilter))) {
+    : QWidget(parent),
+      prompts_(std::make_unique<profiles::ui::DialogPrompts>(QString::fromLatin1(kShootFileFilter))) {
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   root_ = ui::BuildLayout(QLatin1String(kLayout), this, true);
@@ -62,7 +63,9 @@ void CShootControlUI::SetPrompts(std::unique_ptr<profiles::ui::ProfileStripPromp
   if (prompts) prompts_ = std::move(prompts);
 }
 
-QWidget* CShootControlUI::Find(const QString& name) const { return root_ ? ui::FindControl(root_, name) : nullptr; }
+QWidget* CShootControlUI::Find(const QString& name) const {
+  return root_ ? ui::FindControl(root_, name) : nullptr;
+}
 
 std::filesystem::path CShootControlUI::Document(int gun) const { return ShootDocumentPath(dataFolder_, gun); }
 
@@ -110,8 +113,9 @@ void CShootControlUI::LoadBullet(int gun, int bullet) {
 void CShootControlUI::SaveBullet(int gun, int bullet) {
   if (bullet < 0) return;
   const auto typed = [this](const char* edit) { return ReadTypedNumber(ui::Text(Find(edit)).toStdString()); };
-  const ShootBullet values = WithinDeviceRange(
-      {typed(kXEdit), typed(kYEdit), typed(kPauseEdit), ui::IsSelected(Find(kXCheck)), ui::IsSelected(Find(kYCheck))});
+  const ShootBullet values =
+      WithinDeviceRange({typed(kXEdit), typed(kYEdit), typed(kPauseEdit), ui::IsSelected(Find(kXCheck)),
+                         ui::IsSelected(Find(kYCheck))});
   Json::Value document = profiles::ReadJson(Document(gun));
   WriteBullet(document, bullet, values);
   if (!profiles::WriteJson(Document(gun), document)) return ShowNotice(kNotWrittenText);
@@ -131,7 +135,8 @@ void CShootControlUI::UpdateDirectionTexts() {
 
 void CShootControlUI::ResetGun(int gun) {
   const ShootFileOutcome reset = ResetShootDocument(dataFolder_, templateFolder_, gun);
-  if (reset == ShootFileOutcome::kNoTemplate) prompts_->Tell(this, QString::fromLatin1(kNoTemplateText), true);
+  if (reset == ShootFileOutcome::kNoTemplate)
+    prompts_->Tell(this, QString::fromLatin1(kNoTemplateText), true);
   SelectBullet(bullet_);
 }
 
@@ -139,8 +144,10 @@ void CShootControlUI::ImportGun() {
   const std::optional<QString> source = prompts_->ChooseImportFile(this);
   if (!source || source->isEmpty()) return;
   const ShootFileOutcome imported = ImportShootDocument(dataFolder_, gun_, PathOf(*source));
-  if (imported == ShootFileOutcome::kNotASequence) prompts_->Tell(this, QString::fromLatin1(kNotASequenceText), true);
-  if (imported == ShootFileOutcome::kNotWritten) prompts_->Tell(this, QString::fromLatin1(kNotWrittenText), true);
+  if (imported == ShootFileOutcome::kNotASequence)
+    prompts_->Tell(this, QString::fromLatin1(kNotASequenceText), true);
+  if (imported == ShootFileOutcome::kNotWritten)
+    prompts_->Tell(this, QString::fromLatin1(kNotWrittenText), true);
   SelectBullet(bullet_);
 }
 

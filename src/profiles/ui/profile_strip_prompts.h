@@ -26,7 +26,8 @@ class ProfileStripPrompts {
 // (other pages' files: "Macro Files(*.mac)" ...).
 class DialogPrompts : public ProfileStripPrompts {
  public:
-  explicit DialogPrompts(QString filter = QString::fromLatin1(kProfileFileFilter)) : filter_(std::move(filter)) {}
+  explicit DialogPrompts(QString filter = QString::fromLatin1(kProfileFileFilter))
+      : filter_(std::move(filter)) {}
   std::optional<QString> ChooseImportFile(QWidget* owner) override;
   std::optional<QString> ChooseExportFile(QWidget* owner) override;
   bool Confirm(QWidget* owner, const QString& textKey) override;
