@@ -10,6 +10,8 @@ class CLightControlUI;
 
 namespace tavlin::macros {
 class CKeySetControlUI;
+class CMacroControlUI;
+class CShootControlUI;
 }
 
 namespace tavlin::ui {
@@ -36,6 +38,10 @@ class ShellDevice {
   virtual void SetDpiStageColour(int /*stage*/, std::uint32_t /*argb*/) {}
   // The key assignment page of the device's page; null when it has none.
   virtual macros::CKeySetControlUI* KeySetPage() { return nullptr; }
+  // The macro editor of the device's page; null when it has none.
+  virtual macros::CMacroControlUI* MacroPage() { return nullptr; }
+  // The shooting-assist panel (mice only); null when the page has none.
+  virtual macros::CShootControlUI* ShootPage() { return nullptr; }
   // A notification of the device page's own controls (DPI stages, report rate ...); pages
   // without such controls ignore it.
   virtual void NotifyPage(const ui::Notification& /*n*/) {}

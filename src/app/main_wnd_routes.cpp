@@ -5,6 +5,8 @@
 #include "app/main_wnd.h"
 #include "lighting/ui/light_control.h"
 #include "macros/ui/key_set_control.h"
+#include "macros/ui/macro_control.h"
+#include "macros/ui/shoot_control.h"
 #include "ui/controls.h"
 
 namespace tavlin::app {
@@ -83,6 +85,12 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
       return;
     case RouteAction::kKeySetPage:
       if ((device = services_.devices->Current()) && device->KeySetPage()) device->KeySetPage()->Notify(n);
+      return;
+    case RouteAction::kMacroPage:
+      if ((device = services_.devices->Current()) && device->MacroPage()) device->MacroPage()->Notify(n);
+      return;
+    case RouteAction::kShootPage:
+      if ((device = services_.devices->Current()) && device->ShootPage()) device->ShootPage()->Notify(n);
       return;
     case RouteAction::kDevicePage:
       if ((device = services_.devices->Current())) device->NotifyPage(n);

@@ -30,6 +30,8 @@ enum class RouteAction {
   kPickDpiColour,
   kLightPage,   // the current device's light page handles it
   kKeySetPage,  // the current device's key assignment page handles it
+  kMacroPage,   // the current device's macro editor handles it
+  kShootPage,   // the current mouse's shooting-assist panel handles it
   kDevicePage,  // the current device's page handles it
   kSwallow,     // ends the notification: not passed on
 };
@@ -48,7 +50,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 83> kRoutes{{
+inline constexpr std::array<Route, 116> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -130,6 +132,39 @@ inline constexpr std::array<Route, 83> kRoutes{{
     {"click", "key_butt_keydefalut", NameMatch::kExact, RouteAction::kKeySetPage},
     {"click", "key_butt_keycancel", NameMatch::kExact, RouteAction::kKeySetPage},
     {"click", "key_butt_prosave", NameMatch::kExact, RouteAction::kKeySetPage},
+    {"click", "macro_btn_name_add", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_name_sub", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_name_edit", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_save", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_cancel", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_import", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_export", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_up", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_down", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_uptop", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_downbottom", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_delete", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_deleteall", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_inset_moveleftkey_btn", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_inset_moverightkey_btn", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_inset_moveupkey_btn", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_inset_movedownkey_btn", NameMatch::kExact, RouteAction::kMacroPage},
+    {"itemselect", "macro_name_list", NameMatch::kExact, RouteAction::kMacroPage},
+    {"itemactivate", "macro_action", NameMatch::kExact, RouteAction::kMacroPage},
+    {"killfocus", "macro_delay", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "shootdate_save_btn", NameMatch::kExact, RouteAction::kShootPage},
+    {"click", "shootdate_reset_btn", NameMatch::kExact, RouteAction::kShootPage},
+    {"click", "shootdate_import_btn", NameMatch::kExact, RouteAction::kShootPage},
+    {"click", "shootdate_export_btn", NameMatch::kExact, RouteAction::kShootPage},
+    {"click", "bullet_selected_prev", NameMatch::kExact, RouteAction::kShootPage},
+    {"click", "bullet_selected_next", NameMatch::kExact, RouteAction::kShootPage},
+    {"selectchanged", "shoot_gun_op_", NameMatch::kPrefix, RouteAction::kShootPage},
+    {"selectchanged", "bullet_op_", NameMatch::kPrefix, RouteAction::kShootPage},
+    {"selectchanged", "bullet_x_check", NameMatch::kExact, RouteAction::kShootPage},
+    {"selectchanged", "bullet_y_check", NameMatch::kExact, RouteAction::kShootPage},
+    {"killfocus", "bullet_x_eidt", NameMatch::kExact, RouteAction::kShootPage},
+    {"killfocus", "bullet_y_eidt", NameMatch::kExact, RouteAction::kShootPage},
+    {"killfocus", "bullet_delay_eidt", NameMatch::kExact, RouteAction::kShootPage},
     {"click_wpremove", "", NameMatch::kAny, RouteAction::kSwallow},
     {"click_wpedit", "", NameMatch::kAny, RouteAction::kSwallow},
 }};

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QListWidget>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,7 +16,10 @@
 #include "app/message_box.h"
 #include "lighting/palette_document.h"
 #include "lighting/ui/colour_select_wnd.h"
+#include "macros/macro_list.h"
 #include "macros/ui/key_set_control.h"
+#include "macros/ui/macro_control.h"
+#include "macros/ui/shoot_control.h"
 #include "profiles/storage.h"
 #include "ui/controls.h"
 #include "update/ui/set_wnd.h"
@@ -60,6 +64,59 @@ void SaveKeysTab(QWidget& window, QWidget* page, const QString& folder) {
     Save(window, folder, QLatin1String(shot.file));
     keys->HideKeyLayout();
   }
+}
+
+void Settle(int milliseconds);
+void ClickTab(QWidget* page, const char* tab);
+
+// A macro of the kind a player makes: crouch, reload and a burst with a pull-down.
+std::vector<macros::MacroEvent> SampleMacro() {
+  using T = macros::MacroEventType;
+  const auto e = [](T type, uint8_t button, bool down, uint16_t delay) {
+    return macros::MacroEvent{static_cast<uint8_t>(type), button, down, delay};
+  };
+  return {e(T::kModifierKeyEvent, 0x01, true, 40),  e(T::kKeyEvent, 0x15, true, 60),
+          e(T::kKeyEvent, 0x15, false, 30),         e(T::kModifierKeyEvent, 0x01, false, 120),
+          e(T::kMouseButtonEvent, 0x01, true, 25),  e(T::kMouseMoveY, 6, false, 10),
+          e(T::kMouseButtonEvent, 0x01, false, 80), e(T::kMouseMoveX, 3, true, 10),
+          e(T::kMouseButtonEvent, 0x02, true, 200), e(T::kMouseButtonEvent, 0x02, false, 0)};
+}
+
+// The macros tab with a few macros of a scratch folder, so the user's own macros stay as they are.
+void SaveMacroEditor(CMainWnd& window, QWidget* page, const QString& folder) {
+  auto* editor = ui::FindControlAs<macros::CMacroControlUI>(page, QStringLiteral("MacroControlItem"));
+  if (!editor) return;
+  QTemporaryDir scratch;
+  const std::filesystem::path samples(scratch.path().toStdString());
+  macros::MacroList list = macros::MacroList::Load(samples);
+  for (const char* name : {"Reload burst", "Crouch jump", "Build ramp"}) {
+    const macros::MacroResult added = list.Add();
+    list.Rename(added.index, name);
+  }
+  list.SaveEvents(0, SampleMacro());
+  const std::filesystem::path own = editor->ProductFolder();
+  editor->SetProductFolder(samples);
+  if (auto* rows = ui::FindControlAs<QListWidget>(editor, QStringLiteral("macro_action_list")))
+    rows->setCurrentRow(4);
+  ClickTab(page, "macro_Op_tab");
+  Settle(200);
+  Save(window, folder, QStringLiteral("mousedevice_macros.png"));
+  editor->SetProductFolder(own);
+  ClickTab(page, "deng_Op_tab");
+}
+
+// The settings tab's shooting-assist panel with a bullet chosen.
+void SaveShootPanel(CMainWnd& window, QWidget* page, const QString& folder) {
+  auto* shoot = ui::FindControlAs<macros::CShootControlUI>(page, QStringLiteral("ShootControlItem"));
+  if (!shoot) return;
+  ClickTab(page, "system_Op_tab");
+  ClickTab(page, "mouse_device_seting_option_2");
+  shoot->SelectGun(1);
+  shoot->SelectBullet(6);
+  Settle(200);
+  Save(window, folder, QStringLiteral("mousedevice_shooting.png"));
+  ClickTab(page, "mouse_device_seting_option_0");
+  ClickTab(page, "deng_Op_tab");
 }
 
 // Pages whose other tabs are worth a picture of their own: the page, the strip's tab button, the file.
@@ -112,6 +169,10 @@ void SavePages(CMainWnd& window, const QString& folder) {
     Settle(300);  // a few light ticks paint the page
     Save(window, folder, name + QStringLiteral(".png"));
     SaveKeysTab(window, pages->currentWidget(), folder);
+    if (name == QLatin1String("mousedevice")) {
+      SaveMacroEditor(window, pages->currentWidget(), folder);
+      SaveShootPanel(window, pages->currentWidget(), folder);
+    }
     SaveTabs(window, pages->currentWidget(), folder);
   }
 }

@@ -11,6 +11,17 @@ constexpr int kSettingsValue = 0;
 constexpr int kWriteAllFlag = 1;
 constexpr int kFirstKeyPage = 0;
 
+// The macros first: the key table refers to them by their place in the device's macro memory.
+void SendKeys(UsbDeviceDriver& device, ProfileSwitchResult& result) {
+  result.macros = device.UploadMacros(device.CollectUsedMacros());
+  if (result.macros != 0) {
+    result.failedAt = SwitchStep::kMacros;
+    return;
+  }
+  result.keys = device.WriteProfileKeyAssignments(kFirstKeyPage);
+  if (result.keys != kStatusSuccess) result.failedAt = SwitchStep::kKeys;
+}
+
 // Sends the device's part of the profile, stopping at the first part it did not take: a key table
 // written after its macros failed would point keys at macros the device does not hold.
 void SendToDevice(UsbDeviceDriver& device, ScreenSize screen, ProfileSwitchResult& result) {
@@ -20,14 +31,7 @@ void SendToDevice(UsbDeviceDriver& device, ScreenSize screen, ProfileSwitchResul
     result.failedAt = SwitchStep::kSettings;
     return;
   }
-  if (!HasKeyPage(device.deviceType())) return;
-  result.macros = device.UploadMacros(device.CollectUsedMacros());
-  if (result.macros != 0) {
-    result.failedAt = SwitchStep::kMacros;
-    return;
-  }
-  result.keys = device.WriteProfileKeyAssignments(kFirstKeyPage);
-  if (result.keys != kStatusSuccess) result.failedAt = SwitchStep::kKeys;
+  if (HasKeyPage(device.deviceType())) SendKeys(device, result);
 }
 
 }  // namespace
@@ -39,6 +43,12 @@ bool HasKeyPage(uint16_t deviceType) {
 ProfileSwitchResult SendProfileToDevice(UsbDeviceDriver& device, ScreenSize screen) {
   ProfileSwitchResult result;
   SendToDevice(device, screen, result);
+  return result;
+}
+
+ProfileSwitchResult SendKeysToDevice(UsbDeviceDriver& device) {
+  ProfileSwitchResult result;
+  SendKeys(device, result);
   return result;
 }
 

@@ -37,6 +37,11 @@ bool HasKeyPage(uint16_t deviceType);
 // step the device did not take. Neither `loaded` nor `saved` is set.
 ProfileSwitchResult SendProfileToDevice(UsbDeviceDriver& device, ScreenSize screen);
 
+// The macros the keys run and the key table (CollectUsedMacros, UploadMacros, WriteProfileKeyAssignments(0)),
+// the key table only when the macros went through: after a macro or an assignment changed. Neither
+// `settings`, `loaded` nor `saved` is set.
+ProfileSwitchResult SendKeysToDevice(UsbDeviceDriver& device);
+
 // The whole switch on the UI thread: SetCurrentUuid, LoadProfile, ApplyProfileExtras, ShowDeviceState,
 // WriteSettings(0, 0, 1, screen), and for a device with keys CollectUsedMacros, UploadMacros,
 // WriteProfileKeyAssignments(0); then SaveProfile, except when the macros do not fit (the caller tells

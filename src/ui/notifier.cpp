@@ -72,6 +72,18 @@ void Notifier::AttachOne(QWidget* c) {
         staticMetaObject.method(staticMetaObject.indexOfSlot("Relay(QString,qint64,qint64)"));
     if (slot.isValid()) connect(c, signal, this, slot);
   }
+  // Controls that build rows of their own report the rows' notifications with the row as sender.
+  const int fromIndex = c->metaObject()->indexOfSignal("notifyFrom(QWidget*,QString,qint64,qint64)");
+  if (fromIndex >= 0) {
+    const QMetaMethod signal = c->metaObject()->method(fromIndex);
+    const QMetaMethod slot =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("RelayFrom(QWidget*,QString,qint64,qint64)"));
+    if (slot.isValid()) connect(c, signal, this, slot);
+  }
+}
+
+void Notifier::RelayFrom(QWidget* sender, const QString& type, qint64 wParam, qint64 lParam) {
+  Send(type, sender, wParam, lParam);
 }
 
 void Notifier::Relay(const QString& type, qint64 wParam, qint64 lParam) {

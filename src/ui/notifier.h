@@ -16,7 +16,8 @@ namespace tavlin::ui {
 //   buttons: "click"; check and radio buttons also "selectchanged" (wParam 1 selected, 0 not)
 //   sliders: "movevaluechanged" while dragged, "valuechanged" when the value is set or released
 //   combos: "itemselect" (wParam = index); edits: "textchanged", "return", "setfocus", "killfocus"
-//   custom controls: their own notify(type, wParam, lParam) signal
+//   custom controls: their own notify(type, wParam, lParam) signal, and for rows they build
+//   themselves notifyFrom(sender, type, wParam, lParam)
 //   per-control timers: "timer" (wParam = timer id); the window root "windowsize" on resize.
 // Our own code may send notifications of any type through Send.
 class Notifier : public QObject {
@@ -44,6 +45,7 @@ class Notifier : public QObject {
 
  private slots:
   void Relay(const QString& type, qint64 wParam, qint64 lParam);
+  void RelayFrom(QWidget* sender, const QString& type, qint64 wParam, qint64 lParam);
 
  private:
   void AttachOne(QWidget* control);

@@ -255,7 +255,7 @@ TEST_F(DeviceListWindow, TheMouseStripsTabsShowTheirPanels) {
     const char* panel;
   };
   for (const TabCase& c :
-       {TabCase{"key_Op_tab", "KeySetControlItem"}, TabCase{"macro_Op_tab", "device_macros_panel"},
+       {TabCase{"key_Op_tab", "KeySetControlItem"}, TabCase{"macro_Op_tab", "MacroControlItem"},
         TabCase{"system_Op_tab", "device_system_panel"}, TabCase{"cursor_Op_tab", "device_pointer_panel"},
         TabCase{"deng_Op_tab", "LightControlItem"}}) {
     SCOPED_TRACE(c.tab);

@@ -33,18 +33,8 @@ class MouseKeys : public ::testing::Test {
     ASSERT_NE(keys, nullptr);
   }
 
-  QWidget* Control(const char* name) const {
-    QWidget* control = ui::FindControl(page, QLatin1String(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-  // The user clicks a button of the page; the main window routes the click.
-  void Click(const char* name) {
-    auto* button = qobject_cast<QAbstractButton*>(Control(name));
-    ASSERT_NE(button, nullptr) << name;
-    ASSERT_TRUE(button->isEnabled()) << name;
-    button->click();
-  }
+  QWidget* Control(const char* name) const { return PageControl(page, QLatin1String(name)); }
+  void Click(const char* name) { ClickControl(page, QLatin1String(name)); }
   void Pick(const char* combo, int row) { ui::SetCurSel(Control(combo), row, true); }
   void PickFunction(macros::KeyFunction function) {
     auto* combo = qobject_cast<QComboBox*>(Control("keyset_function_combo"));

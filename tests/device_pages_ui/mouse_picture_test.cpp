@@ -74,6 +74,9 @@ TEST(MousePicture, ThePanelsFitTheWindowAtItsBaseSize) {
       {1, {"mouse_device_key_light", "LightControlItem", "light_color_layout"}},
       {4, {"mouse_option_layout", "mouse_dpi_card", "DPI_row_4"}},
       {5, {"mouse_pointer_card", "mouse_double_click_card"}},
+      {3,
+       {"macro_name_tab", "macro_action_layout", "macro_btn_save", "mouse_move_layout",
+        "macro_btn_name_add"}},
   };
   for (const auto& panel : panels) {
     ASSERT_TRUE(page->ShowFunctionPanel(panel.mode));
@@ -85,6 +88,18 @@ TEST(MousePicture, ThePanelsFitTheWindowAtItsBaseSize) {
       EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
       EXPECT_LE(control->mapTo(&main, QPoint(0, control->height())).y(), statusTop) << name;
     }
+  }
+  // The shooting-assist panel of the settings tab: its cards and buttons whole and above the status bar.
+  ASSERT_TRUE(page->ShowFunctionPanel(4));
+  ui::SelectPage(ui::FindControl(page, QStringLiteral("mouse_device_seting_layout")), 2);
+  QApplication::processEvents();
+  for (const char* name : {"shoot_bullet_card", "bullet_edit_layout", "bullet_op_29", "shootdate_reset_btn",
+                           "shootdate_save_btn", "bullet_delay_eidt"}) {
+    QWidget* control = ui::FindControl(page, QString::fromLatin1(name));
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_TRUE(control->isVisible()) << name;
+    EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
+    EXPECT_LE(control->mapTo(&main, QPoint(0, control->height())).y(), statusTop) << name;
   }
 }
 

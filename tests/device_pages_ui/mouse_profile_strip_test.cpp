@@ -14,24 +14,13 @@
 #include "profiles/storage.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "profiles/ui/profile_strip_prompts.h"
+#include "prompt_answers.h"
 #include "sim/macro_image_reader.h"
 
 namespace tavlin::devices {
 namespace {
 
 using profiles::ui::CDeviceProfileUI;
-
-// The user's answers to the strip's dialogs.
-struct Answers : profiles::ui::ProfileStripPrompts {
-  std::optional<QString> ChooseImportFile(QWidget*) override { return importFile; }
-  std::optional<QString> ChooseExportFile(QWidget*) override { return exportFile; }
-  bool Confirm(QWidget*, const QString&) override { return true; }
-  void Tell(QWidget*, const QString& text, bool) override { told.push_back(text); }
-
-  std::optional<QString> importFile;
-  std::optional<QString> exportFile;
-  std::vector<QString> told;
-};
 
 constexpr std::size_t kMacroKey = 1;  // the right button
 constexpr uint16_t kUserSteps = 20;

@@ -3,6 +3,9 @@
 // Each window starts from the shipped profile: its profiles live in a data folder of its own.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,21 @@
 #include "ui/controls.h"
 
 namespace tavlin::devices {
+
+// A named control of a page; the test fails when the page lacks it.
+inline QWidget* PageControl(QWidget* page, const QString& name) {
+  QWidget* control = ui::FindControl(page, name);
+  EXPECT_NE(control, nullptr) << name.toStdString();
+  return control;
+}
+
+// The user clicks an enabled button of a page; the main window routes the click.
+inline void ClickControl(QWidget* page, const QString& name) {
+  auto* button = qobject_cast<QAbstractButton*>(PageControl(page, name));
+  ASSERT_NE(button, nullptr) << name.toStdString();
+  ASSERT_TRUE(button->isEnabled()) << name.toStdString();
+  button->click();
+}
 
 inline sim::Scenario MouseOnlyScenario() {
   sim::Scenario scenario;

@@ -8,6 +8,7 @@
 #include "devices/device_class_table.h"
 #include "devices/keyboard_driver.h"
 #include "devices/mouse_driver.h"
+#include "devices/profile_switch.h"
 #include "devices/ui/function_panels.h"
 #include "devices/ui/keyboard_picture.h"
 #include "devices/ui/mouse_picture.h"
@@ -67,6 +68,8 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
     SetUpKeySetPage();
     SetUpMouseSettings();
     SetUpKeyboardSettings();
+    SetUpMacroPage();
+    SetUpShootPage();
   } else {
     ShowLayoutMissing();
   }
@@ -80,6 +83,8 @@ void CTessaroUSBDevicePage::RegisterClasses() {
   lighting::RegisterLightPageControls();
   profiles::ui::CDeviceProfileUI::RegisterClass();
   macros::RegisterKeySetPage();
+  macros::RegisterMacroPage();
+  macros::RegisterShootPage();
   ui::RegisterControlClass(QStringLiteral("PadPicture"),
                            [](QWidget* parent) { return new PadPicture(parent); });
   ui::RegisterControlClass(QStringLiteral("MousePicture"),
@@ -185,9 +190,10 @@ void CTessaroUSBDevicePage::ApplyKeyRecord(const macros::KeyRecord& record) {
 // The macros the keys use go first: the key table refers to them by their place in the device's memory.
 void CTessaroUSBDevicePage::WriteKeysToDevice() {
   if (!KeyProduct()) return;
-  driver_.UploadMacros(driver_.CollectUsedMacros());
-  const int status = driver_.WriteProfileKeyAssignments(0);
-  if (status != kStatusSuccess) qCWarning(lcDevicePage) << "the key table could not be written:" << status;
+  const ProfileSwitchResult sent = SendKeysToDevice(driver_);
+  if (!sent.complete())
+    qCWarning(lcDevicePage) << "the macros or the key table could not be written:" << sent.macros
+                            << sent.keys;
   driver_.SaveProfile();
 }
 

@@ -23,6 +23,8 @@
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_page_device.h"
 #include "macros/ui/key_set_control.h"
+#include "macros/ui/macro_control.h"
+#include "macros/ui/shoot_control.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "profiles/ui/profile_strip_device.h"
 #include "ui/controls/device_key_button.h"
@@ -110,6 +112,8 @@ class CTessaroUSBDevicePage : public QWidget,
   void RestoreLightMode() override {}
   lighting::CLightControlUI* LightPage() override { return light_; }
   macros::CKeySetControlUI* KeySetPage() override { return keySet_; }
+  macros::CMacroControlUI* MacroPage() override { return macro_; }
+  macros::CShootControlUI* ShootPage() override { return shoot_; }
   bool NotifyProfileStrip(const tavlin::ui::Notification& n) override { return strip_ && strip_->Notify(n); }
   void NotifyPage(const tavlin::ui::Notification& n) override;
   void SetDpiStageColour(int stage, std::uint32_t argb) override;
@@ -132,6 +136,15 @@ class CTessaroUSBDevicePage : public QWidget,
   // The keyboard's custom mode: the selected keys take the current colour.
   bool PaintingKeys() const;
   void PaintSelectedKeys();
+  // The macro editor and the shooting-assist panel (device_page_macros.cpp).
+  void SetUpMacroPage();
+  void SetUpShootPage();
+  void MacroAdded(const QString& name);
+  void MacroRenamed(int index, const QString& name);
+  void MacroRemoved(int index);
+  void ForgetMacro(int index);
+  void MacroSaved(const std::string& macroId);
+  void LabelKeys();
   void SelectKey(std::size_t key);
   void ApplyKeyRecord(const macros::KeyRecord& record);
   void WriteKeysToDevice();
@@ -151,6 +164,8 @@ class CTessaroUSBDevicePage : public QWidget,
   QLabel* profileName_ = nullptr;
   lighting::CLightControlUI* light_ = nullptr;
   macros::CKeySetControlUI* keySet_ = nullptr;
+  macros::CMacroControlUI* macro_ = nullptr;
+  macros::CShootControlUI* shoot_ = nullptr;
   profiles::ui::CDeviceProfileUI* strip_ = nullptr;
   std::unique_ptr<MouseSettingsPage> mouse_;  // the mouse's stages and settings; null on other products
   std::unique_ptr<KeyboardSettingsPage> keyboard_;  // the keyboard's flags and repeat; null elsewhere

@@ -20,11 +20,11 @@ int DpiOf(QWidget* owner) {
 }  // namespace
 
 std::optional<QString> DialogPrompts::ChooseImportFile(QWidget* owner) {
-  return app::ChooseFileToOpen(owner, QString::fromLatin1(kProfileFileFilter));
+  return app::ChooseFileToOpen(owner, filter_);
 }
 
 std::optional<QString> DialogPrompts::ChooseExportFile(QWidget* owner) {
-  return app::ChooseFileToSave(owner, QString::fromLatin1(kProfileFileFilter));
+  return app::ChooseFileToSave(owner, filter_);
 }
 
 bool DialogPrompts::Confirm(QWidget* owner, const QString& textKey) {

@@ -22,13 +22,19 @@ class ProfileStripPrompts {
   virtual void Tell(QWidget* owner, const QString& text, bool textIsKey) = 0;
 };
 
-// The shell's open and save dialogs and its message box.
+// The shell's open and save dialogs and its message box. The dialogs offer the files of `filter`
+// (other pages' files: "Macro Files(*.mac)" ...).
 class DialogPrompts : public ProfileStripPrompts {
  public:
+  explicit DialogPrompts(QString filter = QString::fromLatin1(kProfileFileFilter))
+      : filter_(std::move(filter)) {}
   std::optional<QString> ChooseImportFile(QWidget* owner) override;
   std::optional<QString> ChooseExportFile(QWidget* owner) override;
   bool Confirm(QWidget* owner, const QString& textKey) override;
   void Tell(QWidget* owner, const QString& text, bool textIsKey) override;
+
+ private:
+  QString filter_;
 };
 
 }  // namespace tavlin::profiles::ui

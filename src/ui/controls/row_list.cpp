@@ -1,0 +1,50 @@
+#include "ui/controls/row_list.h"
+
+#include <QEvent>
+
+#include "ui/controls/control_notifier.h"
+
+namespace tavlin::ui {
+
+CRowListUI::CRowListUI(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!quiet_) emit notify(QStringLiteral("itemselect"), row, 0);
+  });
+  connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    QWidget* rowWidget = itemWidget(item);
+    emit notifyFrom(rowWidget ? rowWidget : this, notify_type::kItemActivate, row(item), 0);
+  });
+}
+
+void CRowListUI::SelectRow(int row) {
+  quiet_ = true;
+  setCurrentRow(row);
+  if (row < 0) clearSelection();
+  quiet_ = false;
+}
+
+void CRowListUI::WatchFocus(QWidget* control) {
+  if (control) control->installEventFilter(this);
+}
+
+int CRowListUI::RowOf(const QWidget* child) const {
+  for (int i = 0; i < count(); ++i) {
+    const QWidget* rowWidget = itemWidget(item(i));
+    if (rowWidget && (rowWidget == child || rowWidget->isAncestorOf(child))) return i;
+  }
+  return -1;
+}
+
+void CRowListUI::ShowSelected() {
+  if (QListWidgetItem* current = currentItem()) scrollToItem(current);
+}
+
+bool CRowListUI::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut)
+    if (auto* control = qobject_cast<QWidget*>(watched))
+      emit notifyFrom(control, QStringLiteral("killfocus"), RowOf(control), 0);
+  return QListWidget::eventFilter(watched, event);
+}
+
+}  // namespace tavlin::ui
