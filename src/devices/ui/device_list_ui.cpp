@@ -162,6 +162,9 @@ bool DeviceListUi::CreateDevicePage(size_t position, size_t classRow, UsbDeviceD
   driver.SetEffectiveFocus(EffectiveFocus());
   driver.SetWindowHidden(windowHidden_);
   item.page = new CTessaroUSBDevicePage(classRow, driver, item.power, pages_);
+  // Styled before it joins the stack: unstyled, a page asks more room than it needs, and the window,
+  // grown to give it, would not shrink back to its own size.
+  item.page->ensurePolished();
   pages_->addWidget(item.page);
   if (attachNotifications_) attachNotifications_(item.page);
   item.option = new CDeviceOptionUI(*family, ProductName(classRow), listArea_);
