@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -168,6 +169,8 @@ inline constexpr std::array<Route, 116> kRoutes{{
     {"click_wpremove", "", NameMatch::kAny, RouteAction::kSwallow},
     {"click_wpedit", "", NameMatch::kAny, RouteAction::kSwallow},
 }};
+// Every row is filled in: a size larger than the rows would add empty routes.
+static_assert(std::none_of(kRoutes.begin(), kRoutes.end(), [](const Route& route) { return route.type.empty(); }));
 
 struct RouteMatch {
   RouteAction action;
