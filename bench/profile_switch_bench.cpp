@@ -4,14 +4,12 @@
 // protocol's own 10 ms pause before each EndConfig (`pause_ms`); `overhead_beyond_pauses` is wall time /
 // (floor + pauses) - 1. The same switch with no latency at all (argument 0) shows what the host and the
 // simulator take by themselves (the pauses and the profile's durable save included).
-// Run it on a quiet machine: a busy one adds its scheduling delays to each of the ~70 waits.
 //
 //   build-release/bin/profile_switch_bench --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
 #include <json/value.h>
 #include <stdlib.h>
-#include <sys/prctl.h>
 
 #include <chrono>
 #include <filesystem>
@@ -100,9 +98,6 @@ std::size_t ReportsSent(const tavlin::sim::SimDevice& mouse) {
 }
 
 void MouseProfileSwitchThroughReceiver(benchmark::State& state) {
-  // The simulator puts each report on the wire with a timed wait; the kernel's default timer slack
-  // (50 us) would add to every one of them what no USB transfer costs. This thread does the waiting.
-  ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   const std::chrono::milliseconds frame(state.range(0));
   const std::filesystem::path home = UseTemporaryDataHome();
   WriteProductFiles(tavlin::profiles::ProductFolder("mouse"));
