@@ -4,7 +4,6 @@
 // settings tab's flags reach its settings block; and the page fits the main window at its base size.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <map>
@@ -36,17 +35,8 @@ class KeyboardPage : public ::testing::Test {
     keyboard = dynamic_cast<KeyboardDriver*>(&page->Driver());
     ASSERT_NE(keyboard, nullptr);
   }
-  QWidget* Control(const char* name) const {
-    QWidget* control = ui::FindControl(page, QLatin1String(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
-  // The user clicks a button of the page; the main window routes the click.
-  void Click(const char* name) {
-    auto* button = qobject_cast<QAbstractButton*>(Control(name));
-    ASSERT_NE(button, nullptr) << name;
-    button->click();
-  }
+  QWidget* Control(const char* name) const { return PageControl(page, QLatin1String(name)); }
+  void Click(const char* name) { ClickControl(page, QLatin1String(name)); }
   void PickRow(const char* combo, const QString& data) {
     auto* box = qobject_cast<QComboBox*>(Control(combo));
     ASSERT_NE(box, nullptr) << combo;

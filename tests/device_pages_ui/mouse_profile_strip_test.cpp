@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <QAbstractButton>
 #include <QTemporaryDir>
 
 #include "devices/mouse_driver.h"
@@ -13,7 +12,6 @@
 #include "profiles/profile_records.h"
 #include "profiles/storage.h"
 #include "profiles/ui/device_profile_ui.h"
-#include "profiles/ui/profile_strip_prompts.h"
 #include "prompt_answers.h"
 #include "sim/macro_image_reader.h"
 
@@ -73,11 +71,7 @@ class MouseProfileStrip : public ::testing::Test {
     ASSERT_TRUE(files.isValid());
   }
 
-  void Click(const char* name) {
-    auto* button = qobject_cast<QAbstractButton*>(ui::FindControl(strip, QLatin1String(name)));
-    ASSERT_NE(button, nullptr) << name;
-    button->click();
-  }
+  void Click(const char* name) { ClickControl(strip, QLatin1String(name)); }
   std::filesystem::path File(const char* name) const { return std::filesystem::path(files.filePath(name).toStdString()); }
 
   // Stage 1's X resolution in the mouse's settings block.

@@ -1,10 +1,15 @@
 // The main window (offscreen) over a simulator where only one product is attached, on its cable, with
-// that product's page listed and selected. Each window keeps its profiles in a data folder of its own.
+// that product's page listed and selected. The palette dialog answers with the colour the test sets.
+// Each window starts from the shipped profiles: they live in a data folder of its own.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "app/main_wnd.h"
 #include "devices/ui/device_list_ui.h"
@@ -13,6 +18,21 @@
 #include "ui/controls.h"
 
 namespace tavlin::devices {
+
+// A named control of a page; the test fails when the page lacks it.
+inline QWidget* PageControl(QWidget* page, const QString& name) {
+  QWidget* control = ui::FindControl(page, name);
+  EXPECT_NE(control, nullptr) << name.toStdString();
+  return control;
+}
+
+// The user clicks an enabled button of a page; the main window routes the click.
+inline void ClickControl(QWidget* page, const QString& name) {
+  auto* button = qobject_cast<QAbstractButton*>(PageControl(page, name));
+  ASSERT_NE(button, nullptr) << name.toStdString();
+  ASSERT_TRUE(button->isEnabled()) << name.toStdString();
+  button->click();
+}
 
 inline sim::Scenario OnlyOnItsCable(sim::Product only) {
   sim::Scenario scenario;
@@ -39,6 +59,10 @@ class ProductWindow {
   sim::SimDevice& Device() { return backend_.Device(product_); }
   sim::SimBackend& Backend() { return backend_; }
   app::CMainWnd& Window() { return window_; }
+  // Where the settings window asks for updates.
+  void SetUpdateCheck(update::UpdateCheckConfig config) { updateCheck_ = std::move(config); }
+  // What the palette dialog answers next; nothing: the user cancels it.
+  void AnswerPalette(std::optional<quint32> colour) { paletteAnswer_ = colour; }
 
   // Opens the window; the product's page once its profile is shown (or, without a layout, once it is
   // listed), or null.
@@ -62,6 +86,8 @@ class ProductWindow {
     app::CMainWnd::Services services;
     services.devices = &list_;
     services.trayAvailable = [] { return true; };
+    services.pickColour = [this](QWidget*, quint32) { return paletteAnswer_; };
+    services.updateCheck = [this] { return updateCheck_; };
     return services;
   }
 
@@ -73,6 +99,8 @@ class ProductWindow {
   size_t classRow_;
   sim::SimBackend backend_;
   DeviceListUi list_;
+  std::optional<quint32> paletteAnswer_;
+  update::UpdateCheckConfig updateCheck_;
   app::CMainWnd window_;
 };
 
