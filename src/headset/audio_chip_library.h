@@ -25,6 +25,21 @@ struct AudioDeviceRecord {
   std::array<int32_t, 3> features{};
 };
 
+// Bits of feature value 1 (item 0 of "GetSupportFeature", a comma-separated list of at least seven
+// decimal items). The voice changer bit is the chip's own; the others are this program's, so that a
+// side without one of them (Linux has no surround) leaves it out and the pages disable it.
+namespace feature {
+// input device
+inline constexpr int32_t kMicrophone = 0x1;      // "VolumeScalarControl", "MuteControl"
+inline constexpr int32_t kMonitoring = 0x2;      // "AAVolumeScalarControl", "AAMuteControl"
+inline constexpr int32_t kNoiseCancel = 0x4;     // "Enable_ENC_LFX"
+inline constexpr int32_t kVoiceChanger = 0x20000;  // "Enable_MAGICVOICE", "MagicVoice_Selection"
+// output device
+inline constexpr int32_t kEqualiser = 0x1;       // "Enable_EQ_GFX", "EQ_Slider1" … "EQ_Slider10"
+inline constexpr int32_t kSurround = 0x2;        // "VirtualSurroundEffectControl"
+inline constexpr int32_t kRoomEffects = 0x4;     // "Enable_RFX_GFX", "RFX_ENVIRONMENT", "RFX_ROOMSIZE"
+}  // namespace feature
+
 enum class PropertyOp : int32_t { Get = 0, Set = 1 };
 
 // The value buffer: a get fills it with narrow text (a decimal integer, or a floating-point number
