@@ -45,6 +45,7 @@ DeviceManager::DeviceManager(hid::HidBackend& backend, hid::RuntimeTable& table,
 
 DeviceManager::~DeviceManager() {
   self_.reset();
+  synchroniser_.Stop();
   items_.clear();
 }
 
@@ -58,6 +59,7 @@ void DeviceManager::Start() {
     if (const auto known = FindKnownRow(wanted)) CreateDevicePage(table_.Row(*known), 0);
   }
   ShowListSummary();
+  if (options_.runLightSynchroniser) synchroniser_.Start();
 }
 
 // ---- arrivals and removals ------------------------------------------------------------------------
@@ -228,6 +230,9 @@ void DeviceManager::SetLightControl(bool on) {
 }
 
 void DeviceManager::ReleaseDevices() {
+  // The synchronisation's thread touches the drivers: it ends before they go.
+  synchroniser_.Stop();
+  synchroniser_.Clear();
   for (const DeviceClassRow& c : kDeviceClassTable) {
     for (size_t position = 0; position < items_.size(); ++position) {
       const hid::DeviceIdentity& id = items_[position].driver->identity();

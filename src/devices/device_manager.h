@@ -21,6 +21,7 @@
 #include "devices/device_list_host.h"
 #include "devices/device_schedule.h"
 #include "devices/driver_factory.h"
+#include "devices/light_synchroniser.h"
 #include "hid/hid_backend.h"
 #include "hid/runtime_table.h"
 
@@ -30,6 +31,8 @@ struct DeviceManagerOptions {
   DriverFactory makeDriver = MakeDriver;
   // The current profile identity of a product folder ("mouse", ...); empty when not given.
   std::function<std::string(std::string_view folderName)> currentProfile;
+  // The synchronised lighting's own clock thread; tests step it themselves instead.
+  bool runLightSynchroniser = true;
 };
 
 class DeviceManager {
@@ -66,6 +69,12 @@ class DeviceManager {
   // The lighting-control flag for every keyboard, mouse and mouse pad; a keyboard is handed its lights
   // when it is set.
   void SetLightControl(bool on);
+  // "deng_same_mode": every connected product takes the equivalent of the selected product's light
+  // effect (stored, saved and sent) and follows the synchronisation. The positions that now follow;
+  // empty when nothing is selected or its mode has no synchronised equivalent (nothing changes then).
+  std::vector<size_t> AdoptSameMode(int screenWidth, int screenHeight);
+  LightSynchroniser& Synchroniser() { return synchroniser_; }
+
   // At shutdown: every product disconnected and its page, item and driver released.
   void ReleaseDevices();
 
@@ -107,6 +116,7 @@ class DeviceManager {
   DeviceManagerOptions options_;
   std::vector<Item> items_;
   std::optional<size_t> selected_;
+  LightSynchroniser synchroniser_;
   // Tasks posted to the UI thread reach the manager only while it lives.
   std::shared_ptr<DeviceManager*> self_;
 };

@@ -180,7 +180,8 @@ bool KeyboardDriver::IsWirelessOnline() {
 
 bool KeyboardDriver::WantsLightTick() const {
   const uint8_t mode = LightSettings().mode;
-  return lightControl() && connected() && (mode == kModeAudioLevels || mode == kModeAudioBands);
+  // While synchronised the host computes the colours, so they are streamed like the audio modes.
+  return lightControl() && connected() && (mode == kModeAudioLevels || mode == kModeAudioBands || syncedLighting());
 }
 
 bool KeyboardDriver::streamingGivenUp(EventLink link) const {

@@ -94,7 +94,8 @@ std::size_t MouseDriver::StreamFrameBytes() const {
 }
 
 bool MouseDriver::WantsLightTick() const {
-  return lightControl() && connected() && LightSettings().mode == kModeHostStreaming;
+  // While synchronised the host computes the colours, so they are streamed like a host effect.
+  return lightControl() && connected() && (LightSettings().mode == kModeHostStreaming || syncedLighting());
 }
 
 bool MouseDriver::streamingGivenUp(EventLink link) const {

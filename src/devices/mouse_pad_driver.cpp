@@ -186,7 +186,8 @@ void MousePadDriver::SetEffectiveFocus(bool on) {
 }
 
 bool MousePadDriver::WantsLightTick() const {
-  return lightControl() && connected() && LightSettings().mode == kModeHostStreaming;
+  // While synchronised the host computes the colours, so they are streamed like a host effect.
+  return lightControl() && connected() && (LightSettings().mode == kModeHostStreaming || syncedLighting());
 }
 
 void MousePadDriver::TickLights() {

@@ -34,10 +34,12 @@ inline sim::Scenario Products(std::vector<std::pair<sim::Product, sim::Connectio
 }
 
 struct ManagerFixture {
-  explicit ManagerFixture(const sim::Scenario& scenario, DriverFactory makeDriver = MakeDriver)
+  explicit ManagerFixture(const sim::Scenario& scenario, DriverFactory makeDriver = MakeDriver,
+                          bool runLightSynchroniser = true)
       : backend(scenario) {
     DeviceManagerOptions options;
     options.makeDriver = std::move(makeDriver);
+    options.runLightSynchroniser = runLightSynchroniser;
     auto post = [this](std::function<void()> task) { queue.Post(std::move(task)); };
     manager = std::make_unique<DeviceManager>(backend, table, host, post, options);
     manager->Start();
