@@ -47,6 +47,8 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
       SetLightControl(!lightControl_);
       emit lightControlStateChanged(1, lightControl_ ? 1 : 0);
       return;
+    case RouteAction::kSameMode:
+      return services_.devices->AdoptSameMode();
     case RouteAction::kMinimise:
       return showMinimized();
     case RouteAction::kMaximise:

@@ -16,6 +16,7 @@ enum class RouteAction {
   kCloseToTray,
   kHideWindow,
   kToggleLightControl,
+  kSameMode,  // every connected product follows the current one's light effect
   kMinimise,
   kMaximise,
   kRestore,
@@ -51,12 +52,13 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 116> kRoutes{{
+inline constexpr std::array<Route, 117> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
     {"click", "nodevice_ok_btn", NameMatch::kNoCase, RouteAction::kHideWindow},
     {"click", "control_light_status", NameMatch::kNoCase, RouteAction::kToggleLightControl},
+    {"click", "deng_same_mode", NameMatch::kNoCase, RouteAction::kSameMode},
     {"click", "minbtn", NameMatch::kNoCase, RouteAction::kMinimise},
     {"click", "maxbtn", NameMatch::kNoCase, RouteAction::kMaximise},
     {"click", "restorebtn", NameMatch::kNoCase, RouteAction::kRestore},

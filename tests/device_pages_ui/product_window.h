@@ -49,15 +49,17 @@ class ProductWindow {
  public:
   static constexpr int kWaitMs = 10000;
 
-  ProductWindow(sim::Product product, size_t classRow)
-      : product_(product), classRow_(classRow), backend_(OnlyOnItsCable(product)), list_(backend_, {}),
-        window_(Services()) {}
+  ProductWindow(sim::Product product, size_t classRow) : ProductWindow(product, classRow, OnlyOnItsCable(product)) {}
+  // `product`'s page among the products `scenario` attaches.
+  ProductWindow(sim::Product product, size_t classRow, const sim::Scenario& scenario)
+      : product_(product), classRow_(classRow), backend_(scenario), list_(backend_, {}), window_(Services()) {}
   ProductWindow(const ProductWindow&) = delete;
   ProductWindow& operator=(const ProductWindow&) = delete;
   ~ProductWindow() { window_.Shutdown(); }
 
   sim::SimDevice& Device() { return backend_.Device(product_); }
   sim::SimBackend& Backend() { return backend_; }
+  DeviceListUi& List() { return list_; }
   app::CMainWnd& Window() { return window_; }
   // Where the settings window asks for updates.
   void SetUpdateCheck(update::UpdateCheckConfig config) { updateCheck_ = std::move(config); }

@@ -1,6 +1,8 @@
 #include "devices/ui/device_list_ui.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMetaObject>
 
 #include "devices/ui/access_notice.h"
@@ -116,6 +118,20 @@ void DeviceListUi::SetLightControl(bool followHost) {
   if (manager_) manager_->SetLightControl(followHost);
 }
 
+void DeviceListUi::AdoptSameMode() {
+  if (!manager_) return;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize size = screen ? screen->size() : QSize();
+  for (size_t position : manager_->AdoptSameMode(size.width(), size.height())) {
+    Item& item = items_.at(position);
+    if (item.page) {
+      item.page->ShowLightSettings(manager_->Driver(position).LightSettings());
+      item.page->RepaintLights();
+    }
+    if (item.option) item.option->SetSynchronised(true);
+  }
+}
+
 std::vector<app::DeviceClassRow> DeviceListUi::ClassRows() const {
   std::vector<app::DeviceClassRow> rows;
   for (const auto& row : kDeviceClassTable) rows.push_back({row.vendorId, row.productId, row.deviceType});
@@ -175,6 +191,8 @@ bool DeviceListUi::CreateDevicePage(size_t position, size_t classRow, UsbDeviceD
   QObject::connect(item.option, &QPushButton::clicked, item.option, [this, position] {
     if (manager_) manager_->SelectListItem(position);
   });
+  QObject::connect(item.page, &CTessaroUSBDevicePage::synchronisationLeft, item.option,
+                   [option = item.option] { option->SetSynchronised(false); });
   if (items_.size() <= position) items_.resize(position + 1);
   items_[position] = item;
   return true;
@@ -207,9 +225,10 @@ void DeviceListUi::ShowNoDevice(bool shown) {
 }
 
 void DeviceListUi::SetSeveralListed(bool several) {
-  if (several) return;
-  for (Item& item : items_)
-    if (item.option) item.option->SetSynchronised(false);
+  for (Item& item : items_) {
+    if (item.page && item.page->LightPage()) item.page->LightPage()->SetSameModeOffered(several);
+    if (!several && item.option) item.option->SetSynchronised(false);
+  }
 }
 
 void DeviceListUi::RepaintSelectPanel(size_t position) {

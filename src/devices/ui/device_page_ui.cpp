@@ -372,6 +372,11 @@ void CTessaroUSBDevicePage::ShowLightSettings(const profiles::LightInfoRecord& s
   light_->Show(words[0], words[1], words[2]);
 }
 
+void CTessaroUSBDevicePage::ClearSynchronisedLighting() {
+  driver_.SetSyncedLighting(false);
+  emit synchronisationLeft();
+}
+
 lighting::LightWords CTessaroUSBDevicePage::LightSettings() const {
   return UsbDeviceDriver::PackLightWords(driver_.LightSettings());
 }

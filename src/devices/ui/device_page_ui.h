@@ -86,7 +86,10 @@ class CTessaroUSBDevicePage : public QWidget,
   void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
   void SaveProfile() override { driver_.SaveProfile(); }  // also the strip's
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
-  void ClearSynchronisedLighting() override { driver_.SetSyncedLighting(false); }
+  void ClearSynchronisedLighting() override;
+
+  // The product left the lighting synchronisation through its own light page.
+  Q_SIGNAL void synchronisationLeft();
 
   // profiles::ui::ProfileStripDevice: the strip's profile switch goes to the driver.
   int DeviceType() const override { return driver_.deviceType(); }
