@@ -13,6 +13,7 @@
 #include "app/message_box.h"
 #include "app/shell_tray.h"
 #include "lighting/ui/colour_select_wnd.h"
+#include "lighting/ui/music_wnd.h"
 #include "ui/controls.h"
 #include "ui/scale.h"
 #include "ui/window_layout.h"
@@ -53,6 +54,12 @@ CMainWnd::CMainWnd(Services services, QWidget* parent)
                                   [this](QDialog* dialog) { AddSecondaryWindow(dialog); });
     };
   }
+  if (!services_.editAudioStyles) {
+    services_.editAudioStyles = [this](QWidget* owner, lighting::AudioStylesDocument& styles) {
+      return lighting::EditAudioStyles(owner, styles, services_.sendStyleColour,
+                                       [this](QDialog* window) { AddSecondaryWindow(window); });
+    };
+  }
   notifier_.SetHandler([this](const ui::Notification& n) { Notify(n); });
   root_ = ui::InstallWindowLayout(this, QStringLiteral("XML_MAIN"), &notifier_);
   tray_ = std::make_unique<ShellTray>(*this);
@@ -74,6 +81,8 @@ void CMainWnd::Initialise() {
   emit lightControlStateChanged(1, 1);
   if (applyLanguage) applyLanguage(-1);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) screenSize_ = screen->size();
+  audioStyles_.Load();
+  if (services_.sendStyleColour) services_.sendStyleColour(lighting::StyleColourMessage(audioStyles_.Styles()));
   hide();
   services_.devices->Start([this] {
     if (!startInTray_) return Activate();

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "app/one_shot_timer.h"
 #include "app/route_table.h"
 #include "app/worker_slots.h"
+#include "lighting/audio_styles_document.h"
 #include "ui/notifier.h"
 #include "update/update_worker.h"
 
@@ -46,6 +49,10 @@ class CMainWnd : public QWidget {
     // Where and how the settings window asks for updates; the default reads TAVLIN_UPDATE_URL and
     // the user's setting.
     std::function<update::UpdateCheckConfig()> updateCheck;
+    // Tells the capture companion the colour of the selected audio light style; nothing without one.
+    std::function<void(const std::array<int32_t, 10>& colour)> sendStyleColour;
+    // Opens the music window over the main window; the default is the real window.
+    std::function<bool(QWidget* owner, lighting::AudioStylesDocument& styles)> editAudioStyles;
   };
 
   explicit CMainWnd(Services services, QWidget* parent = nullptr);
@@ -53,6 +60,8 @@ class CMainWnd : public QWidget {
 
   QWidget* Root() const { return root_; }
   QWidget* Find(const QString& name) const;
+  // The audio light styles the music window edits ("AudioFile.json").
+  lighting::AudioStylesDocument& AudioStyleDocument() { return audioStyles_; }
   ui::Notifier& Notifier() { return notifier_; }
   void Notify(const ui::Notification& n);
 
@@ -135,6 +144,7 @@ class CMainWnd : public QWidget {
   QPointer<QWidget> aboutWnd_;
   QPointer<update::CSetWnd> setWnd_;
   QSize screenSize_;
+  lighting::AudioStylesDocument audioStyles_ = lighting::AudioStylesDocument::Default();
   int dpi_ = 96;
   bool initialised_ = false;
   bool fitted_ = false;

@@ -47,6 +47,9 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
       SetLightControl(!lightControl_);
       emit lightControlStateChanged(1, lightControl_ ? 1 : 0);
       return;
+    case RouteAction::kMusicWindow:
+      services_.editAudioStyles(this, audioStyles_);
+      return;
     case RouteAction::kSameMode:
       return services_.devices->AdoptSameMode();
     case RouteAction::kMinimise:
@@ -62,7 +65,10 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
       return;
     case RouteAction::kResetDeviceToDefaults:
       device = services_.devices->Current();
-      if (device && services_.ask(this, QStringLiteral("message_text_22"), 1) == 1) device->ResetToDefaults();
+      if (device && services_.ask(this, QStringLiteral("message_text_22"), 1) == 1) {
+        device->ResetToDefaults();
+        audioStyles_.Reset();  // the audio light styles go back to the shipped ones with it
+      }
       return;
     case RouteAction::kToggleProfileExpanded:
       if ((device = services_.devices->Current())) device->ToggleProfileExpanded();

@@ -17,6 +17,7 @@ enum class RouteAction {
   kHideWindow,
   kToggleLightControl,
   kSameMode,  // every connected product follows the current one's light effect
+  kMusicWindow,
   kMinimise,
   kMaximise,
   kRestore,
@@ -52,13 +53,15 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 117> kRoutes{{
+inline constexpr std::array<Route, 129> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
     {"click", "nodevice_ok_btn", NameMatch::kNoCase, RouteAction::kHideWindow},
     {"click", "control_light_status", NameMatch::kNoCase, RouteAction::kToggleLightControl},
     {"click", "deng_same_mode", NameMatch::kNoCase, RouteAction::kSameMode},
+    {"click", "music_setting_btn", NameMatch::kNoCase, RouteAction::kMusicWindow},
+    {"click", "music_setting_text", NameMatch::kNoCase, RouteAction::kMusicWindow},
     {"click", "minbtn", NameMatch::kNoCase, RouteAction::kMinimise},
     {"click", "maxbtn", NameMatch::kNoCase, RouteAction::kMaximise},
     {"click", "restorebtn", NameMatch::kNoCase, RouteAction::kRestore},
@@ -108,6 +111,16 @@ inline constexpr std::array<Route, 117> kRoutes{{
     {"killfocus", "deng_edit_G", NameMatch::kNoCase, RouteAction::kLightPage},
     {"killfocus", "deng_edit_B", NameMatch::kNoCase, RouteAction::kLightPage},
     {"colorchanged", "deng_Color_Pallet", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"itemselect", "light_combo_audiomodeSelect", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"selectchanged", "deng_7audiocolor_check", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"selectchanged", "audio_BkColor_check", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"selectchanged", "audio_FgColor_check", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"colorchanged", "deng_audioColor_Pallet", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"killfocus", "deng_audioedit_R", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"killfocus", "deng_audioedit_G", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"killfocus", "deng_audioedit_B", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"click", "Close_bkColor_btn", NameMatch::kNoCase, RouteAction::kLightPage},
+    {"click", "audiocolor_option_", NameMatch::kPrefix, RouteAction::kLightPage},
     {"itemselect", "keyset_function_combo", NameMatch::kExact, RouteAction::kKeySetPage},
     {"itemselect", "keyset_macro_over_combo", NameMatch::kExact, RouteAction::kKeySetPage},
     {"itemselect", "keyset_mousekey_combo", NameMatch::kExact, RouteAction::kKeySetPage},

@@ -87,6 +87,8 @@ void KeyboardDriver::TakeProfile() { system_ = keyboardProfile().GetKeyboardSyst
 void KeyboardDriver::RefreshPage() {
   profiles::CKeyboardProfiledata& data = keyboardProfile();
   StoreLightSettings(data.GetLightInfo());
+  const profiles::PackedAudioLight audio = profiles::PackAudioLight(data.GetAudioLightInfo());
+  SetAudioLightSettings(audio.word0, audio.word1, audio.lastByte);
   // Modes from the end of the keyboard's own list on are recorded effects.
   data.SetBuiltInLightModeCount(
       static_cast<int>(modeCodes_.empty() ? kHighestKeyboardModeIndex + 1 : modeCodes_.size()));
@@ -108,6 +110,7 @@ void KeyboardDriver::SaveProfile() {
   profiles::CKeyboardProfiledata& data = keyboardProfile();
   if (data.GetProfilePath().empty()) return;
   data.SetLightInfo(LightSettings());
+  data.SetAudioLightInfo(AudioLightSettings());
   data.SetKeyboardSystem(system_);
   data.SetKeyList(keys_);
   data.Save();

@@ -372,6 +372,21 @@ void CTessaroUSBDevicePage::ShowLightSettings(const profiles::LightInfoRecord& s
   light_->Show(words[0], words[1], words[2]);
 }
 
+void CTessaroUSBDevicePage::ShowAudioLight(const profiles::AudioLightRecord& record) {
+  if (light_) light_->ShowAudio(record);
+}
+
+bool CTessaroUSBDevicePage::GetAudioLight(profiles::AudioLightRecord& record) {
+  if (!light_) return false;
+  record = light_->ReadAudio(record, true);
+  return true;
+}
+
+void CTessaroUSBDevicePage::SetAudioLightSettings(const profiles::AudioLightRecord& record) {
+  const profiles::PackedAudioLight packed = profiles::PackAudioLight(record);
+  driver_.SetAudioLightSettings(packed.word0, packed.word1, packed.lastByte);
+}
+
 void CTessaroUSBDevicePage::ClearSynchronisedLighting() {
   driver_.SetSyncedLighting(false);
   emit synchronisationLeft();

@@ -78,6 +78,8 @@ class CTessaroUSBDevicePage : public QWidget,
   void ShowPower(const PowerStatus& status) override;
   void ShowProfileName(const std::string& name) override;
   void ShowLightSettings(const profiles::LightInfoRecord& settings) override;
+  void ShowAudioLight(const profiles::AudioLightRecord& record) override;
+  bool GetAudioLight(profiles::AudioLightRecord& record) override;
   void ShowMouseState(const MousePageState& state) override;
   void ShowKeyboardState(const KeyboardPageState& state) override;
 
@@ -87,6 +89,8 @@ class CTessaroUSBDevicePage : public QWidget,
   void SaveProfile() override { driver_.SaveProfile(); }  // also the strip's
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
   void ClearSynchronisedLighting() override;
+  profiles::AudioLightRecord AudioLightSettings() const override { return driver_.AudioLightSettings(); }
+  void SetAudioLightSettings(const profiles::AudioLightRecord& record) override;
 
   // The product left the lighting synchronisation through its own light page.
   Q_SIGNAL void synchronisationLeft();

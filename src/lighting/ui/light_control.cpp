@@ -57,16 +57,30 @@ CLightControlUI::CLightControlUI(QWidget* parent) : QWidget(parent) {
   // Swatches take their colour from the layout; colour edits take up to three digits.
   for (QAbstractButton* button : root_->findChildren<QAbstractButton*>()) {
     const auto swatch = profiles::SplitNumberedName(button->objectName().toStdString());
-    if (!swatch || swatch->first != names::kSwatchPrefix) continue;
+    if (!swatch || (swatch->first != names::kSwatchPrefix && swatch->first != names::kAudioSwatchPrefix)) continue;
     const QColor colour(button->property(names::kSwatchColourProperty).toString());
     if (colour.isValid()) ui::SetBkColor(button, Opaque(colour.rgb()));
   }
-  for (const char* name : {names::kEditRed, names::kEditGreen, names::kEditBlue}) {
+  for (const char* name : {names::kEditRed, names::kEditGreen, names::kEditBlue, names::kAudioEditRed,
+                           names::kAudioEditGreen, names::kAudioEditBlue}) {
     if (auto* edit = qobject_cast<QLineEdit*>(Find(name))) {
       edit->setMaxLength(3);
       edit->setValidator(
           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edit));
     }
+  }
+  FillAudioModes();
+}
+
+void CLightControlUI::FillAudioModes() {
+  auto* combo = qobject_cast<QComboBox*>(Find(names::kAudioModeCombo));
+  if (!combo) return;
+  const QSignalBlocker quiet(combo);
+  combo->clear();
+  for (int mode = 0; mode < names::kAudioModeCount; ++mode) {
+    const QString key = QStringLiteral("audio_mode_text_%1").arg(mode);
+    combo->addItem(ui::Texts().Translate(key), key);
+    combo->setItemData(mode, QSize(0, kEffectItemHeight), Qt::SizeHintRole);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "lighting/light_effect_list.h"
 #include "lighting/ui/light_page_device.h"
+#include "profiles/profile_records.h"
 #include "ui/notification.h"
 
 namespace tavlin::lighting {
@@ -34,6 +35,14 @@ class CLightControlUI : public QWidget {
 
   // Shows a light record given as its first three packed words.
   void Show(uint32_t word0, uint32_t word1, uint32_t word2);
+
+  // The audio modes' colours: the record's mode, the colour of its editing target (foreground or
+  // background) in the edits, palette and preview, the targets' options and the colourful switch.
+  void ShowAudio(const profiles::AudioLightRecord& record);
+  // The record as the controls show it, from `record`: the colourful switch, the target the options
+  // choose, and with `takeColour` the preview's colour in that target.
+  profiles::AudioLightRecord ReadAudio(profiles::AudioLightRecord record, bool takeColour) const;
+  quint32 AudioColour() const { return audioColour_; }
 
   // Same mode is offered while more than one device is listed.
   void SetSameModeOffered(bool offered);
@@ -75,12 +84,22 @@ class CLightControlUI : public QWidget {
   void TakeColour(quint32 rgb);
   void ShowSliderValue(const char* valueLabel, int value);
   LightWords PageWords() const;
+  // The keyboard's seven audio visualisations.
+  void FillAudioModes();
+  // The audio part's notifications (light_control_audio.cpp).
+  bool NotifyAudio(const ui::Notification& n);
+  void ShowAudioColour(quint32 rgb, bool rewriteEdits);
+  // The colour goes into the record's target; the foreground's also ends the colour cycling.
+  void TakeAudioColour(quint32 rgb);
+  void TakeAudioChannel(QWidget* edit);
+  void ApplyAudio(const profiles::AudioLightRecord& record);
 
   QWidget* root_ = nullptr;
   LightPageDevice* device_ = nullptr;
   int style_ = 0;
   bool sameModeOffered_ = false;
   quint32 colour_ = 0;  // the single colour as 0x00RRGGBB
+  quint32 audioColour_ = 0;  // the audio target's colour as 0x00RRGGBB
 };
 
 // Registers the page and the palette control with the layout loader.

@@ -42,6 +42,23 @@ inline constexpr char kLightColourLayout[] = "light_color_layout";
 inline constexpr char kAudioModeLayout[] = "light_combo_AudiomodeSelectLayout";
 inline constexpr char kColourTabs[] = "light_color_tablayout";
 
+// The audio modes' colours.
+inline constexpr char kAudioSevenColourCheck[] = "deng_7audiocolor_check";
+inline constexpr char kAudioEditRed[] = "deng_audioedit_R";
+inline constexpr char kAudioEditGreen[] = "deng_audioedit_G";
+inline constexpr char kAudioEditBlue[] = "deng_audioedit_B";
+inline constexpr char kAudioBackgroundCheck[] = "audio_BkColor_check";
+inline constexpr char kAudioForegroundCheck[] = "audio_FgColor_check";
+inline constexpr char kAudioPalette[] = "deng_audioColor_Pallet";
+inline constexpr char kAudioSwatchPrefix[] = "audiocolor_option_";
+inline constexpr char kAudioColourPreview[] = "deng_audiocolordp_btn";
+inline constexpr char kAudioColourLayout[] = "light_audiocolor_layout";
+inline constexpr char kAudioPaletteLayout[] = "audiocolorpallet_layout";
+inline constexpr char kAudioBlackBackground[] = "Close_bkColor_btn";
+inline constexpr int kAudioModeCount = 7;
+// The audio mode whose visualisation has no colours of its own.
+inline constexpr int kAudioModeWithoutColours = 3;
+
 // The controls of the layout rules' areas, in LightArea order.
 inline constexpr std::array<const char*, kLightAreaCount> kAreas{
     "lighteffect_layout", kSevenColourCheck, kColourArea,      "colorpallet_layout",

@@ -22,6 +22,7 @@ bool CLightControlUI::Notify(const ui::Notification& n) {
   if (!root_ || (n.sender && n.sender != this && !isAncestorOf(n.sender))) return false;
   const QString& name = n.name;
   const QString& type = n.type;
+  if (NotifyAudio(n)) return true;
 
   if (type == QLatin1String("itemselect")) {
     if (Is(name, names::kModeCombo)) {

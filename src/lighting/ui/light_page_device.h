@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "profiles/profile_records.h"
+
 namespace tavlin::lighting {
 
 // The light record as four words, bytes in record order, least significant first:
@@ -26,6 +28,11 @@ class LightPageDevice {
   virtual int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) = 0;
   // Takes the device out of the lighting synchronisation across devices.
   virtual void ClearSynchronisedLighting() = 0;
+
+  // Keyboards: the audio modes' colours; they are stored, saved and sent like the light record.
+  // Devices without audio modes keep none.
+  virtual profiles::AudioLightRecord AudioLightSettings() const { return {}; }
+  virtual void SetAudioLightSettings(const profiles::AudioLightRecord& /*record*/) {}
 
   // Keyboards: the custom light scheme chosen in "light_combo_custommodeSelect", and the
   // custom colour editing for lit (true) or unlit keys. Other devices ignore them.
