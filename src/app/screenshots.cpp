@@ -16,6 +16,8 @@
 #include "app/message_box.h"
 #include "lighting/palette_document.h"
 #include "lighting/ui/colour_select_wnd.h"
+#include "lighting/ui/light_control.h"
+#include "lighting/ui/music_wnd.h"
 #include "macros/macro_list.h"
 #include "macros/ui/key_set_control.h"
 #include "macros/ui/macro_control.h"
@@ -154,6 +156,29 @@ void SaveTabs(CMainWnd& window, QWidget* page, const QString& folder) {
   if (moved) ClickTab(page, "deng_Op_tab");
 }
 
+// The keyboard's light page in its first audio mode, then back in the mode it had.
+void SaveAudioLightPage(CMainWnd& window, QWidget* page, const QString& folder) {
+  auto* light = page->findChild<lighting::CLightControlUI*>();
+  QWidget* modes = light ? ui::FindControl(light, QStringLiteral("light_combo_modeSelect")) : nullptr;
+  if (!modes) return;
+  constexpr int kAudioLevelsMode = 29;
+  ClickTab(page, "deng_Op_tab");
+  const int before = ui::CurSel(modes);
+  ui::SetCurSel(modes, kAudioLevelsMode, true);
+  Settle(300);
+  Save(window, folder, QStringLiteral("keyboarddevice_audio.png"));
+  ui::SetCurSel(modes, before, true);
+}
+
+// The music window with the user's audio light styles.
+void SaveMusicWindow(CMainWnd& window, const QString& folder) {
+  lighting::MusicWnd music(&window, window.AudioStyleDocument().Styles());
+  music.show();
+  QApplication::processEvents();
+  Save(music, folder, QStringLiteral("music.png"));
+  music.close();
+}
+
 // Each listed product's page in turn, named after the page ("mousepaddevice.png" ...).
 void SavePages(CMainWnd& window, const QString& folder) {
   auto* pages = qobject_cast<QStackedWidget*>(window.Find(QStringLiteral("device_switch")));
@@ -173,6 +198,7 @@ void SavePages(CMainWnd& window, const QString& folder) {
       SaveMacroEditor(window, pages->currentWidget(), folder);
       SaveShootPanel(window, pages->currentWidget(), folder);
     }
+    if (name == QLatin1String("keyboarddevice")) SaveAudioLightPage(window, pages->currentWidget(), folder);
     SaveTabs(window, pages->currentWidget(), folder);
   }
 }
@@ -259,6 +285,7 @@ void TakeAll(CMainWnd& window, const QString& folder) {
   box.close();
 
   SavePalette(window, folder);
+  SaveMusicWindow(window, folder);
   SaveSettings(window, folder);
   QCoreApplication::exit(0);
 }

@@ -28,6 +28,14 @@ TEST(LightRoutes, EveryLightPageControlIsRoutedToThePage) {
       {"killfocus", "deng_edit_G"},
       {"killfocus", "deng_edit_B"},
       {"colorchanged", "deng_Color_Pallet"},
+      {"click", "audiocolor_option_1"},
+      {"click", "Close_bkColor_btn"},
+      {"selectchanged", "deng_7audiocolor_check"},
+      {"selectchanged", "audio_BkColor_check"},
+      {"selectchanged", "audio_FgColor_check"},
+      {"killfocus", "deng_audioedit_R"},
+      {"colorchanged", "deng_audioColor_Pallet"},
+      {"itemselect", "light_combo_audiomodeSelect"},
   };
   for (const auto& [type, name] : routed) {
     const auto route = app::FindRoute(QLatin1String(type), QLatin1String(name));
@@ -36,12 +44,7 @@ TEST(LightRoutes, EveryLightPageControlIsRoutedToThePage) {
   }
   const std::pair<const char*, const char*> others[] = {
       {"click", "DPI_color_option_2"},
-      {"click", "audiocolor_option_1"},
       {"click", "deng_same_mode"},
-      {"selectchanged", "deng_7audiocolor_check"},
-      {"killfocus", "deng_audioedit_R"},
-      {"colorchanged", "deng_audioColor_Pallet"},
-      {"itemselect", "light_combo_audiomodeSelect"},
   };
   for (const auto& [type, name] : others) {
     const auto route = app::FindRoute(QLatin1String(type), QLatin1String(name));

@@ -178,6 +178,7 @@ void CLightControlUI::ApplyLayoutRules() {
   const LightStyleRules* rules = FindLightStyle(style_);
   if (!rules || !root_) return;
   ui::SetVisible(Find(names::kSameModeButton), false);
+  ui::SetVisible(Find(names::kSevenColourCheck), true);
   ui::SetEnabled(Find(names::kDirectionLayout), true);
   ui::SetVisible(Find(names::kSpeedLayout), true);
   if (rules->resetsCustomAreas) {
@@ -206,6 +207,8 @@ void CLightControlUI::ApplyLayoutRules() {
   if (rule.extras & kShowCustomMode) ui::SetVisible(Find(names::kCustomModeLayout), true);
   if (rule.extras & kShowCustomScheme) ui::SetVisible(Find(names::kCustomSchemeLayout), true);
   if (rule.extras & kShowAudio) {
+    // The audio colours have their own colourful switch.
+    ui::SetVisible(Find(names::kSevenColourCheck), false);
     ui::SetVisible(Find(names::kAudioModeLayout), true);
     ui::SelectPage(Find(names::kColourTabs), 1);
   }
