@@ -128,9 +128,22 @@ void CMainWnd::FitToMonitor() {
   }
   dpi_ = scale;
   ui::SetScaleForAllWindows(scale);
-  resize(kBaseWidth * scale / ui::kBaseScale, kBaseHeight * scale / ui::kBaseScale);
+  fittedSize_ = QSize(kBaseWidth * scale / ui::kBaseScale, kBaseHeight * scale / ui::kBaseScale);
+  resize(fittedSize_);
   if (screen) move(screen->availableGeometry().center() - rect().center());
   fitted_ = true;
+}
+
+bool CMainWnd::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // A page that asks for more room for a moment (a page arriving before its settings are shown) grows
+  // the window; once the pages fit again the window returns to its own size. Only this program sizes the
+  // window (it has no frame to drag), so nothing the user chose is undone.
+  if (event->type() == QEvent::LayoutRequest && fitted_ && !isMaximized() && !isFullScreen()) {
+    const QSize wanted = fittedSize_.expandedTo(minimumSizeHint());
+    if (size() != wanted && (width() > wanted.width() || height() > wanted.height())) resize(wanted);
+  }
+  return handled;
 }
 
 void CMainWnd::AddSecondaryWindow(QWidget* window) { secondaryWindows_.emplace_back(window); }

@@ -120,6 +120,7 @@ class CMainWnd : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void RunRoute(const RouteMatch& route, const ui::Notification& n);
@@ -148,6 +149,7 @@ class CMainWnd : public QWidget {
   int dpi_ = 96;
   bool initialised_ = false;
   bool fitted_ = false;
+  QSize fittedSize_;  // the size FitToMonitor gave the window
   bool firstSizeSeen_ = false;
   bool lightControl_ = true;
   bool awake_ = true;

@@ -171,7 +171,10 @@ void CLightControlUI::Show(uint32_t word0, uint32_t word1, uint32_t word2) {
 
 void CLightControlUI::SetSameModeOffered(bool offered) {
   sameModeOffered_ = offered;
-  ApplyLayoutRules();
+  // Only the button follows: the other areas keep what the device's setting gave them.
+  const LightStyleRules* rules = FindLightStyle(style_);
+  const bool shown = rules && offered && (FindLightRule(*rules, EffectIndex()).extras & kSameMode);
+  ui::SetVisible(Find(names::kSameModeButton), shown);
 }
 
 void CLightControlUI::ApplyLayoutRules() {
