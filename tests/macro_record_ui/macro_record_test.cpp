@@ -22,7 +22,9 @@
 #include "macros/ui/input_grab.h"
 #include "macros/ui/key_set_control.h"
 #include "macros/ui/macro_control.h"
+#include "macro_row_menu.h"
 #include "mouse_window.h"
+#include "prompt_answers.h"
 #include "profiles/storage.h"
 #include "ui/controls/row_list.h"
 #include "ui/text_table.h"
@@ -58,6 +60,9 @@ class LiveRecording : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Window().window()));
     editor = page->MacroPage();
     ASSERT_NE(editor, nullptr);
+    auto owned = std::make_unique<Answers>();
+    answers = owned.get();
+    editor->SetPrompts(std::move(owned));
     Click("macro_Op_tab");
     Click("macro_btn_name_add");
     ASSERT_EQ(editor->SelectedMacro(), 0);
@@ -92,23 +97,8 @@ class LiveRecording : public ::testing::Test {
   }
   // The user double-clicks row `row` and chooses a recording in the menu; the menu closes.
   void RecordFromRowMenu(int row, const char* item) {
-    Rows()->setCurrentRow(row);
-    QWidget* name = Rows()->itemWidget(Rows()->item(row))->findChild<QLabel*>();
-    ASSERT_NE(name, nullptr);
-    const QPoint at(5, name->height() / 2);
-    for (const QEvent::Type type :
-         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
-          QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-      QMouseEvent click(type, at, name->mapToGlobal(at), Qt::LeftButton,
-                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(name, &click);
-    }
-    QMenu* menu = editor->RowMenu();
-    ASSERT_NE(menu, nullptr);
-    auto* action = menu->findChild<QAction*>(QLatin1String(item));
-    ASSERT_NE(action, nullptr) << item;
-    action->trigger();
-    menu->close();
+    ChooseFromRowMenu(editor, Rows(), row, item);
+    if (QMenu* menu = editor->RowMenu()) menu->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Recording(); }, MouseWindow::kWaitMs));
     ASSERT_EQ(editor->RecordingInput(), InputGrab::Mode::kGrab);
   }
@@ -124,6 +114,7 @@ class LiveRecording : public ::testing::Test {
   MouseWindow window;
   CTessaroUSBDevicePage* page = nullptr;
   macros::CMacroControlUI* editor = nullptr;
+  Answers* answers = nullptr;
 };
 
 // Keys (an extended one and a modifier among them) and the five buttons, in the order made, each with
@@ -283,6 +274,22 @@ TEST_F(LiveRecording, OtherProgramsGetNoInputWhileRecordingAndGetItBackAfterward
   EXPECT_TRUE(x.CanGrabKeyboard());
   EXPECT_TRUE(x.CanGrabPointer());
   EXPECT_EQ(EventsIn(folder).size(), 12u);
+}
+
+// While another program holds the keyboard no recording starts (it would receive nothing): the user is
+// told, and the page stays as it was.
+TEST_F(LiveRecording, NoRecordingStartsWhileAnotherProgramHoldsTheKeyboard) {
+  ASSERT_TRUE(x.HoldKeyboard());
+  Click("macro_btn_starredio");
+  EXPECT_FALSE(editor->Recording());
+  EXPECT_EQ(answers->told, std::vector<QString>{QStringLiteral("message_text_34")});
+  EXPECT_TRUE(ui::IsVisible(Control("macro_btn_starredio")));
+  EXPECT_FALSE(ui::IsVisible(Control("macro_btn_stopredio")));
+  EXPECT_TRUE(Control("macro_action_list")->isEnabled());
+  x.ReleaseKeyboard();
+  StartFromButton();
+  x.Tap(kA);
+  ASSERT_TRUE(WaitForRows(2));
 }
 
 // The key page's capture field takes the keyboard while it has focus (the pointer stays free) and

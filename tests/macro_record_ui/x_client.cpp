@@ -92,6 +92,18 @@ bool XClient::CanGrabKeyboard() {
   return status == GrabSuccess;
 }
 
+bool XClient::HoldKeyboard() {
+  const int status =
+      XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  XSync(display_, False);
+  return status == GrabSuccess;
+}
+
+void XClient::ReleaseKeyboard() {
+  XUngrabKeyboard(display_, CurrentTime);
+  XSync(display_, False);
+}
+
 bool XClient::CanGrabPointer() {
   const int status = XGrabPointer(display_, DefaultRootWindow(display_), False, ButtonPressMask, GrabModeAsync,
                                   GrabModeAsync, None, None, CurrentTime);

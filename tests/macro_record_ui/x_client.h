@@ -38,6 +38,9 @@ class XClient {
   // Whether this client could take the keyboard or the pointer (it gives it back at once).
   bool CanGrabKeyboard();
   bool CanGrabPointer();
+  // Takes the keyboard for this client until ReleaseKeyboard (as a game or a locked screen would).
+  bool HoldKeyboard();
+  void ReleaseKeyboard();
   // Caps Lock's state as the server keeps it.
   bool CapsLocked();
 

@@ -11,6 +11,8 @@ namespace tavlin::macros {
 namespace names = macro_names;
 
 namespace {
+constexpr char kInputTakenText[] = "message_text_34";
+
 // The row menu's recording choices: where the events go and how their delays are kept; "measured"
 // turns constant while the constant-delay option is checked.
 struct RecordChoice {
@@ -66,6 +68,13 @@ void CMacroControlUI::StartRecording(Placement placement, RecordMode mode, uint6
       [this](const QPoint& global) { return OnStopButton(global); },
       [this] { StopRecording(); },
   });
+  if (taken == InputGrab::Mode::kNone) {
+    // Another program holds the keyboard or the pointer: a recording that would receive nothing is
+    // not started, and the user is told why.
+    recorder_.Stop();
+    Tell(kInputTakenText);
+    return;
+  }
   ShowRecordingState(true, taken == InputGrab::Mode::kFocus);
 }
 
