@@ -82,6 +82,7 @@ class LiveRecording : public ::testing::Test {
     EXPECT_TRUE(ui::IsVisible(Control("macro_btn_stopredio")));
     EXPECT_FALSE(ui::IsVisible(Control("macro_btn_starredio")));
     EXPECT_FALSE(ui::IsVisible(Control("macro_record_focus_note")));
+    EXPECT_FALSE(Control("macro_name_tab")->isEnabled());
   }
   // The user clicks "stop" with the real mouse.
   void StopByClick() {
@@ -285,7 +286,7 @@ TEST_F(LiveRecording, NoRecordingStartsWhileAnotherProgramHoldsTheKeyboard) {
   EXPECT_EQ(answers->told, std::vector<QString>{QStringLiteral("message_text_34")});
   EXPECT_TRUE(ui::IsVisible(Control("macro_btn_starredio")));
   EXPECT_FALSE(ui::IsVisible(Control("macro_btn_stopredio")));
-  EXPECT_TRUE(Control("macro_action_list")->isEnabled());
+  EXPECT_TRUE(Control("macro_name_tab")->isEnabled());
   x.ReleaseKeyboard();
   StartFromButton();
   x.Tap(kA);

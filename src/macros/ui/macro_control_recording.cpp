@@ -86,10 +86,11 @@ void CMacroControlUI::StopRecording() {
   SaveEvents();
 }
 
-// While recording, the macro list and the rows take no clicks; only "stop" ends it.
+// While recording, the macro list and the rows take no clicks; only "stop" ends it. The rows stay
+// bright: the user watches the events arrive.
 void CMacroControlUI::ShowRecordingState(bool recording, bool focusOnly) {
   ui::SetEnabled(Find(names::kNameTab), !recording);
-  ui::SetEnabled(Find(names::kEventList), !recording);
+  if (QWidget* rows = Find(names::kEventList)) rows->setAttribute(Qt::WA_TransparentForMouseEvents, recording);
   ui::SetEnabled(Find(names::kConstantOption), !recording);
   ui::SetVisible(Find(names::kStartButton), !recording);
   ui::SetVisible(Find(names::kStopButton), recording);
