@@ -14,6 +14,7 @@
 #include "app/shell_tray.h"
 #include "lighting/ui/colour_select_wnd.h"
 #include "lighting/ui/music_wnd.h"
+#include "macros/ui/input_grab.h"
 #include "ui/controls.h"
 #include "ui/scale.h"
 #include "ui/window_layout.h"
@@ -205,6 +206,7 @@ void CMainWnd::OnUpdateStatus(qint64 wParam, qint64 lParam) {
 
 void CMainWnd::OnPrepareForSleep(bool sleeping) {
   awake_ = !sleeping;
+  macros::InputGrab::SetSuspended(sleeping);
   services_.devices->SetLightControl(sleeping ? false : lightControl_);
 }
 
@@ -287,6 +289,7 @@ void CMainWnd::Exit() {
 int CMainWnd::Shutdown() {
   if (shutDown_) return 0;
   shutDown_ = true;
+  macros::InputGrab::ReleaseAll();  // a grab left behind would keep the user's keyboard
   hide();
   fitTimer_.stop();
   profileTimer_.stop();

@@ -53,7 +53,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 129> kRoutes{{
+inline constexpr std::array<Route, 131> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -151,6 +151,8 @@ inline constexpr std::array<Route, 129> kRoutes{{
     {"click", "macro_btn_name_add", NameMatch::kExact, RouteAction::kMacroPage},
     {"click", "macro_btn_name_sub", NameMatch::kExact, RouteAction::kMacroPage},
     {"click", "macro_btn_name_edit", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_starredio", NameMatch::kExact, RouteAction::kMacroPage},
+    {"click", "macro_btn_stopredio", NameMatch::kExact, RouteAction::kMacroPage},
     {"click", "macro_btn_save", NameMatch::kExact, RouteAction::kMacroPage},
     {"click", "macro_btn_cancel", NameMatch::kExact, RouteAction::kMacroPage},
     {"click", "macro_btn_import", NameMatch::kExact, RouteAction::kMacroPage},

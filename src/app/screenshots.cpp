@@ -19,6 +19,7 @@
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/music_wnd.h"
 #include "macros/macro_list.h"
+#include "macros/ui/input_grab.h"
 #include "macros/ui/key_set_control.h"
 #include "macros/ui/macro_control.h"
 #include "macros/ui/shoot_control.h"
@@ -84,6 +85,25 @@ std::vector<macros::MacroEvent> SampleMacro() {
           e(T::kMouseButtonEvent, 0x02, true, 200), e(T::kMouseButtonEvent, 0x02, false, 0)};
 }
 
+// A recording under way into the second macro: the keys and clicks as they arrive, "stop" shown.
+void SaveRecording(CMainWnd& window, macros::CMacroControlUI& editor, const QString& folder) {
+  editor.SelectMacro(1);
+  const uint64_t start = macros::InputGrab::Now();
+  editor.StartRecording(macros::Placement::kAppend, macros::RecordMode::kMeasured, start);
+  const struct {
+    uint8_t scanCode;
+    bool extended;
+    bool down;
+    uint64_t at;
+  } keys[] = {{0x1D, false, true, 0}, {0x39, false, true, 140}, {0x39, false, false, 235}, {0x1D, false, false, 260}};
+  for (const auto& key : keys) editor.RecordKeyEvent(key.scanCode, key.extended, key.down, start + key.at);
+  editor.RecordMouseEvent(macros::MouseMessage::kXDown, macros::kXButtonBack, start + 610);
+  editor.RecordMouseEvent(macros::MouseMessage::kXUp, macros::kXButtonBack, start + 690);
+  Settle(200);
+  Save(window, folder, QStringLiteral("mousedevice_macro_recording.png"));
+  editor.StopRecording();
+}
+
 // The macros tab with a few macros of a scratch folder, so the user's own macros stay as they are.
 void SaveMacroEditor(CMainWnd& window, QWidget* page, const QString& folder) {
   auto* editor = ui::FindControlAs<macros::CMacroControlUI>(page, QStringLiteral("MacroControlItem"));
@@ -103,6 +123,7 @@ void SaveMacroEditor(CMainWnd& window, QWidget* page, const QString& folder) {
   ClickTab(page, "macro_Op_tab");
   Settle(200);
   Save(window, folder, QStringLiteral("mousedevice_macros.png"));
+  SaveRecording(window, *editor, folder);
   editor->SetProductFolder(own);
   ClickTab(page, "deng_Op_tab");
 }

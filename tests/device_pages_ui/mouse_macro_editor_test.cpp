@@ -17,6 +17,7 @@
 #include "devices/mouse_driver.h"
 #include "macros/key_function_tables.h"
 #include "macros/macro_list.h"
+#include "macro_row_menu.h"
 #include "mouse_window.h"
 #include "profiles/profile_records.h"
 #include "profiles/storage.h"
@@ -56,26 +57,7 @@ class MouseMacroEditor : public ::testing::Test {
   void PickMacro(int row) { Names()->setCurrentRow(row); }
 
   // The user double-clicks event row `row` and chooses `item` in the menu it opens.
-  void ChooseFromRowMenu(int row, const char* item) {
-    ui::CRowListUI* rows = Rows();
-    ASSERT_LT(row, rows->count());
-    // The press lands on the row's name, which passes it on to the list as a real click would.
-    QWidget* name = rows->itemWidget(rows->item(row))->findChild<QLabel*>();
-    ASSERT_NE(name, nullptr);
-    const QPoint at(5, name->height() / 2);
-    for (const QEvent::Type type :
-         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
-          QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-      QMouseEvent click(type, at, name->mapToGlobal(at), Qt::LeftButton,
-                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(name, &click);
-    }
-    QMenu* menu = editor->RowMenu();
-    ASSERT_NE(menu, nullptr) << "no menu for row " << row;
-    auto* action = menu->findChild<QAction*>(QLatin1String(item));
-    ASSERT_NE(action, nullptr) << item;
-    action->trigger();
-  }
+  void ChooseFromRowMenu(int row, const char* item) { devices::ChooseFromRowMenu(editor, Rows(), row, item); }
 
   // The user types a delay into row `row` and leaves the field.
   void TypeDelay(int row, const QString& delay) {

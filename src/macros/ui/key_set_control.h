@@ -12,6 +12,7 @@
 #include "macros/key_label.h"
 #include "macros/key_record.h"
 #include "macros/key_record_codec.h"
+#include "macros/ui/input_grab.h"
 #include "ui/notification.h"
 
 namespace tavlin::macros {
@@ -57,8 +58,10 @@ class CKeySetControlUI : public QWidget {
   void SetKeyText(const QString& textKey);
   void SetButtonsEnabled(bool enabled);
 
-  // Key capture runs while the key field has focus; each keystroke comes as its set-1 code.
+  // Key capture runs while the key field has focus: the program takes the keyboard (InputGrab) and
+  // each keystroke comes as its set-1 code.
   bool Capturing() const { return capturing_; }
+  InputGrab::Mode CaptureInput() const { return grab_.mode(); }
   void TakeCapturedKey(uint8_t scanCode, bool extended);
 
   // Handles a notification of one of the page's controls; false when it is not the page's.
@@ -84,6 +87,7 @@ class CKeySetControlUI : public QWidget {
   bool NotifySelection(const QString& name, qint64 index);
   bool NotifyClick(const QString& name);
   bool CaptureKeyEvent(QEvent* event);
+  void SetCapturing(bool capturing);
 
   QWidget* root_ = nullptr;
   Handlers handlers_;
@@ -91,6 +95,7 @@ class CKeySetControlUI : public QWidget {
   KeyRecord current_;
   KeyRecord default_;
   bool capturing_ = false;
+  InputGrab grab_;
 };
 
 // A key button's text for a label: the translated text keys joined by "+", or the macro's name.

@@ -37,7 +37,7 @@ bool CKeySetControlUI::Notify(const ui::Notification& n) {
   }
   if (n.type == QLatin1String("setfocus") || n.type == QLatin1String("killfocus")) {
     if (Is(name, names::kKeyText)) {
-      capturing_ = n.type == QLatin1String("setfocus");
+      SetCapturing(n.type == QLatin1String("setfocus"));
       return true;
     }
     if (n.type == QLatin1String("killfocus") && IsOneOf(name, names::kApplyingEdits)) {
@@ -101,6 +101,16 @@ void CKeySetControlUI::TakeCapturedKey(uint8_t scanCode, bool extended) {
   current_.type = TypeByte(AssignmentType::kKeyboardKey);
   current_.param = key->usage;
   ApplyKeyAssignment();
+}
+
+// Only the keyboard is taken: the pointer stays free, so a click elsewhere ends the capture.
+void CKeySetControlUI::SetCapturing(bool capturing) {
+  capturing_ = capturing;
+  if (!capturing) return grab_.Stop();
+  grab_.Start(this, {[this](uint8_t scanCode, bool extended, bool down, uint64_t) {
+                       if (down) TakeCapturedKey(scanCode, extended);
+                     },
+                     {}, {}, {}});
 }
 
 // While capturing, every key pressed in the key field names a key instead of typing or moving the

@@ -20,6 +20,7 @@
 #include "macros/macro_event_rows.h"
 #include "macros/macro_list.h"
 #include "macros/macro_recorder.h"
+#include "macros/ui/input_grab.h"
 #include "profiles/ui/profile_strip_prompts.h"
 #include "ui/notification.h"
 
@@ -83,14 +84,20 @@ class CMacroControlUI : public QWidget {
   // The row menu at the cursor for row `row`; one at a time.
   void OpenRowMenu(int row);
 
-  // Recording: the input (a grab of the keyboard and mouse) is the caller's, which hands each event
-  // over with the time it happened. The constant delay of kConstant is the delay field's, brought
-  // within 0-65535. Stopping saves the events.
+  // Recording: the editor takes the keyboard and mouse (InputGrab) and each event it receives becomes
+  // a row; `nowMs` is the start on InputGrab's clock. The constant delay of kConstant is the delay
+  // field's, brought within 0-65535. Stopping gives the input back and saves the events.
   void StartRecording(Placement placement, RecordMode mode, uint64_t nowMs);
   void StopRecording();
   bool Recording() const { return recorder_.recording(); }
+  Placement RecordingPlacement() const { return recorder_.placement(); }
+  // How the input is taken while recording (kNone when idle).
+  InputGrab::Mode RecordingInput() const { return grab_.mode(); }
   void RecordKeyEvent(uint8_t scanCode, bool extended, bool down, uint64_t nowMs);
   void RecordMouseEvent(MouseMessage message, uint16_t xButton, uint64_t nowMs);
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
 
  private:
   QWidget* Find(const char* name) const;
@@ -108,6 +115,11 @@ class CMacroControlUI : public QWidget {
   void ShowRowRemoved(std::size_t row);
   void ShowRowChanged(std::size_t row);
   void ShowRecorded(const std::optional<RecordedChange>& change);
+  RecordMode MeasuredOrConstant() const;
+  // A recording choice of the row menu; false for other items.
+  bool ChooseRecording(const QString& item);
+  void ShowRecordingState(bool recording, bool focusOnly);
+  bool OnStopButton(const QPoint& global) const;
   void ShowSelection();
   QWidget* BuildRow(const MacroEvent& event);
   void TakeSelectionFromList();
@@ -121,6 +133,7 @@ class CMacroControlUI : public QWidget {
   std::optional<MacroList> list_;
   MacroEventRows rows_;
   MacroRecorder recorder_;
+  InputGrab grab_;
   QPointer<QMenu> menu_;
 };
 

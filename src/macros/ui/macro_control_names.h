@@ -29,6 +29,12 @@ inline constexpr char kBottomButton[] = "macro_btn_downbottom";
 inline constexpr char kDeleteRowButton[] = "macro_btn_delete";
 inline constexpr char kDeleteAllButton[] = "macro_btn_deleteall";
 inline constexpr char kEmptyHint[] = "macro_events_empty_hint";
+inline constexpr char kNameTab[] = "macro_name_tab";
+inline constexpr char kStartButton[] = "macro_btn_starredio";
+inline constexpr char kStopButton[] = "macro_btn_stopredio";
+inline constexpr char kConstantOption[] = "macro_check_time";
+// Shown while recording takes only what the focused window receives (no grab on Wayland).
+inline constexpr char kFocusNote[] = "macro_record_focus_note";
 
 // The move buttons and the edits their distances come from.
 struct MoveControl {

@@ -67,6 +67,14 @@ bool CMacroControlUI::NotifyClick(const QString& name) {
       (this->*route.action)();
       return true;
     }
+  if (Is(name, names::kStartButton)) {
+    StartRecording(Placement::kAppend, MeasuredOrConstant(), InputGrab::Now());
+    return true;
+  }
+  if (Is(name, names::kStopButton)) {
+    StopRecording();
+    return true;
+  }
   for (const MoveRoute& route : kMoves)
     if (Is(name, route.button)) {
       MoveRow(route.move);

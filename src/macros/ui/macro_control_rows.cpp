@@ -182,41 +182,6 @@ uint16_t CMacroControlUI::ConstantDelay() const {
   return TypedDelay(ui::Text(Find(names::kConstantDelayEdit)));
 }
 
-void CMacroControlUI::StartRecording(Placement placement, RecordMode mode, uint64_t nowMs) {
-  if (SelectedMacro() < 0) return;
-  TakeDelaysFromEdits();
-  TakeSelectionFromList();
-  const uint16_t constant = ConstantDelay();
-  if (QWidget* edit = Find(names::kConstantDelayEdit); edit && ui::Text(edit) != QString::number(constant))
-    ui::SetText(edit, QString::number(constant));
-  recorder_.Start(placement, mode, constant, nowMs);
-}
-
-void CMacroControlUI::StopRecording() {
-  if (!recorder_.recording()) return;
-  recorder_.Stop();
-  SaveEvents();
-}
-
-void CMacroControlUI::RecordKeyEvent(uint8_t scanCode, bool extended, bool down, uint64_t nowMs) {
-  ShowRecorded(recorder_.RecordKey(rows_, scanCode, extended, down, nowMs));
-}
-
-void CMacroControlUI::RecordMouseEvent(MouseMessage message, uint16_t xButton, uint64_t nowMs) {
-  ShowRecorded(recorder_.RecordMouse(rows_, message, xButton, nowMs));
-}
-
-void CMacroControlUI::ShowRecorded(const std::optional<RecordedChange>& change) {
-  if (!change) return;
-  if (change->added) {
-    ShowRowInserted(change->row);
-  } else {
-    ShowRowChanged(change->row);
-  }
-  if (change->delayChanged) ShowRowChanged(*change->delayChanged);
-  ShowSelection();
-}
-
 void CMacroControlUI::InsertEvents(const std::vector<MacroEvent>& events) {
   if (SelectedMacro() < 0 || events.empty()) return;
   TakeDelaysFromEdits();
@@ -236,6 +201,7 @@ void CMacroControlUI::InsertMove(MoveDirection direction) {
 }
 
 void CMacroControlUI::ChooseMenuItem(const QString& item) {
+  if (ChooseRecording(item)) return;
   if (const auto events = MenuItemEvents(item.toStdString(), ConstantDelay())) InsertEvents(*events);
 }
 

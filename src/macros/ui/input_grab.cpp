@@ -1,0 +1,163 @@
+#include "macros/ui/input_grab.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <chrono>
+
+#include "macros/native_scan_codes.h"
+
+namespace tavlin::macros {
+namespace {
+
+InputGrab* current = nullptr;  // the one grab the program holds
+bool suspended = false;
+
+// Only an X server lets a client take the keyboard and pointer for itself.
+bool CanGrab() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+uint64_t SteadyNow() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+struct ButtonRow {
+  Qt::MouseButton button;
+  MouseMessage down;
+  MouseMessage up;
+  uint16_t xButton;
+};
+constexpr ButtonRow kButtons[] = {
+    {Qt::LeftButton, MouseMessage::kLeftDown, MouseMessage::kLeftUp, 0},
+    {Qt::RightButton, MouseMessage::kRightDown, MouseMessage::kRightUp, 0},
+    {Qt::MiddleButton, MouseMessage::kMiddleDown, MouseMessage::kMiddleUp, 0},
+    {Qt::BackButton, MouseMessage::kXDown, MouseMessage::kXUp, kXButtonBack},
+    {Qt::ForwardButton, MouseMessage::kXDown, MouseMessage::kXUp, kXButtonForward},
+};
+
+bool IsKey(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
+bool IsButton(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick;
+}
+}  // namespace
+
+InputGrab::~InputGrab() { Release(false); }
+
+void InputGrab::SetSuspended(bool sleeping) { suspended = sleeping; }
+bool InputGrab::Suspended() { return suspended; }
+uint64_t InputGrab::Now() { return SteadyNow(); }
+
+InputGrab::Mode InputGrab::Start(QWidget* widget, Sink sink) {
+  QWidget* top = widget ? widget->window() : nullptr;
+  QWindow* window = top && top->isVisible() ? top->windowHandle() : nullptr;
+  // Taken already for the same window and devices: the grab stays, so no keystroke slips out between
+  // one recording and the next.
+  if (mode_ != Mode::kNone && window && window == window_ && pointerTaken_ == static_cast<bool>(sink.mouse)) {
+    sink_ = std::move(sink);
+    offset_.reset();
+    return mode_;
+  }
+  Release(false);
+  if (current) current->Release(true);
+  if (!window) return Mode::kNone;
+  Mode mode = Mode::kFocus;
+  if (CanGrab()) {
+    if (!window->setKeyboardGrabEnabled(true)) return Mode::kNone;
+    if (sink.mouse && !window->setMouseGrabEnabled(true)) {
+      window->setKeyboardGrabEnabled(false);
+      return Mode::kNone;
+    }
+    pointerTaken_ = static_cast<bool>(sink.mouse);
+    mode = Mode::kGrab;
+  }
+  mode_ = mode;
+  sink_ = std::move(sink);
+  window_ = window;
+  offset_.reset();
+  current = this;
+  qApp->installEventFilter(this);
+  // A hidden or destroyed window holds no grab: the owner must know that the input is no longer taken.
+  connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+    if (!visible) Release(true);
+  });
+  connect(window, &QObject::destroyed, this, [this] { Release(true); });
+  return mode_;
+}
+
+void InputGrab::Stop() { Release(false); }
+
+void InputGrab::ReleaseAll() {
+  if (current) current->Release(true);
+}
+
+void InputGrab::Release(bool tellOwner) {
+  if (mode_ == Mode::kNone) return;
+  if (window_) {
+    disconnect(window_, nullptr, this, nullptr);
+    if (mode_ == Mode::kGrab) {
+      window_->setKeyboardGrabEnabled(false);
+      if (pointerTaken_) window_->setMouseGrabEnabled(false);
+      QGuiApplication::sync();  // the release reaches the server now, not with the next request
+    }
+  }
+  qApp->removeEventFilter(this);
+  mode_ = Mode::kNone;
+  pointerTaken_ = false;
+  window_.clear();
+  if (current == this) current = nullptr;
+  std::function<void()> lost = std::move(sink_.lost);
+  sink_ = {};
+  if (tellOwner && lost) lost();
+}
+
+// Events reach a window first and its widgets after: they are taken at the window, so each is seen
+// once. A shortcut must not act on a keystroke that is being recorded.
+bool InputGrab::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  if (!watched->isWindowType()) return false;
+  if (IsKey(type)) return TakeKey(*static_cast<QKeyEvent*>(event));
+  if (IsButton(type)) return TakeMouse(*static_cast<QMouseEvent*>(event));
+  return false;
+}
+
+bool InputGrab::TakeKey(const QKeyEvent& key) {
+  if (suspended || !sink_.key) return true;
+  const uint64_t ms = SteadyTime(key);
+  if (const auto set1 = Set1FromNativeScanCode(key.nativeScanCode()))
+    sink_.key(set1->scanCode, set1->extended, key.type() == QEvent::KeyPress, ms);
+  return true;
+}
+
+bool InputGrab::TakeMouse(const QMouseEvent& mouse) {
+  if (!sink_.mouse) return false;  // only the keyboard is taken
+  if (mouse.button() == Qt::LeftButton && sink_.ownClick && sink_.ownClick(mouse.globalPosition().toPoint()))
+    return false;
+  if (suspended) return true;
+  const uint64_t ms = SteadyTime(mouse);
+  for (const ButtonRow& row : kButtons)
+    if (row.button == mouse.button())
+      sink_.mouse(mouse.type() == QEvent::MouseButtonRelease ? row.up : row.down, row.xButton, ms);
+  return true;
+}
+
+uint64_t InputGrab::SteadyTime(const QInputEvent& event) {
+  const auto stamp = static_cast<uint32_t>(event.timestamp());
+  if (!offset_) {
+    unwrapped_ = stamp;
+    lastStamp_ = stamp;
+    offset_ = static_cast<int64_t>(SteadyNow()) - static_cast<int64_t>(stamp);
+  } else if (const uint32_t step = stamp - lastStamp_; step < (1U << 31)) {  // an earlier stamp adds nothing
+    unwrapped_ += step;
+    lastStamp_ = stamp;
+  }
+  return static_cast<uint64_t>(static_cast<int64_t>(unwrapped_) + *offset_);
+}
+
+}  // namespace tavlin::macros
