@@ -40,6 +40,7 @@ void CAboutWnd::OnNotify(const ui::Notification& n) {
 void CAboutWnd::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) ShowMaxRestore();
+  if (event->type() == QEvent::LanguageChange) SetVersionLine();
 }
 
 void CAboutWnd::ShowMaxRestore() {

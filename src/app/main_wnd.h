@@ -100,7 +100,8 @@ class CMainWnd : public QWidget {
 
   // Handlers later windows plug in (macro editor menu, language change).
   std::function<void(const QString& item)> otherMenuChoice;
-  std::function<void(int languageIndex)> applyLanguage;
+  std::function<void(int languageIndex)> applyLanguage;  // -1: the saved language
+  std::function<int()> languageIndex;                    // the current language
 
  signals:
   void lightControlStateChanged(int wParam, int lParam);

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "app/device_backend.h"
+#include "app/language_choice.h"
 #include "app/main_wnd.h"
 #include "app/private_fonts.h"
 #include "app/program_folder.h"
@@ -104,6 +106,12 @@ void ReportFirstShow(CMainWnd& window) {
   });
 }
 
+LanguagePlaces ShippedLanguagePlaces(const QString& shipped) {
+  const QDir folder(shipped);
+  return {folder.filePath(QStringLiteral("DefaultData/Language.config")),
+          folder.filePath(QStringLiteral("Language")), QString()};
+}
+
 void LoadSkin(const QString& shipped) {
   ui::Skin().Load(QDir(shipped).filePath(QStringLiteral("skin")));
   ui::SetSkinImageRoot(ui::Skin().SkinFolder());
@@ -146,6 +154,9 @@ int RunProgram(int argc, char** argv) {
   int abandoned = 0;
   {
     CMainWnd window({&devices, {}, {}, {}, {}, {}, {}});
+    LanguageChoice language(ShippedLanguagePlaces(shipped), QLocale::system().name());
+    window.applyLanguage = [&language](int index) { language.Apply(index < 0 ? language.SavedIndex() : index); };
+    window.languageIndex = [&language] { return language.Current(); };
     devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
     service.SetWindow(&window);
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });

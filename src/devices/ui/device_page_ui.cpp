@@ -28,8 +28,12 @@ Q_LOGGING_CATEGORY(lcDevicePage, "tavlin.devicepage", QtWarningMsg)
 
 namespace tavlin::devices {
 namespace {
-constexpr std::array<const char*, kDeviceClassCount> kProductNames = {"Gaming mouse", "Gaming keyboard",
-                                                                      "Lit mouse pad", "Gaming headset"};
+// Text keys of the product names on the device list and of the page titles.
+constexpr std::array<const char*, kDeviceClassCount> kProductNames = {
+    "product_mouse_text", "product_keyboard_text", "product_mousepad_text", "product_headset_text"};
+constexpr std::array<const char*, kDeviceClassCount> kProductTitles = {
+    "product_mouse_title_text", "product_keyboard_title_text", "product_mousepad_title_text",
+    "product_headset_title_text"};
 // The light page's slider maxima: brightness and speed both run 0-4 on these products.
 constexpr int kMaxBrightness = 4;
 constexpr int kMaxSpeed = 4;
@@ -51,7 +55,7 @@ QString KeyName(ui::CDeviceKeyButtonUI* button) {
 }
 }  // namespace
 
-QString ProductName(size_t classRow) {
+QString ProductNameKey(size_t classRow) {
   return classRow < kProductNames.size() ? QString::fromLatin1(kProductNames[classRow]) : QString();
 }
 
@@ -105,8 +109,9 @@ bool CTessaroUSBDevicePage::LoadLayout() {
   functions_ = ui::FindControlAs<QStackedWidget>(content_, QStringLiteral("device_function_switch"));
   keyFunctions_ = ui::FindControlAs<QStackedWidget>(content_, QStringLiteral("device_key_function_switch"));
   profileName_ = ui::FindControlAs<QLabel>(content_, QStringLiteral("device_page_profile"));
-  ui::SetText(ui::FindControl(content_, QStringLiteral("device_page_title")),
-              ProductName(classRow_).toUpper());
+  if (classRow_ < kProductTitles.size())
+    ui::SetText(ui::FindControl(content_, QStringLiteral("device_page_title")),
+                QString::fromLatin1(kProductTitles[classRow_]), true);
   return true;
 }
 

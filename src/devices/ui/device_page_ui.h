@@ -179,7 +179,7 @@ class CTessaroUSBDevicePage : public QWidget,
   std::vector<std::pair<size_t, ui::CDeviceKeyButtonUI*>> lightMirrors_;  // light number, its other button
 };
 
-// The product's name as the list and the page show it.
-QString ProductName(size_t classRow);
+// The text key of the product's name on the device list.
+QString ProductNameKey(size_t classRow);
 
 }  // namespace tavlin::devices
