@@ -46,6 +46,10 @@ class CMainWnd : public QWidget {
     // Where and how the settings window asks for updates; the default reads TAVLIN_UPDATE_URL and
     // the user's setting.
     std::function<update::UpdateCheckConfig()> updateCheck;
+    // Where the chosen background is remembered ("main.ini"); empty: it is not.
+    QString skinIniFile;
+    // Lets the user choose a background picture of their own; nothing when cancelled.
+    std::function<std::optional<QString>(QWidget* owner)> choosePicture;
   };
 
   explicit CMainWnd(Services services, QWidget* parent = nullptr);
@@ -83,6 +87,9 @@ class CMainWnd : public QWidget {
   // The settings window, modal: centred, or at the main window's top right (its button).
   void OpenSettingsWindow(bool centred);
   update::CSetWnd* SettingsWindow() const;
+  // The background frame under the skin button; it closes itself when the user clicks elsewhere.
+  void OpenSkinFrame();
+  QWidget* SkinFrame() const { return skinFrame_; }
   void Exit();
 
   void FitToMonitor();
@@ -122,6 +129,7 @@ class CMainWnd : public QWidget {
   void PickDpiColour(int stage, QWidget* option);
   void ShowNoDeviceLink();
   void BringToFront();
+  void FollowBackground();
 
   Services services_;
   ui::Notifier notifier_;
@@ -135,6 +143,7 @@ class CMainWnd : public QWidget {
   std::map<int, std::function<void(qint64, qint64)>> messageHandlers_;
   QPointer<QWidget> aboutWnd_;
   QPointer<update::CSetWnd> setWnd_;
+  QPointer<QWidget> skinFrame_;
   QSize screenSize_;
   int dpi_ = 96;
   bool initialised_ = false;

@@ -23,6 +23,7 @@
 #include "app/shell_service.h"
 #include "app/sleep_watcher.h"
 #include "devices/ui/device_list_ui.h"
+#include "profiles/storage.h"
 #include "ui/controls/skin_image.h"
 #include "ui/resource_index.h"
 #include "ui/scale.h"
@@ -153,7 +154,10 @@ int RunProgram(int argc, char** argv) {
   devices::DeviceListUi devices(*backend);
   int abandoned = 0;
   {
-    CMainWnd window({&devices, {}, {}, {}, {}, {}, {}});
+    CMainWnd::Services services;
+    services.devices = &devices;
+    services.skinIniFile = QFile::decodeName((profiles::DataRoot() / "main.ini").c_str());
+    CMainWnd window(std::move(services));
     LanguageChoice language(ShippedLanguagePlaces(shipped), QLocale::system().name());
     window.applyLanguage = [&language](int index) { language.Apply(index < 0 ? language.SavedIndex() : index); };
     window.languageIndex = [&language] { return language.Current(); };

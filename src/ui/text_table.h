@@ -24,6 +24,7 @@ class TextTable {
   // The words for `key`, or the key itself when the table does not know it.
   QString Translate(const QString& key) const;
   int Size() const { return static_cast<int>(texts_.size()); }
+  QList<QString> Keys() const { return texts_.keys(); }
 
  private:
   static bool Read(const QString& path, QHash<QString, QString>& texts);
