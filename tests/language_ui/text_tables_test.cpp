@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <string>
 
 #include "app/language_config.h"
 #include "ui/text_table.h"
@@ -34,6 +35,9 @@ QStringList Sorted(const QSet<QString>& set) {
   return list;
 }
 
+// For failure messages: "a, b, c".
+std::string Listed(const QSet<QString>& set) { return Sorted(set).join(QStringLiteral(", ")).toStdString(); }
+
 // The tables Language.config names, other than the English one.
 QStringList OtherTables() {
   QSet<QString> files;
@@ -56,8 +60,8 @@ TEST(TextTables, EveryLanguageHasExactlyTheEnglishKeys) {
   ASSERT_FALSE(english.isEmpty());
   for (const QString& file : OtherTables()) {
     const QSet<QString> other = KeysOf(Table(file));
-    EXPECT_EQ(Sorted(english - other), QStringList()) << "keys missing from " << file.toStdString();
-    EXPECT_EQ(Sorted(other - english), QStringList()) << "keys only in " << file.toStdString();
+    EXPECT_EQ(Listed(english - other), "") << "keys missing from " << file.toStdString();
+    EXPECT_EQ(Listed(other - english), "") << "keys only in " << file.toStdString();
   }
 }
 
@@ -76,7 +80,8 @@ TEST(TextTables, TranslationsKeepThePlaceholdersAndAreNotEmpty) {
     const ui::TextTable other = Table(file);
     for (const QString& key : english.Keys()) {
       if (!other.Contains(key)) continue;  // reported by the test above
-      EXPECT_EQ(Placeholders(other.Translate(key)), Placeholders(english.Translate(key)))
+      EXPECT_EQ(Placeholders(other.Translate(key)).join(u' ').toStdString(),
+                Placeholders(english.Translate(key)).join(u' ').toStdString())
           << file.toStdString() << " " << key.toStdString();
       EXPECT_EQ(other.Translate(key).isEmpty(), english.Translate(key).isEmpty())
           << file.toStdString() << " " << key.toStdString();
@@ -120,7 +125,7 @@ TEST(TextTables, EveryKeyTheSkinUsesIsInTheEnglishTable) {
   const QSet<QString> used = KeysTheSkinUses();
   ASSERT_TRUE(used.contains(QStringLiteral("caption_title_text")));
   ASSERT_TRUE(used.contains(QStringLiteral("skin_reset_text")));
-  EXPECT_EQ(Sorted(used - KeysOf(Table(QLatin1String(kEnglishTableFile)))), QStringList());
+  EXPECT_EQ(Listed(used - KeysOf(Table(QLatin1String(kEnglishTableFile)))), "");
 }
 
 }  // namespace

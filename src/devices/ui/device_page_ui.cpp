@@ -1,5 +1,6 @@
 #include "devices/ui/device_page_ui.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@
 #include "ui/controls.h"
 #include "ui/controls/select_panel.h"
 #include "ui/layout_loader.h"
+#include "ui/text_table.h"
 
 Q_LOGGING_CATEGORY(lcDevicePage, "tavlin.devicepage", QtWarningMsg)
 
@@ -42,9 +44,11 @@ constexpr int kLightingTab = 1;
 constexpr std::array<const char*, kDeviceClassCount> kPageNames = {"mousedevice", "keyboarddevice",
                                                                    "mousepaddevice", "vi6533device"};
 
-// A key button's own name: the tooltip its layout gave it, kept before the tooltip also tells the key's
-// function.
+// A key button's own name: its tooltip key in the current language, or the tooltip its layout gave
+// it, kept before the tooltip also tells the key's function.
 QString KeyName(ui::CDeviceKeyButtonUI* button) {
+  if (const QVariant tipKey = button->property(ui::kTipKeyProperty); tipKey.isValid())
+    return ui::Texts().Translate(tipKey.toString());
   static constexpr char kKeyName[] = "keyName";
   QVariant name = button->property(kKeyName);
   if (!name.isValid()) {
@@ -211,6 +215,18 @@ void CTessaroUSBDevicePage::ShowKeys(const std::vector<profiles::KeyListEntry>& 
     if (button) button->SetSelected(false);
   ui::SetText(content_->findChild<QLabel*>(QStringLiteral("keyset_key_name")), QString());
   if (keySet_) keySet_->HideKeyLayout();
+}
+
+// Key labels are translated when they are made: a new language makes them again.
+void CTessaroUSBDevicePage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::LanguageChange) return;
+  if (keyboard_) keyboard_->Retext();
+  KeyProductDriver* product = KeyProduct();
+  if (!product) return;
+  for (std::size_t key = 0; key < product->keyList().size(); ++key) LabelKey(key, product->keyList()[key]);
+  if (selectedKey_ && *selectedKey_ < keyButtons_.size() && keyButtons_[*selectedKey_])
+    ui::SetText(content_->findChild<QLabel*>(QStringLiteral("keyset_key_name")), KeyName(keyButtons_[*selectedKey_]));
 }
 
 void CTessaroUSBDevicePage::LabelKey(std::size_t key, const profiles::KeyListEntry& entry) {

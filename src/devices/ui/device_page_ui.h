@@ -118,6 +118,9 @@ class CTessaroUSBDevicePage : public QWidget,
   void NotifyPage(const tavlin::ui::Notification& n) override;
   void SetDpiStageColour(int stage, std::uint32_t argb) override;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   bool LoadLayout();
   void ShowLayoutMissing();
