@@ -9,14 +9,19 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <string>
 
 #include "app/about_wnd.h"
 #include "app/language_choice.h"
+#include "app/message_box.h"
+#include "lighting/ui/colour_select_wnd.h"
+#include "update/ui/set_wnd.h"
 #include "devices/device_class_table.h"
 #include "product_window.h"
 #include "ui/text_table.h"
@@ -186,6 +191,56 @@ TEST_P(LanguageSwitch, EveryTextOfTheWindowAndThePageFollowsTheChosenLanguage) {
   inEnglish.Walk(&window.Window());
   inEnglish.Walk(&about);
   EXPECT_EQ(inEnglish.Problems(), "");
+}
+
+// The user picks the language in the settings window: it, the message box, the palette and the
+// background frame open at the time all show the new language.
+TEST_F(LanguageSwitch, TheSettingsWindowsChoiceRetextsEveryOpenWindow) {
+  ProductWindow window(sim::Product::Mouse, kMouseClass);
+  app::LanguageChoice choice(Places(), QStringLiteral("en_US"));
+  window.Window().applyLanguage = [&choice](int index) { choice.Apply(index < 0 ? choice.SavedIndex() : index); };
+  window.Window().languageIndex = [&choice] { return choice.Current(); };
+  ASSERT_NE(window.Open(), nullptr);
+  const int chinese = IndexOf(choice, "zh_CN");
+  app::CMsgWnd message(&window.Window());
+  message.SetMessage(QStringLiteral("message_text_22"), true);
+  message.show();
+  lighting::CColorSelectWnd palette(&window.Window());
+  palette.show();
+  window.Window().OpenSkinFrame();
+  QPointer<QWidget> frame = window.Window().SkinFrame();
+  ASSERT_NE(frame, nullptr);
+
+  const ui::TextTable chineseTable = Shipped("lan_cn.xml");
+  std::string settingsProblems = "the settings window did not open";
+  QTimer::singleShot(0, &window.Window(), [&] {
+    update::CSetWnd* settings = window.Window().SettingsWindow();
+    if (!settings) return;
+    auto* languages = qobject_cast<QComboBox*>(settings->Find("Language_combox_info"));
+    if (!languages) return;
+    languages->setCurrentIndex(chinese);
+    emit languages->activated(chinese);  // what the user's pick sends
+    if (QTest::qWaitFor([&] { return choice.Current() == chinese; }, ProductWindow::kWaitMs)) {
+      TextAudit audit(chineseTable);
+      audit.RefuseOtherLatinWords();
+      audit.Walk(settings);
+      settingsProblems = audit.Problems();
+      EXPECT_EQ(languages->currentIndex(), chinese);
+    }
+    settings->Notifier().Send(QStringLiteral("click"), settings->Find("closebtn"));
+  });
+  window.Window().Notify({QStringLiteral("click"), window.Window().Find(QStringLiteral("setbtn")), QStringLiteral("setbtn")});
+  EXPECT_EQ(settingsProblems, "");
+  ASSERT_EQ(choice.Current(), chinese);
+
+  TextAudit audit(chineseTable);
+  audit.RefuseOtherLatinWords();
+  audit.Walk(&message);
+  audit.Walk(&palette);
+  if (frame) audit.Walk(frame);
+  EXPECT_EQ(audit.Problems(), "");
+  EXPECT_EQ(ui::Text(ui::FindControl(message.Root(), QStringLiteral("MessageText"))),
+            chineseTable.Translate(QStringLiteral("message_text_22")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, LanguageSwitch,
