@@ -12,7 +12,7 @@ void CMainWnd::FollowBackground() {
 }
 
 void CMainWnd::OpenSkinFrame() {
-  if (skinFrame_) return;
+  if (skinFrame_ && skinFrame_->isVisible()) return;
   auto* frame = new CSkinFrame({services_.skinIniFile, services_.choosePicture}, this);
   frame->PlaceUnder(Find(QStringLiteral("skinbtn")));
   skinFrame_ = frame;
