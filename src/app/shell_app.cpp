@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
@@ -156,9 +157,14 @@ int RunProgram(int argc, char** argv) {
   {
     CMainWnd::Services services;
     services.devices = &devices;
-    services.skinIniFile = QFile::decodeName((profiles::DataRoot() / "main.ini").c_str());
+    // Pictures of the windows leave the user's choices alone and always start in English.
+    const bool pictures = !options.screenshotFolder.isEmpty();
+    QTemporaryDir scratch;
+    if (!pictures) services.skinIniFile = QFile::decodeName((profiles::DataRoot() / "main.ini").c_str());
     CMainWnd window(std::move(services));
-    LanguageChoice language(ShippedLanguagePlaces(shipped), QLocale::system().name());
+    LanguagePlaces places = ShippedLanguagePlaces(shipped);
+    if (pictures) places.settingsFile = scratch.filePath(QStringLiteral("settings.ini"));
+    LanguageChoice language(places, pictures ? QStringLiteral("en_US") : QLocale::system().name());
     window.applyLanguage = [&language](int index) { language.Apply(index < 0 ? language.SavedIndex() : index); };
     window.languageIndex = [&language] { return language.Current(); };
     devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
