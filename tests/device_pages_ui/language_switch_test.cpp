@@ -237,7 +237,8 @@ TEST_F(LanguageSwitch, TheSettingsWindowsChoiceRetextsEveryOpenWindow) {
   audit.RefuseOtherLatinWords();
   audit.Walk(&message);
   audit.Walk(&palette);
-  if (frame) audit.Walk(frame);
+  ASSERT_NE(frame, nullptr) << "the background frame closed";
+  audit.Walk(frame);
   EXPECT_EQ(audit.Problems(), "");
   EXPECT_EQ(ui::Text(ui::FindControl(message.Root(), QStringLiteral("MessageText"))),
             chineseTable.Translate(QStringLiteral("message_text_22")));
