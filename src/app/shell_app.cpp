@@ -161,10 +161,10 @@ int RunProgram(int argc, char** argv) {
     const bool pictures = !options.screenshotFolder.isEmpty();
     QTemporaryDir scratch;
     if (!pictures) services.skinIniFile = QFile::decodeName((profiles::DataRoot() / "main.ini").c_str());
-    CMainWnd window(std::move(services));
     LanguagePlaces places = ShippedLanguagePlaces(shipped);
     if (pictures) places.settingsFile = scratch.filePath(QStringLiteral("settings.ini"));
     LanguageChoice language(places, pictures ? QStringLiteral("en_US") : QLocale::system().name());
+    CMainWnd window(std::move(services));
     window.applyLanguage = [&language](int index) { language.Apply(index < 0 ? language.SavedIndex() : index); };
     window.languageIndex = [&language] { return language.Current(); };
     devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
