@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include "ui/controls.h"
+#include "ui/skin_observer.h"
 #include "ui/window_layout.h"
 #include "version.h"
 
@@ -18,6 +19,7 @@ CAboutWnd::CAboutWnd(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
   setWindowTitle(QStringLiteral("  "));
   notifier_.SetHandler([this](const ui::Notification& n) { OnNotify(n); });
   root_ = ui::InstallWindowLayout(this, QStringLiteral("AboutWnd.xml"), &notifier_);
+  ui::FollowSkin(this, root_);
   ShowMaxRestore();
 }
 
@@ -40,6 +42,7 @@ void CAboutWnd::OnNotify(const ui::Notification& n) {
 void CAboutWnd::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) ShowMaxRestore();
+  if (event->type() == QEvent::LanguageChange) SetVersionLine();
 }
 
 void CAboutWnd::ShowMaxRestore() {

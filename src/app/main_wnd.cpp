@@ -1,5 +1,7 @@
 #include "app/main_wnd.h"
 
+#include "app/file_dialogs.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,6 +12,7 @@
 #include "app/about_wnd.h"
 #include "app/desktop_settings.h"
 #include "app/device_table_block.h"
+#include "app/file_dialogs.h"
 #include "app/message_box.h"
 #include "app/shell_tray.h"
 #include "lighting/ui/colour_select_wnd.h"
@@ -61,6 +64,8 @@ CMainWnd::CMainWnd(Services services, QWidget* parent)
                                        [this](QDialog* window) { AddSecondaryWindow(window); });
     };
   }
+  if (!services_.choosePicture)
+    services_.choosePicture = [](QWidget* owner) { return ChooseFileToOpen(owner, QStringLiteral("(*.png)")); };
   notifier_.SetHandler([this](const ui::Notification& n) { Notify(n); });
   root_ = ui::InstallWindowLayout(this, QStringLiteral("XML_MAIN"), &notifier_);
   tray_ = std::make_unique<ShellTray>(*this);
@@ -81,6 +86,7 @@ void CMainWnd::Initialise() {
   if (initialised_) return;
   emit lightControlStateChanged(1, 1);
   if (applyLanguage) applyLanguage(-1);
+  FollowBackground();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) screenSize_ = screen->size();
   audioStyles_.Load();
   if (services_.sendStyleColour) services_.sendStyleColour(lighting::StyleColourMessage(audioStyles_.Styles()));

@@ -53,6 +53,10 @@ class CMainWnd : public QWidget {
     std::function<void(const std::array<int32_t, 10>& colour)> sendStyleColour;
     // Opens the music window over the main window; the default is the real window.
     std::function<bool(QWidget* owner, lighting::AudioStylesDocument& styles)> editAudioStyles;
+    // Where the chosen background is remembered ("main.ini"); empty: it is not.
+    QString skinIniFile;
+    // Lets the user choose a background picture of their own; nothing when cancelled.
+    std::function<std::optional<QString>(QWidget* owner)> choosePicture;
   };
 
   explicit CMainWnd(Services services, QWidget* parent = nullptr);
@@ -92,6 +96,9 @@ class CMainWnd : public QWidget {
   // The settings window, modal: centred, or at the main window's top right (its button).
   void OpenSettingsWindow(bool centred);
   update::CSetWnd* SettingsWindow() const;
+  // The background frame under the skin button; it closes itself when the user clicks elsewhere.
+  void OpenSkinFrame();
+  QWidget* SkinFrame() const { return skinFrame_; }
   void Exit();
 
   void FitToMonitor();
@@ -109,7 +116,8 @@ class CMainWnd : public QWidget {
 
   // Handlers later windows plug in (macro editor menu, language change).
   std::function<void(const QString& item)> otherMenuChoice;
-  std::function<void(int languageIndex)> applyLanguage;
+  std::function<void(int languageIndex)> applyLanguage;  // -1: the saved language
+  std::function<int()> languageIndex;                    // the current language
 
  signals:
   void lightControlStateChanged(int wParam, int lParam);
@@ -131,6 +139,7 @@ class CMainWnd : public QWidget {
   void PickDpiColour(int stage, QWidget* option);
   void ShowNoDeviceLink();
   void BringToFront();
+  void FollowBackground();
 
   Services services_;
   ui::Notifier notifier_;
@@ -144,6 +153,7 @@ class CMainWnd : public QWidget {
   std::map<int, std::function<void(qint64, qint64)>> messageHandlers_;
   QPointer<QWidget> aboutWnd_;
   QPointer<update::CSetWnd> setWnd_;
+  QPointer<QWidget> skinFrame_;
   QSize screenSize_;
   lighting::AudioStylesDocument audioStyles_ = lighting::AudioStylesDocument::Default();
   int dpi_ = 96;

@@ -60,6 +60,8 @@ void CMainWnd::RunRoute(const RouteMatch& route, const ui::Notification& n) {
       return showNormal();
     case RouteAction::kOpenSettings:
       return OpenSettingsWindow(false);
+    case RouteAction::kOpenSkinFrame:
+      return OpenSkinFrame();
     case RouteAction::kDesktopSettings:
       services_.openDesktopSettings(route.index);
       return;

@@ -28,6 +28,7 @@ void CMainWnd::OpenSettingsWindow(bool centred) {
       update::RowsToCheck(update::UpdateDescriptorTable(ProgramVersionLabel()),
                           services_.devices->FirmwareVersions(), update::ProgramVersionNumber(Version()));
   setup.check = services_.updateCheck ? services_.updateCheck() : DefaultUpdateCheck();
+  if (languageIndex) setup.languageIndex = languageIndex();
   setup.languageChosen = [this](int index) { PostMessage(3089, index); };
   setup.everythingUpToDate = [this] { PostMessage(3094); };
 

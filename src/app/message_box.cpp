@@ -5,6 +5,7 @@
 
 #include "ui/controls.h"
 #include "ui/scale.h"
+#include "ui/skin_observer.h"
 #include "ui/window_layout.h"
 
 namespace tavlin::app {
@@ -17,6 +18,7 @@ CMsgWnd::CMsgWnd(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWind
   setModal(true);
   notifier_.SetHandler([this](const ui::Notification& n) { OnNotify(n); });
   root_ = ui::InstallWindowLayout(this, QStringLiteral("XML_MSG"), &notifier_);
+  ui::FollowSkin(this, root_);
 }
 
 void CMsgWnd::SetTitle(const QString& title) {

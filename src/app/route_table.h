@@ -22,6 +22,7 @@ enum class RouteAction {
   kMaximise,
   kRestore,
   kOpenSettings,
+  kOpenSkinFrame,
   kDesktopSettings,
   kResetDeviceToDefaults,
   kToggleProfileExpanded,
@@ -53,7 +54,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 131> kRoutes{{
+inline constexpr std::array<Route, 132> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -66,6 +67,7 @@ inline constexpr std::array<Route, 131> kRoutes{{
     {"click", "maxbtn", NameMatch::kNoCase, RouteAction::kMaximise},
     {"click", "restorebtn", NameMatch::kNoCase, RouteAction::kRestore},
     {"click", "setbtn", NameMatch::kNoCase, RouteAction::kOpenSettings},
+    {"click", "skinbtn", NameMatch::kNoCase, RouteAction::kOpenSkinFrame},
     {"click", "color_option_", NameMatch::kPrefix, RouteAction::kLightPage},
     {"click", "windowdeviceset_", NameMatch::kPrefix, RouteAction::kDesktopSettings},
     {"click", "DPI_color_option_", NameMatch::kPrefix, RouteAction::kPickDpiColour},

@@ -9,11 +9,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "app/about_wnd.h"
+#include "app/language_config.h"
 #include "app/main_wnd.h"
 #include "app/message_box.h"
+#include "app/skin_choice.h"
+#include "app/skin_frame.h"
 #include "lighting/palette_document.h"
 #include "lighting/ui/colour_select_wnd.h"
 #include "lighting/ui/light_control.h"
@@ -25,6 +29,7 @@
 #include "macros/ui/shoot_control.h"
 #include "profiles/storage.h"
 #include "ui/controls.h"
+#include "ui/skin_observer.h"
 #include "update/ui/set_wnd.h"
 #include "update/ui/update_info_list_item.h"
 #include "update/update_check.h"
@@ -286,6 +291,41 @@ void SaveSettings(CMainWnd& window, const QString& folder) {
   settings.close();
 }
 
+// The background frame as it opens under the skin button, then the main window with one of its
+// pictures and with one of its colours. The background in use is shown again afterwards.
+void SaveBackgrounds(CMainWnd& window, const QString& folder) {
+  const std::optional<ui::SkinChangedParam> before = ui::SkinChanges().Current();
+  window.OpenSkinFrame();
+  QApplication::processEvents();
+  if (QWidget* frame = window.SkinFrame()) {
+    Save(*frame, folder, QStringLiteral("skin_frame.png"));
+    frame->close();
+  }
+  ui::SkinChanges().Broadcast({false, 0, QLatin1String(kSkinPictures[0])});
+  QApplication::processEvents();
+  Save(window, folder, QStringLiteral("main_background_picture.png"));
+  ui::SkinChanges().Broadcast({true, kSkinColours[3], QString()});
+  QApplication::processEvents();
+  Save(window, folder, QStringLiteral("main_background_colour.png"));
+  ui::SkinChanges().Broadcast(before.value_or(ui::SkinChangedParam{false, 0, QLatin1String(kDefaultBackground)}));
+}
+
+// The main window and the current page's keys in the second language, then back.
+void SaveSecondLanguage(CMainWnd& window, const QString& folder) {
+  if (!window.applyLanguage || !window.languageIndex) return;
+  const int before = window.languageIndex();
+  const std::vector<LanguageRow> rows = ReadLanguageConfig(profiles::DefaultDataFolder() / "Language.config");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].file == QLatin1String(kEnglishTableFile)) continue;
+    window.applyLanguage(static_cast<int>(i));
+    QApplication::processEvents();
+    Save(window, folder, QStringLiteral("main_%1.png").arg(rows[i].name));
+    break;
+  }
+  window.applyLanguage(before);
+  QApplication::processEvents();
+}
+
 void TakeAll(CMainWnd& window, const QString& folder) {
   Save(window, folder, QStringLiteral("main.png"));
   SavePages(window, folder);
@@ -308,6 +348,8 @@ void TakeAll(CMainWnd& window, const QString& folder) {
   SavePalette(window, folder);
   SaveMusicWindow(window, folder);
   SaveSettings(window, folder);
+  SaveBackgrounds(window, folder);
+  SaveSecondLanguage(window, folder);
   QCoreApplication::exit(0);
 }
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
@@ -14,6 +16,7 @@
 #include <string_view>
 
 #include "app/device_backend.h"
+#include "app/language_choice.h"
 #include "app/main_wnd.h"
 #include "app/private_fonts.h"
 #include "app/program_folder.h"
@@ -21,6 +24,7 @@
 #include "app/shell_service.h"
 #include "app/sleep_watcher.h"
 #include "devices/ui/device_list_ui.h"
+#include "profiles/storage.h"
 #include "ui/controls/skin_image.h"
 #include "ui/resource_index.h"
 #include "ui/scale.h"
@@ -104,6 +108,12 @@ void ReportFirstShow(CMainWnd& window) {
   });
 }
 
+LanguagePlaces ShippedLanguagePlaces(const QString& shipped) {
+  const QDir folder(shipped);
+  return {folder.filePath(QStringLiteral("DefaultData/Language.config")),
+          folder.filePath(QStringLiteral("Language")), QString()};
+}
+
 void LoadSkin(const QString& shipped) {
   ui::Skin().Load(QDir(shipped).filePath(QStringLiteral("skin")));
   ui::SetSkinImageRoot(ui::Skin().SkinFolder());
@@ -145,7 +155,18 @@ int RunProgram(int argc, char** argv) {
   devices::DeviceListUi devices(*backend);
   int abandoned = 0;
   {
-    CMainWnd window({&devices, {}, {}, {}, {}, {}, {}, {}, {}});
+    CMainWnd::Services services;
+    services.devices = &devices;
+    // Pictures of the windows leave the user's choices alone and always start in English.
+    const bool pictures = !options.screenshotFolder.isEmpty();
+    QTemporaryDir scratch;
+    if (!pictures) services.skinIniFile = QFile::decodeName((profiles::DataRoot() / "main.ini").c_str());
+    LanguagePlaces places = ShippedLanguagePlaces(shipped);
+    if (pictures) places.settingsFile = scratch.filePath(QStringLiteral("settings.ini"));
+    LanguageChoice language(places, pictures ? QStringLiteral("en_US") : QLocale::system().name());
+    CMainWnd window(std::move(services));
+    window.applyLanguage = [&language](int index) { language.Apply(index < 0 ? language.SavedIndex() : index); };
+    window.languageIndex = [&language] { return language.Current(); };
     devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
     service.SetWindow(&window);
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });

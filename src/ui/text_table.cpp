@@ -1,6 +1,7 @@
 #include "ui/text_table.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QXmlStreamReader>
@@ -10,9 +11,22 @@
 namespace tavlin::ui {
 
 bool TextTable::Load(const QString& path) {
+  QHash<QString, QString> loaded;
+  if (!Read(path, loaded)) return false;
+  texts_ = std::move(loaded);
+  return true;
+}
+
+bool TextTable::Overlay(const QString& path) {
+  QHash<QString, QString> loaded;
+  if (!Read(path, loaded)) return false;
+  texts_.insert(loaded);
+  return true;
+}
+
+bool TextTable::Read(const QString& path, QHash<QString, QString>& loaded) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  QHash<QString, QString> loaded;
   QXmlStreamReader xml(&file);
   while (!xml.atEnd()) {
     xml.readNext();
@@ -21,9 +35,7 @@ bool TextTable::Load(const QString& path) {
     const QString text = xml.readElementText();
     if (!key.isEmpty()) loaded.insert(key, text);
   }
-  if (xml.hasError()) return false;
-  texts_ = std::move(loaded);
-  return true;
+  return !xml.hasError();
 }
 
 QString TextTable::Translate(const QString& key) const { return texts_.value(key, key); }
@@ -39,6 +51,12 @@ void ApplyOne(QWidget* w) {
   if (key.isValid()) SetText(w, key.toString(), true);
   const QVariant tip = w->property(kTipKeyProperty);
   if (tip.isValid()) w->setToolTip(Texts().Translate(tip.toString()));
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    for (int i = 0; i < combo->count(); ++i) {
+      const QVariant itemKey = combo->itemData(i, kItemTextKeyRole);
+      if (itemKey.isValid()) combo->setItemText(i, Texts().Translate(itemKey.toString()));
+    }
+  }
 }
 }  // namespace
 

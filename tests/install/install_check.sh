@@ -32,6 +32,9 @@ installed=(
   share/tavlin/skin/style.qss
   share/tavlin/DefaultData/keyboard.Json
   share/tavlin/Language/lan_en.xml
+  share/tavlin/Language/lan_cn.xml
+  share/tavlin/skin/XML/skin.ui
+  share/tavlin/skin/common/background.png
   share/applications/tavlin.desktop
   share/icons/hicolor/scalable/apps/tavlin.svg
   lib/udev/rules.d/70-tavlin.rules

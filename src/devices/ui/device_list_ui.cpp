@@ -183,7 +183,8 @@ bool DeviceListUi::CreateDevicePage(size_t position, size_t classRow, UsbDeviceD
   item.page->ensurePolished();
   pages_->addWidget(item.page);
   if (attachNotifications_) attachNotifications_(item.page);
-  item.option = new CDeviceOptionUI(*family, ProductName(classRow), listArea_);
+  item.option = new CDeviceOptionUI(*family, QString(), listArea_);
+  ui::SetText(item.option, ProductNameKey(classRow), true);
   item.option->setObjectName(QStringLiteral("device_option_%1").arg(position));
   item.option->hide();
   if (auto* column = qobject_cast<QBoxLayout*>(listArea_->layout()))

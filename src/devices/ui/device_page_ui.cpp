@@ -1,5 +1,6 @@
 #include "devices/ui/device_page_ui.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
@@ -23,13 +24,18 @@
 #include "ui/controls.h"
 #include "ui/controls/select_panel.h"
 #include "ui/layout_loader.h"
+#include "ui/text_table.h"
 
 Q_LOGGING_CATEGORY(lcDevicePage, "tavlin.devicepage", QtWarningMsg)
 
 namespace tavlin::devices {
 namespace {
-constexpr std::array<const char*, kDeviceClassCount> kProductNames = {"Gaming mouse", "Gaming keyboard",
-                                                                      "Lit mouse pad", "Gaming headset"};
+// Text keys of the product names on the device list and of the page titles.
+constexpr std::array<const char*, kDeviceClassCount> kProductNames = {
+    "product_mouse_text", "product_keyboard_text", "product_mousepad_text", "product_headset_text"};
+constexpr std::array<const char*, kDeviceClassCount> kProductTitles = {
+    "product_mouse_title_text", "product_keyboard_title_text", "product_mousepad_title_text",
+    "product_headset_title_text"};
 // The light page's slider maxima: brightness and speed both run 0-4 on these products.
 constexpr int kMaxBrightness = 4;
 constexpr int kMaxSpeed = 4;
@@ -38,9 +44,11 @@ constexpr int kLightingTab = 1;
 constexpr std::array<const char*, kDeviceClassCount> kPageNames = {"mousedevice", "keyboarddevice",
                                                                    "mousepaddevice", "vi6533device"};
 
-// A key button's own name: the tooltip its layout gave it, kept before the tooltip also tells the key's
-// function.
+// A key button's own name: its tooltip key in the current language, or the tooltip its layout gave
+// it, kept before the tooltip also tells the key's function.
 QString KeyName(ui::CDeviceKeyButtonUI* button) {
+  if (const QVariant tipKey = button->property(ui::kTipKeyProperty); tipKey.isValid())
+    return ui::Texts().Translate(tipKey.toString());
   static constexpr char kKeyName[] = "keyName";
   QVariant name = button->property(kKeyName);
   if (!name.isValid()) {
@@ -51,7 +59,7 @@ QString KeyName(ui::CDeviceKeyButtonUI* button) {
 }
 }  // namespace
 
-QString ProductName(size_t classRow) {
+QString ProductNameKey(size_t classRow) {
   return classRow < kProductNames.size() ? QString::fromLatin1(kProductNames[classRow]) : QString();
 }
 
@@ -105,8 +113,9 @@ bool CTessaroUSBDevicePage::LoadLayout() {
   functions_ = ui::FindControlAs<QStackedWidget>(content_, QStringLiteral("device_function_switch"));
   keyFunctions_ = ui::FindControlAs<QStackedWidget>(content_, QStringLiteral("device_key_function_switch"));
   profileName_ = ui::FindControlAs<QLabel>(content_, QStringLiteral("device_page_profile"));
-  ui::SetText(ui::FindControl(content_, QStringLiteral("device_page_title")),
-              ProductName(classRow_).toUpper());
+  if (classRow_ < kProductTitles.size())
+    ui::SetText(ui::FindControl(content_, QStringLiteral("device_page_title")),
+                QString::fromLatin1(kProductTitles[classRow_]), true);
   return true;
 }
 
@@ -206,6 +215,18 @@ void CTessaroUSBDevicePage::ShowKeys(const std::vector<profiles::KeyListEntry>& 
     if (button) button->SetSelected(false);
   ui::SetText(content_->findChild<QLabel*>(QStringLiteral("keyset_key_name")), QString());
   if (keySet_) keySet_->HideKeyLayout();
+}
+
+// Key labels are translated when they are made: a new language makes them again.
+void CTessaroUSBDevicePage::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::LanguageChange) return;
+  if (keyboard_) keyboard_->Retext();
+  KeyProductDriver* product = KeyProduct();
+  if (!product) return;
+  for (std::size_t key = 0; key < product->keyList().size(); ++key) LabelKey(key, product->keyList()[key]);
+  if (selectedKey_ && *selectedKey_ < keyButtons_.size() && keyButtons_[*selectedKey_])
+    ui::SetText(content_->findChild<QLabel*>(QStringLiteral("keyset_key_name")), KeyName(keyButtons_[*selectedKey_]));
 }
 
 void CTessaroUSBDevicePage::LabelKey(std::size_t key, const profiles::KeyListEntry& entry) {

@@ -125,6 +125,9 @@ class CTessaroUSBDevicePage : public QWidget,
   void NotifyPage(const tavlin::ui::Notification& n) override;
   void SetDpiStageColour(int stage, std::uint32_t argb) override;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   bool LoadLayout();
   void ShowLayoutMissing();
@@ -186,7 +189,7 @@ class CTessaroUSBDevicePage : public QWidget,
   std::vector<std::pair<size_t, ui::CDeviceKeyButtonUI*>> lightMirrors_;  // light number, its other button
 };
 
-// The product's name as the list and the page show it.
-QString ProductName(size_t classRow);
+// The text key of the product's name on the device list.
+QString ProductNameKey(size_t classRow);
 
 }  // namespace tavlin::devices

@@ -63,7 +63,12 @@ void KeyboardSettingsPage::Show(const KeyboardPageState& state) {
   showing_ = false;
 }
 
+void KeyboardSettingsPage::Retext() {
+  if (repeatDelay_ >= 0) ShowRepeatDelay(repeatDelay_);
+}
+
 void KeyboardSettingsPage::ShowRepeatDelay(int index) {
+  repeatDelay_ = index;
   ui::SetSelected(Control(QStringLiteral("repeat_delay_check_%1").arg(index)), true, false);
   ui::SetText(Control(QStringLiteral("repeat_delay_time_label1")),
               ui::Texts().Translate(QStringLiteral("Repeat_Delay_Time")) +

@@ -24,6 +24,8 @@ class KeyboardSettingsPage {
   void Show(const KeyboardPageState& state);
   // A notification of one of the controls above; false when it is not one of them.
   bool Notify(const ui::Notification& n);
+  // The language changed: the repeat delay's line is built again.
+  void Retext();
 
  private:
   using Handler = void (KeyboardSettingsPage::*)(int index, const ui::Notification& n);
@@ -48,6 +50,7 @@ class KeyboardSettingsPage {
   QWidget* root_;
   KeyboardDriver& driver_;
   bool showing_ = false;
+  int repeatDelay_ = -1;  // the delay shown; -1: none yet
 };
 
 }  // namespace tavlin::devices

@@ -19,6 +19,7 @@
 #include "ui/controls.h"
 #include "ui/layout_scale.h"
 #include "ui/scale.h"
+#include "ui/skin_observer.h"
 #include "ui/window_layout.h"
 
 namespace tavlin::lighting {
@@ -58,6 +59,7 @@ CColorSelectWnd::CColorSelectWnd(QWidget* owner, PaletteDocument document)
   RegisterColourPaletteControl();
   notifier_.SetHandler([this](const ui::Notification& n) { OnNotify(n); });
   root_ = ui::InstallWindowLayout(this, QLatin1String(names::kLayout), &notifier_);
+  ui::FollowSkin(this, root_);
   FitToScale(ui::ScaleOfAllWindows());
   if (!root_) return;
 

@@ -122,6 +122,7 @@ void CLightControlUI::FillEffects(const std::vector<QString>& effectNames, const
     for (size_t i = 0; i < effectNames.size(); ++i) {
       const int row = static_cast<int>(i);
       combo->addItem(ui::Texts().Translate(effectNames[i]), effectNames[i]);
+      combo->setItemData(row, effectNames[i], ui::kItemTextKeyRole);
       combo->setItemData(row, QSize(0, kEffectItemHeight), Qt::SizeHintRole);
       const bool shown = i < visible.size() ? visible[i] : true;
       if (auto* list = qobject_cast<QListView*>(combo->view())) list->setRowHidden(row, !shown);

@@ -19,7 +19,7 @@ namespace names = key_set_names;
 
 namespace {
 constexpr int kKeyboardType = 1;
-constexpr int kTextKeyRole = Qt::UserRole + 1;
+constexpr int kTextKeyRole = ui::kItemTextKeyRole;
 constexpr int kMacroItemHeight = 30;
 constexpr int kEditDigits = 3;
 

@@ -14,6 +14,7 @@
 #include "ui/controls/circle_progress.h"
 #include "ui/layout_scale.h"
 #include "ui/scale.h"
+#include "ui/skin_observer.h"
 #include "ui/text_table.h"
 #include "ui/window_layout.h"
 #include "update/ui/update_info_list_item.h"
@@ -91,6 +92,7 @@ CSetWnd::CSetWnd(QWidget* owner, SetWndSetup setup)
   setWindowTitle(QStringLiteral("  "));
   notifier_.SetHandler([this](const ui::Notification& n) { OnNotify(n); });
   root_ = ui::InstallWindowLayout(this, QStringLiteral("setwnd.xml"), &notifier_);
+  ui::FollowSkin(this, root_);
   worker_ = std::make_unique<UpdateCheckWorker>(
       PostTo(this),
       UpdateCheckEvents{[this](std::size_t row, const UpdateInfo& info) { ApplyCheckResult(row, info); },

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "ui/controls.h"
 #include "ui/controls/skin_colour.h"
@@ -14,6 +16,24 @@ namespace tavlin::update {
 namespace {
 
 constexpr char kLayout[] = "XML\\CustomControlXML\\device_Update_list_item.xml";
+
+// The update table's own product labels are shown in the user's language; a name the server
+// gave is shown as it came.
+struct LabelKey {
+  std::string_view label;
+  const char* textKey;
+};
+constexpr std::array<LabelKey, 3> kLabelKeys{{
+    {"Gaming mouse", "product_mouse_text"},
+    {"Gaming keyboard", "product_keyboard_text"},
+    {"Wireless keyboard", "product_wireless_keyboard_text"},
+}};
+
+void ShowProductName(QWidget* control, const std::string& name) {
+  for (const LabelKey& row : kLabelKeys)
+    if (row.label == name) return ui::SetText(control, QLatin1String(row.textKey), true);
+  ui::SetText(control, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+}
 
 // How a row looks in each state: its status text, whether the progress or the done mark shows,
 // whether it may be ticked, and the tick text's colours (normal, selected, disabled).
@@ -88,7 +108,7 @@ QWidget* CUpdateInfoListItemUI::Find(const char* name) const {
 }
 
 void CUpdateInfoListItemUI::SetInfo(const UpdateInfo& info) {
-  ui::SetText(Find("check_name_select"), FromUtf8(info.name));
+  ShowProductName(Find("check_name_select"), info.name);
   ui::SetText(Find("OldRev"), FromUtf8(info.installedLabel));
   ui::SetText(Find("updateRev"), FromUtf8(info.availableLabel));
   ui::SetVisible(Find("updateRev"), !info.availableLabel.empty());

@@ -1,0 +1,22 @@
+// The main window's background: the frame under the skin button, and the remembered choice.
+#include "app/main_wnd.h"
+#include "app/skin_choice.h"
+#include "app/skin_frame.h"
+#include "ui/skin_observer.h"
+
+namespace tavlin::app {
+
+void CMainWnd::FollowBackground() {
+  ui::FollowSkin(this, root_);
+  if (const auto saved = ReadSkinChoice(services_.skinIniFile)) ui::SkinChanges().Broadcast(*saved);
+}
+
+void CMainWnd::OpenSkinFrame() {
+  if (skinFrame_ && skinFrame_->isVisible()) return;
+  auto* frame = new CSkinFrame({services_.skinIniFile, services_.choosePicture}, this);
+  frame->PlaceUnder(Find(QStringLiteral("skinbtn")));
+  skinFrame_ = frame;
+  frame->show();
+}
+
+}  // namespace tavlin::app
