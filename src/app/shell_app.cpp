@@ -145,7 +145,9 @@ int RunProgram(int argc, char** argv) {
   devices::DeviceListUi devices(*backend);
   int abandoned = 0;
   {
-    CMainWnd window({&devices, {}, {}, {}, {}, {}, {}});
+    CMainWnd::Services services{&devices, {}, {}, {}, {}, {}, {}};
+    services.runAudioCapture = true;
+    CMainWnd window(std::move(services));
     devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
     service.SetWindow(&window);
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });

@@ -4,8 +4,17 @@
 #include <array>
 
 #include "devices/device_driver.h"
+#include "devices/device_manager.h"
 
 namespace tavlin::devices {
+
+AudioListeners ListenersOf(DeviceManager& manager) {
+  AudioListeners listeners;
+  if (const std::optional<size_t> keyboard = manager.PositionOf(DeviceFamily::Keyboard))
+    listeners.keyboards.push_back(&manager.Driver(*keyboard));
+  if (const std::optional<size_t> mouse = manager.PositionOf(DeviceFamily::Mouse)) listeners.mouse = &manager.Driver(*mouse);
+  return listeners;
+}
 
 void AudioLightFeed::OnSpectrumFrame(std::span<const int32_t> values, const AudioListeners& listeners,
                                      Clock::time_point now) {

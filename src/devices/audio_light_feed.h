@@ -16,6 +16,7 @@
 
 namespace tavlin::devices {
 
+class DeviceManager;
 class UsbDeviceDriver;
 
 // Who hears the sound: every keyboard device object, and the first mouse device object (null: none).
@@ -23,6 +24,9 @@ struct AudioListeners {
   std::vector<UsbDeviceDriver*> keyboards;
   UsbDeviceDriver* mouse = nullptr;
 };
+
+// The manager's keyboard and mouse device objects.
+AudioListeners ListenersOf(DeviceManager& manager);
 
 class AudioLightFeed {
  public:
