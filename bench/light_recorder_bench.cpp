@@ -1,5 +1,6 @@
-// CPU of the sound-capture companion, measured from its own /proc accounting (user + system time) against
-// a private PipeWire: while sound plays (a frame every 21 ms) and while nothing plays (no frames at all).
+// CPU of the sound-capture companion, measured from its own /proc accounting (user + system time, and the
+// context switches of its threads) against a private PipeWire: while sound plays (a frame every 21 ms) and
+// while nothing plays (no frames at all, and no wakeups).
 // Budgets: < 2 % of one core while playing, < 0.1 % while silent.
 //
 //   build/bin/light_recorder_bench
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <random>
@@ -41,6 +43,18 @@ double CpuSeconds(pid_t pid) {
   long system = 0;
   fields >> user >> system;
   return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Context switches of all of `pid`'s threads so far: how often the companion woke up.
+long Wakeups(pid_t pid) {
+  long total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.find("ctxt_switches:") != std::string::npos) total += std::stol(line.substr(line.find(':') + 1));
+  }
+  return total;
 }
 
 // A beat of noise bursts over a bass line and a voice-like tone, two seconds at a time.
@@ -96,6 +110,7 @@ void CompanionCpu(benchmark::State& state, bool playing) {
   for (auto _ : state) {
     const long framesBefore = listener.frames.load();
     const double cpuBefore = CpuSeconds(companion.pid());
+    const long wakeupsBefore = Wakeups(companion.pid());
     const auto start = std::chrono::steady_clock::now();
     if (playing) {
       PrivatePipeWire::Player player;
@@ -106,6 +121,7 @@ void CompanionCpu(benchmark::State& state, bool playing) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(wall);
     state.counters["cpu_percent"] = 100.0 * (CpuSeconds(companion.pid()) - cpuBefore) / wall;
+    state.counters["wakeups_per_s"] = static_cast<double>(Wakeups(companion.pid()) - wakeupsBefore) / wall;
     state.counters["frames_per_s"] = static_cast<double>(listener.frames.load() - framesBefore) / wall;
   }
   companion.Stop(400ms, 300ms);
