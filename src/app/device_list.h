@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "devices/audio_light_feed.h"
+
 namespace tavlin::lighting {
 class CLightControlUI;
 }
@@ -76,6 +78,8 @@ class DeviceList {
   // The firmware version of each device list entry (one per product family, in list order); 0 for a
   // product that is not connected.
   virtual std::vector<std::uint32_t> FirmwareVersions() const { return {}; }
+  // Who hears the captured sound (the keyboards and the first mouse); nobody until devices exist.
+  virtual devices::AudioListeners AudioListeners() { return {}; }
   // Shutdown: stops discovery within its bound and releases the device objects.
   virtual void Release() = 0;
 };

@@ -58,6 +58,11 @@ CMainWnd::CMainWnd(Services services, QWidget* parent)
                                   [this](QDialog* dialog) { AddSecondaryWindow(dialog); });
     };
   }
+  if (!services_.sendStyleColour) {
+    services_.sendStyleColour = [this](const std::array<int32_t, 10>& colour) {
+      audio_->SendStyleColour(colour[0], colour[1], colour[2]);
+    };
+  }
   if (!services_.editAudioStyles) {
     services_.editAudioStyles = [this](QWidget* owner, lighting::AudioStylesDocument& styles) {
       return lighting::EditAudioStyles(owner, styles, services_.sendStyleColour,
@@ -69,6 +74,9 @@ CMainWnd::CMainWnd(Services services, QWidget* parent)
   notifier_.SetHandler([this](const ui::Notification& n) { Notify(n); });
   root_ = ui::InstallWindowLayout(this, QStringLiteral("XML_MAIN"), &notifier_);
   tray_ = std::make_unique<ShellTray>(*this);
+  audio_ = std::make_unique<AudioCapture>(*services_.devices, [this] {
+    ShowMessageBox(this, QString(), QStringLiteral("Record open failed!"), dpi_, false, 0);
+  });
 
   fitTimer_.setSingleShot(true);
   connect(&fitTimer_, &QTimer::timeout, this, [this] { FitToMonitor(); });
@@ -98,6 +106,7 @@ void CMainWnd::Initialise() {
     if (!services_.trayAvailable()) showMinimized();  // without a tray it must stay reachable
   });
   fitTimer_.start(100);
+  if (services_.runAudioCapture) audio_->Start(workers_);
   // A changed display (resolution, monitor plugged or unplugged) fits the window again.
   const auto watch = [this](QScreen* screen) {
     connect(screen, &QScreen::geometryChanged, this, [this] { FitToMonitor(); });

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/audio_capture.h"
 #include "app/device_list.h"
 #include "app/game_light_effect.h"
 #include "app/one_shot_timer.h"
@@ -57,6 +58,9 @@ class CMainWnd : public QWidget {
     QString skinIniFile;
     // Lets the user choose a background picture of their own; nothing when cancelled.
     std::function<std::optional<QString>(QWidget* owner)> choosePicture;
+    // Keep the sound-capture companion running for the audio light modes (the program does; window
+    // tests leave it out unless they are about it).
+    bool runAudioCapture = false;
   };
 
   explicit CMainWnd(Services services, QWidget* parent = nullptr);
@@ -107,6 +111,8 @@ class CMainWnd : public QWidget {
   bool Awake() const { return awake_; }
   QSize ScreenSize() const { return screenSize_; }
   WorkerSlots& Workers() { return workers_; }
+  // The audio-reactive lighting (the music window sends the style colour through it).
+  AudioCapture& Audio() { return *audio_; }
   // Windows that close with the main window's caption close and exit (settings, palette ...).
   void AddSecondaryWindow(QWidget* window);
   void CloseSecondaryWindows();
@@ -147,6 +153,7 @@ class CMainWnd : public QWidget {
   std::unique_ptr<ShellTray> tray_;
   GameLightEffect gameEffect_;
   WorkerSlots workers_;
+  std::unique_ptr<AudioCapture> audio_;
   QTimer fitTimer_;      // 1011: fit to the monitor once after initialisation
   QTimer profileTimer_;  // 1055: switch profile 400 ms after the choice
   std::vector<QPointer<QWidget>> secondaryWindows_;

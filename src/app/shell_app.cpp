@@ -164,6 +164,8 @@ int RunProgram(int argc, char** argv) {
     LanguagePlaces places = ShippedLanguagePlaces(shipped);
     if (pictures) places.settingsFile = scratch.filePath(QStringLiteral("settings.ini"));
     LanguageChoice language(places, pictures ? QStringLiteral("en_US") : QLocale::system().name());
+    // The sound-capture companion runs for the audio light modes (not while drawing pictures).
+    services.runAudioCapture = !pictures;
     CMainWnd window(std::move(services));
     window.applyLanguage = [&language](int index) { language.Apply(index < 0 ? language.SavedIndex() : index); };
     window.languageIndex = [&language] { return language.Current(); };

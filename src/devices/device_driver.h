@@ -198,7 +198,9 @@ class UsbDeviceDriver {
   virtual void SetAudioLightSettings(uint32_t word0, uint32_t word1, uint8_t lastByte);
   // Asks the light page for the record, keeps it and returns it.
   virtual profiles::AudioLightRecord GetAudioLightSettings();
-  virtual void FeedAudioLevels(std::span<const uint8_t> /*levels*/) {}
+  // Sound for the audio light modes: 500 levels (the first 25 are the keyboard's groups), and six band
+  // values. Any thread; products without sound-driven lights ignore them.
+  virtual void FeedAudioLevels(std::span<const int32_t> /*levels*/) {}
   virtual void FeedAudioBands(std::span<const uint8_t> /*bands*/) {}
 
   // ---- light state ------------------------------------------------------------------------------

@@ -43,11 +43,16 @@ class KeyboardLightEffects {
   virtual ~KeyboardLightEffects() = default;
   // The light mode changed (read from the keyboard or loaded with a profile): start it afresh.
   virtual void ModeChanged(uint8_t mode, lighting::LightState& lights) = 0;
-  // One step of `settings.mode`; false when the engine has no step for it.
-  virtual bool Step(const profiles::LightInfoRecord& settings, lighting::LightState& lights) = 0;
+  // One step of `settings.mode` with the product's audio light record; false when the engine has no step
+  // for it.
+  virtual bool Step(const profiles::LightInfoRecord& settings, const profiles::AudioLightRecord& audio,
+                    lighting::LightState& lights) = 0;
   // The key layout was read from the keyboard (UI thread): the light under each key position, and the
   // light of each key of the key list (255: none).
   virtual void LayoutRead(std::span<const uint8_t> /*lightPositions*/, std::span<const uint8_t> /*keyLightMap*/) {}
+  // Sound for the audio modes (any thread).
+  virtual void FeedAudioLevels(std::span<const int32_t> /*levels*/) {}
+  virtual void FeedAudioBands(std::span<const uint8_t> /*bands*/) {}
 };
 
 struct KeyboardDriverOptions {
@@ -100,6 +105,9 @@ class KeyboardDriver : public KeyProductDriver {
   bool IsWirelessOnline() override;
   void TickLights() override;
   bool WantsLightTick() const override;
+  // Sound for modes 29 and 30, handed to the light effects engine.
+  void FeedAudioLevels(std::span<const int32_t> levels) override;
+  void FeedAudioBands(std::span<const uint8_t> bands) override;
   void SetEffectiveFocus(bool on) override;
 
   // ---- profile -----------------------------------------------------------------------------------

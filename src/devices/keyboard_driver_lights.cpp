@@ -160,7 +160,7 @@ bool KeyboardDriver::RunModeStep(const profiles::LightInfoRecord& settings) {
       return false;
     }
     default:
-      return options_.lightEffects && options_.lightEffects->Step(settings, lightState());
+      return options_.lightEffects && options_.lightEffects->Step(settings, AudioLightSettings(), lightState());
   }
 }
 
@@ -182,6 +182,14 @@ bool KeyboardDriver::WantsLightTick() const {
   const uint8_t mode = LightSettings().mode;
   // While synchronised the host computes the colours, so they are streamed like the audio modes.
   return lightControl() && connected() && (mode == kModeAudioLevels || mode == kModeAudioBands || syncedLighting());
+}
+
+void KeyboardDriver::FeedAudioLevels(std::span<const int32_t> levels) {
+  if (options_.lightEffects) options_.lightEffects->FeedAudioLevels(levels);
+}
+
+void KeyboardDriver::FeedAudioBands(std::span<const uint8_t> bands) {
+  if (options_.lightEffects) options_.lightEffects->FeedAudioBands(bands);
 }
 
 bool KeyboardDriver::streamingGivenUp(EventLink link) const {

@@ -8,8 +8,9 @@ void KeyboardEffectsEngine::ModeChanged(uint8_t /*mode*/, lighting::LightState& 
   engine_.RequestRestart();
 }
 
-bool KeyboardEffectsEngine::Step(const profiles::LightInfoRecord& settings, lighting::LightState& /*lights*/) {
-  engine_.Step(settings, profiles::AudioLightRecord{}, lighting::SteadyTickMs());
+bool KeyboardEffectsEngine::Step(const profiles::LightInfoRecord& settings, const profiles::AudioLightRecord& audio,
+                                 lighting::LightState& /*lights*/) {
+  engine_.Step(settings, audio, lighting::SteadyTickMs());
   // A still mode looks the same until its settings change: the preview may rest until woken.
   return !lighting::KeyboardLightEffects::IsStillMode(settings.mode);
 }

@@ -5,7 +5,7 @@
 // told where the keyboard's lights are whenever its key layout is read.
 //
 // Nothing in the program reports key presses yet, so the reactive modes show only what TriggerKey was
-// given; sound reaches modes 29 and 30 once the audio side feeds them.
+// given; sound reaches modes 29 and 30 through the driver's FeedAudioLevels and FeedAudioBands.
 
 #include "devices/keyboard_driver.h"
 #include "lighting/keyboard_light_effects.h"
@@ -18,8 +18,11 @@ class KeyboardEffectsEngine final : public KeyboardLightEffects {
   explicit KeyboardEffectsEngine(lighting::LightState& lights) : engine_(lights, {}) {}
 
   void ModeChanged(uint8_t mode, lighting::LightState& lights) override;
-  bool Step(const profiles::LightInfoRecord& settings, lighting::LightState& lights) override;
+  bool Step(const profiles::LightInfoRecord& settings, const profiles::AudioLightRecord& audio,
+            lighting::LightState& lights) override;
   void LayoutRead(std::span<const uint8_t> lightPositions, std::span<const uint8_t> keyLightMap) override;
+  void FeedAudioLevels(std::span<const int32_t> levels) override { engine_.FeedAudioLevels(levels); }
+  void FeedAudioBands(std::span<const uint8_t> bands) override { engine_.FeedAudioBands(bands); }
 
   lighting::KeyboardLightEffects& engine() { return engine_; }
 

@@ -28,6 +28,7 @@ esac
 installed=(
   bin/tavlin
   bin/tavlinctl
+  bin/tavlin-light-recorder
   share/tavlin/skin/res.xml
   share/tavlin/skin/style.qss
   share/tavlin/DefaultData/keyboard.Json
@@ -43,7 +44,7 @@ for file in "${installed[@]}"; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 [ -f "$autostart" ] || fail "etc/xdg/autostart/tavlin.desktop is not installed"
-for program in tavlin tavlinctl; do
+for program in tavlin tavlinctl tavlin-light-recorder; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 

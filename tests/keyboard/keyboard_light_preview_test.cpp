@@ -35,7 +35,8 @@ struct FakeEngine final : KeyboardLightEffects {
     std::lock_guard lock(mutex);
     modes.push_back(mode);
   }
-  bool Step(const profiles::LightInfoRecord& settings, lighting::LightState& lights) override {
+  bool Step(const profiles::LightInfoRecord& settings, const profiles::AudioLightRecord&,
+            lighting::LightState& lights) override {
     if (settings.mode != kWave) return false;
     lights.entries.Set(3, lighting::LightEntry(1, 2, 3, 255));
     std::lock_guard lock(mutex);

@@ -138,6 +138,10 @@ std::vector<app::DeviceClassRow> DeviceListUi::ClassRows() const {
   return rows;
 }
 
+devices::AudioListeners DeviceListUi::AudioListeners() {
+  return manager_ ? ListenersOf(*manager_) : devices::AudioListeners{};
+}
+
 std::vector<std::uint32_t> DeviceListUi::FirmwareVersions() const {
   std::vector<std::uint32_t> versions(kDeviceClassTable.size(), 0);
   for (size_t classRow = 0; classRow < versions.size(); ++classRow) {

@@ -47,6 +47,7 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   void AdoptSameMode() override;
   std::vector<app::DeviceClassRow> ClassRows() const override;
   std::vector<std::uint32_t> FirmwareVersions() const override;
+  devices::AudioListeners AudioListeners() override;
   void Release() override;
 
   // DeviceListHost
