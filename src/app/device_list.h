@@ -70,6 +70,8 @@ class DeviceList {
   virtual void SetWindowHidden(bool hidden) = 0;
   virtual void SetFocusFlag(bool focused) = 0;
   virtual void SetLightControl(bool followHost) = 0;
+  // The system woke from sleep: the devices get their active profiles back.
+  virtual void SystemResumed() {}
   virtual std::vector<DeviceClassRow> ClassRows() const = 0;
   // The firmware version of each device list entry (one per product family, in list order); 0 for a
   // product that is not connected.

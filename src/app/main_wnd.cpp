@@ -184,6 +184,7 @@ void CMainWnd::OnUpdateStatus(qint64 wParam, qint64 lParam) {
 void CMainWnd::OnPrepareForSleep(bool sleeping) {
   awake_ = !sleeping;
   services_.devices->SetLightControl(sleeping ? false : lightControl_);
+  if (!sleeping) services_.devices->SystemResumed();
 }
 
 void CMainWnd::PostMessage(int number, qint64 wParam, qint64 lParam) {

@@ -66,6 +66,9 @@ class DeviceManager {
   // The lighting-control flag for every keyboard, mouse and mouse pad; a keyboard is handed its lights
   // when it is set.
   void SetLightControl(bool on);
+  // After the system woke from sleep: every connected product starts again and gets the active profile
+  // back, in case it lost power while the system slept.
+  void OnSystemResumed();
   // At shutdown: every product disconnected and its page, item and driver released.
   void ReleaseDevices();
 

@@ -44,6 +44,7 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   // The window is active or under the pointer: the drivers repaint their pages on each light tick.
   void SetFocusFlag(bool focused) override;
   void SetLightControl(bool followHost) override;
+  void SystemResumed() override;
   std::vector<app::DeviceClassRow> ClassRows() const override;
   std::vector<std::uint32_t> FirmwareVersions() const override;
   void Release() override;
