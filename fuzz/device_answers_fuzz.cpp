@@ -28,22 +28,44 @@ void RunCommand(hid::DeviceConnection& connection, uint8_t which, fuzz::InputCur
   const uint16_t length = static_cast<uint16_t>(cursor.Byte() * 2u + 1u);
   const uint16_t base = static_cast<uint16_t>(cursor.Byte() << 8 | cursor.Byte());
   switch (which % 13) {
-    case 0: hid::BeginConfig(connection); break;
-    case 1: hid::EndConfig(connection); break;
+    case 0:
+      hid::BeginConfig(connection);
+      break;
+    case 1:
+      hid::EndConfig(connection);
+      break;
     case 2: {
       hid::DeviceInfoBlock info{};
       hid::ReadDeviceInfo(connection, info);
       break;
     }
-    case 3: hid::ReadConfig(connection, {buffer.data(), length}, base); break;
-    case 4: hid::WriteConfig(connection, {buffer.data(), length}, base); break;
-    case 5: hid::ReadKeyTable(connection, buffer); break;
-    case 6: hid::WriteKeyTable(connection, buffer, cursor.Byte() % 2); break;
-    case 7: hid::WriteLightTable(connection, {buffer.data(), length}, cursor.Byte(), 0x180); break;
-    case 8: hid::StreamLights(connection, {buffer.data(), length}); break;
-    case 9: hid::WriteMacros(connection, {buffer.data(), length}); break;
-    case 10: hid::WriteShootData(connection, {buffer.data(), length}); break;
-    case 11: hid::ReadBlock(connection, {buffer.data(), length % 57u}, base); break;
+    case 3:
+      hid::ReadConfig(connection, {buffer.data(), length}, base);
+      break;
+    case 4:
+      hid::WriteConfig(connection, {buffer.data(), length}, base);
+      break;
+    case 5:
+      hid::ReadKeyTable(connection, buffer);
+      break;
+    case 6:
+      hid::WriteKeyTable(connection, buffer, cursor.Byte() % 2);
+      break;
+    case 7:
+      hid::WriteLightTable(connection, {buffer.data(), length}, cursor.Byte(), 0x180);
+      break;
+    case 8:
+      hid::StreamLights(connection, {buffer.data(), length});
+      break;
+    case 9:
+      hid::WriteMacros(connection, {buffer.data(), length});
+      break;
+    case 10:
+      hid::WriteShootData(connection, {buffer.data(), length});
+      break;
+    case 11:
+      hid::ReadBlock(connection, {buffer.data(), length % 57u}, base);
+      break;
     default:
       hid::ReadLightPositions(connection, buffer);
       hid::EnterHostLightControl(connection);
