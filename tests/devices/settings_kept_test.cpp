@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "devices/manager_fixture.h"
+#include "devices/product_profiles.h"
 #include "devices/profile_switch.h"
 #include "profiles/storage.h"
 #include "support/data_home.h"
@@ -26,64 +27,6 @@ using std::chrono::milliseconds;
 
 constexpr char kUuid[] = "2026_12_13_02_00_00_000";
 constexpr ScreenSize kScreen{1920, 1080};
-
-struct Memory {
-  std::vector<uint8_t> config, keys, macros;
-  bool operator==(const Memory&) const = default;
-};
-
-Memory MemoryOf(sim::SimDevice& device) {
-  return {device.ReadMemory(Region::Config), device.ReadMemory(Region::KeyTable),
-          device.ReadMemory(Region::Macros)};
-}
-
-DeviceFamily FamilyOf(Product product) {
-  switch (product) {
-    case Product::Keyboard:
-      return DeviceFamily::Keyboard;
-    case Product::Mouse:
-      return DeviceFamily::Mouse;
-    case Product::MousePad:
-      return DeviceFamily::MousePad;
-    case Product::Headset:
-      break;
-  }
-  return DeviceFamily::Headset;
-}
-
-const char* FolderOf(Product product) {
-  switch (product) {
-    case Product::Keyboard:
-      return "keyboard";
-    case Product::Mouse:
-      return "mouse";
-    default:
-      return "MousePad";
-  }
-}
-
-// The shipped template with lighting and (where there are keys) the first two keys' assignments changed,
-// so that neither the template nor the factory memory looks like it.
-Json::Value UserProfile(Product product) {
-  Json::Value file = profiles::ReadJson(profiles::TemplatePath(FolderOf(product)));
-  Json::Value& device = file["Device"][0];
-  Json::Value& light = device["LightInfo"];
-  light["SelectItem"] = 3;
-  light["Light"] = 2;
-  light["Speed"] = 1;
-  light["MultiColor"] = 0;
-  light["Red"] = 0x12;
-  light["Green"] = 0x34;
-  light["Blue"] = 0x56;
-  Json::Value& keys = device["KeyList"];
-  if (keys.isArray() && keys.size() >= 2) {
-    const Json::Value first = keys[0]["Assignment"];
-    keys[0]["Assignment"] = keys[1]["Assignment"];
-    keys[1]["Assignment"] = first;
-  }
-  file["profileUUID"] = kUuid;
-  return file;
-}
 
 struct Comeback {
   const char* name;
@@ -176,8 +119,8 @@ TEST_P(SettingsKept, TheActiveProfileGoesBackOnAProductThatForgotIt) {
   }
 
   // The user's profile goes onto the product.
-  const Json::Value profile = UserProfile(c.product);
-  const auto profilePath = profiles::ProductFolder(FolderOf(c.product)) / (std::string(kUuid) + ".Json");
+  const Json::Value profile = UserProfile(c.product, kUuid);
+  const auto profilePath = ProfilePath(c.product, kUuid);
   ASSERT_TRUE(profiles::WriteJson(profilePath, profile));
   const Memory factory = MemoryOf(device);
   ASSERT_TRUE(SwitchProfile(driver, kUuid, kScreen).complete());
