@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devices/manager_fixture.h"
@@ -180,6 +181,8 @@ void ExpectEveryDocumentParses(const std::filesystem::path& folder) {
 TEST(FaultSoak, AfterTheFaultsEveryProductHoldsItsActiveProfile) {
   const long steps = Setting("TAVLIN_SOAK_STEPS", 400);
   const auto budget = std::chrono::seconds(Setting("TAVLIN_SOAK_SECONDS", 8));
+  // A sanitizer's runtime starts a helper thread of its own with the first thread; let it start first.
+  std::thread([] {}).join();
   const size_t threadsBefore = ThreadCount();
   tavlin::testing::DataHome home;
   for (Product product : kProducts)
