@@ -74,6 +74,8 @@ class DeviceList {
   virtual void SetLightControl(bool followHost) = 0;
   // "deng_same_mode": every connected product follows the current product's light effect.
   virtual void AdoptSameMode() {}
+  // The system woke from sleep: the devices get their active profiles back.
+  virtual void SystemResumed() {}
   virtual std::vector<DeviceClassRow> ClassRows() const = 0;
   // The firmware version of each device list entry (one per product family, in list order); 0 for a
   // product that is not connected.

@@ -223,6 +223,7 @@ void CMainWnd::OnPrepareForSleep(bool sleeping) {
   awake_ = !sleeping;
   macros::InputGrab::SetSuspended(sleeping);
   services_.devices->SetLightControl(sleeping ? false : lightControl_);
+  if (!sleeping) services_.devices->SystemResumed();
 }
 
 void CMainWnd::PostMessage(int number, qint64 wParam, qint64 lParam) {

@@ -156,7 +156,7 @@ void DeviceManager::SwitchLink(size_t slot) {
   if (driver.hasPowerDisplay())
     item.schedule->BeginWirelessWait();
   else
-    item.schedule->Arm(kTimerPresence, DeviceSchedule::kFirstPresenceCheck);
+    item.schedule->MovedToReceiver();
 }
 
 // ---- presence and the list ----------------------------------------------------------------------
@@ -227,6 +227,11 @@ void DeviceManager::SetLightControl(bool on) {
       hid::EnterHostLightControl(item.driver->connection());
     item.schedule->WakeLightTick();
   }
+}
+
+void DeviceManager::OnSystemResumed() {
+  for (Item& item : items_)
+    if (item.driver->connected()) item.schedule->Resume();
 }
 
 void DeviceManager::ReleaseDevices() {

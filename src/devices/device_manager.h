@@ -75,6 +75,9 @@ class DeviceManager {
   std::vector<size_t> AdoptSameMode(int screenWidth, int screenHeight);
   LightSynchroniser& Synchroniser() { return synchroniser_; }
 
+  // After the system woke from sleep: every connected product starts again and gets the active profile
+  // back, in case it lost power while the system slept.
+  void OnSystemResumed();
   // At shutdown: every product disconnected and its page, item and driver released.
   void ReleaseDevices();
 

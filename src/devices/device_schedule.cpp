@@ -17,8 +17,25 @@ DeviceSchedule::~DeviceSchedule() {
 }
 
 void DeviceSchedule::Start() {
+  if (everStarted_) restorePending_ = true;
   timers_.Kill(kTimerWirelessWait);
   timers_.Arm(kTimerStart, kStartDelay);
+}
+
+void DeviceSchedule::MovedToReceiver() {
+  restorePending_ = restorePending_ || everStarted_;
+  Arm(kTimerPresence, kFirstPresenceCheck);
+}
+
+void DeviceSchedule::Resume() {
+  if (!started_) return;
+  Stop();
+  Start();
+}
+
+void DeviceSchedule::RestoreProfile() {
+  if (!restorePending_ || !driver_.connected()) return;
+  restorePending_ = !driver_.RestoreProfile();
 }
 
 void DeviceSchedule::Stop() {
@@ -84,9 +101,13 @@ void DeviceSchedule::OnStart() {
     return;
   }
   if (receiver) Presence(true);
+  // Before InitialSync: a product that reads its settings back would otherwise take the reset ones
+  // into the profile.
+  RestoreProfile();
   driver_.InitialSync();
   retries_ = 0;
   started_ = true;
+  everStarted_ = true;
   ArmLightTick(kFirstTick);
   if (driver_.hasPowerDisplay() && driver_.connected()) Arm(kTimerPower, kFirstPowerPoll);
   if (receiver) Arm(kTimerPresence, kFirstPresenceCheck);
@@ -123,6 +144,8 @@ void DeviceSchedule::OnWirelessWaitStep() {
 
 void DeviceSchedule::EndWirelessWait() {
   DebugLog("获取2");
+  restorePending_ = restorePending_ || everStarted_;
+  RestoreProfile();
   driver_.PollPower();
   Arm(kTimerPresence, kFirstPresenceCheck);
 }
@@ -137,6 +160,9 @@ void DeviceSchedule::OnPresenceCheck() {
   // plainly there: the check belongs to the receiver only and ends when the product moves to its cable.
   if (!driver_.viaReceiver()) return;
   if (driver_.IsWirelessOnline()) {
+    // Back in reach: what it kept may be gone (a battery change while away).
+    if (!Visible()) restorePending_ = restorePending_ || everStarted_;
+    RestoreProfile();
     if (!Visible()) {
       Presence(true);
       if (driver_.hasPowerDisplay()) driver_.PollPower();

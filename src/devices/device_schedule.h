@@ -60,8 +60,13 @@ class DeviceSchedule {
   DeviceSchedule(const DeviceSchedule&) = delete;
   DeviceSchedule& operator=(const DeviceSchedule&) = delete;
 
-  // The product was attached (or moved to its cable): the start runs in 500 ms.
+  // The product was attached (or moved to its cable): the start runs in 500 ms. A product that was
+  // started before has come back (re-plugged, moved to its cable) and may have forgotten its settings:
+  // its start puts the active profile back on it first.
   void Start();
+  // The system woke from sleep: a started product may have lost power and its memory with it, so it
+  // starts again, with the active profile put back on it.
+  void Resume();
   // The product went away: every timer stops.
   void Stop();
   // Arms a timer on the driver's or the manager's request; the light tick is only woken (WakeLightTick).
@@ -72,6 +77,9 @@ class DeviceSchedule {
   // 50 ms apart on the list item's timer (the UI thread never waits), then polls the power and arms the
   // presence check.
   void BeginWirelessWait();
+  // The same move for a product without a power display: no questions, the presence check in 2 s, which
+  // puts the active profile back on it once it answers.
+  void MovedToReceiver();
   // An expiry of the list item's timer.
   void OnTimer(int timerId);
 
@@ -88,6 +96,8 @@ class DeviceSchedule {
   void EndWirelessWait();
   void OnPowerPoll();
   void OnPresenceCheck();
+  // Puts the active profile back on a product that came back; stays pending while it does not take it.
+  void RestoreProfile();
   bool Visible() const { return hooks_.itemVisible && hooks_.itemVisible(); }
   void Presence(bool online) const {
     if (hooks_.presence) hooks_.presence(online);
@@ -98,6 +108,8 @@ class DeviceSchedule {
   ScheduleHooks hooks_;
   int retries_ = 0;
   bool started_ = false;
+  bool everStarted_ = false;     // InitialSync ran once: a later start is a comeback
+  bool restorePending_ = false;  // the active profile must go back on the product
   bool tickArmed_ = false;
   int wirelessQuestions_ = 0;
 };

@@ -102,6 +102,8 @@ class MouseDriver : public KeyProductDriver {
   // Writes the 66-byte block of `page` from the profile. The session's status (ConfigSession::Close);
   // 0 for a page the protocol cannot address.
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
+  // The base's restore, with the screen size of the last block written (the block carries it).
+  bool RestoreProfile() override;
   // Writes the shooting-assist image of the four gun sequences of the product folder (BeginConfig, 0x17,
   // EndConfig). The session's status (ConfigSession::Close); 0, nothing sent, when the image cannot be
   // built.

@@ -5,6 +5,7 @@
 
 #include "devices/config_session.h"
 #include "devices/mouse_driver.h"
+#include "devices/profile_switch.h"
 #include "hid/device_status.h"
 #include "hid/generic_commands.h"
 #include "macros/shoot_image.h"
@@ -52,6 +53,10 @@ int MouseDriver::WriteSettings(int page, int value, int flag, int screenWidth, i
   session.Open();
   session.Run([this, &bytes, offset] { return hid::WriteConfig(connection(), bytes, *offset); });
   return session.Close();
+}
+
+bool MouseDriver::RestoreProfile() {
+  return SwitchProfile(*this, currentUuid(), {screen_.width, screen_.height}).complete();
 }
 
 int MouseDriver::ReadSettings() {

@@ -65,4 +65,6 @@ ProfileSwitchResult SwitchProfile(UsbDeviceDriver& device, const std::string& uu
   return result;
 }
 
+bool UsbDeviceDriver::RestoreProfile() { return SwitchProfile(*this, currentUuid(), {}).complete(); }
+
 }  // namespace tavlin::devices

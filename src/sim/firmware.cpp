@@ -47,6 +47,17 @@ void FillFactoryLighting(std::span<uint8_t> config) {
 Firmware::Firmware(Product product, const FirmwareConfig& config)
     : product_(product), config_(config), memory_(config) {
   config_.keyPositions = std::min(config_.keyPositions, kMaxKeyPositions);
+  FillFactoryMemory();
+}
+
+void Firmware::ResetMemory() {
+  const auto status = memory_.Read(Region::Status, 0, memory_.Bytes(Region::Status).size());
+  memory_ = DeviceMemory(config_);
+  FillFactoryMemory();
+  memory_.Write(Region::Status, 0, status);  // the battery does not forget its charge
+}
+
+void Firmware::FillFactoryMemory() {
   WriteInfoBlock(config_, memory_.Bytes(Region::Info));
   FillFactoryKeyLayout(product_, config_.keyPositions, memory_.Bytes(Region::KeyTable),
                        memory_.Bytes(Region::LightPositions));

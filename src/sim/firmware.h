@@ -27,6 +27,10 @@ class Firmware {
 
   void SetPower(uint8_t level, uint8_t chargeState);
 
+  // Back to the memory it left the factory with (a firmware reset, a drained battery): every setting,
+  // key, macro and light table is lost; the power record stays.
+  void ResetMemory();
+
   Product product() const { return product_; }
   const FirmwareConfig& config() const { return config_; }
   DeviceMemory& memory() { return memory_; }
@@ -35,6 +39,7 @@ class Firmware {
   uint64_t BadChecksumCount() const { return badChecksums_; }
 
  private:
+  void FillFactoryMemory();
   uint8_t Execute(const Packet& request, Packet& answer, Connection via);
   uint8_t ReadPaged(Region region, const Packet& request, Packet& answer, Connection via);
   uint8_t WritePaged(Region region, const Packet& request);

@@ -138,6 +138,11 @@ void SimDevice::SetPower(uint8_t level, uint8_t chargeState) {
   firmware_.SetPower(level, chargeState);
 }
 
+void SimDevice::ResetMemory() {
+  std::lock_guard lock(mutex_);
+  firmware_.ResetMemory();
+}
+
 std::vector<uint8_t> SimDevice::ReadMemory(Region region, size_t offset, size_t length) const {
   std::lock_guard lock(mutex_);
   return firmware_.memory().Read(region, offset, length);

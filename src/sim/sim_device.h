@@ -51,6 +51,8 @@ class SimDevice {
   // Events the product raises change its memory first (0x10X, 0x11YX).
   void ApplyEvent(uint16_t code);
   void SetPower(uint8_t level, uint8_t chargeState);
+  // The product forgets everything it was sent (see Firmware::ResetMemory).
+  void ResetMemory();
 
   // Inspection for tests and tavlinctl --dump.
   std::vector<uint8_t> ReadMemory(Region region, size_t offset, size_t length) const;

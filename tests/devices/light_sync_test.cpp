@@ -25,7 +25,7 @@ struct SyncFixture {
   SyncFixture() : f(Products({{Product::Keyboard, Connection::Cable},
                               {Product::Mouse, Connection::Cable},
                               {Product::MousePad, Connection::Cable}}),
-                    MakeDriver, /*runLightSynchroniser=*/false) {
+                    MakeDriver, /*profileUuid=*/{}, /*runLightSynchroniser=*/false) {
     f.Discover();
     f.clock.Advance(2s);  // every schedule's start has run
   }

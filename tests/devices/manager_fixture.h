@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "devices/device_manager.h"
@@ -35,11 +37,13 @@ inline sim::Scenario Products(std::vector<std::pair<sim::Product, sim::Connectio
 
 struct ManagerFixture {
   explicit ManagerFixture(const sim::Scenario& scenario, DriverFactory makeDriver = MakeDriver,
-                          bool runLightSynchroniser = true)
+                          std::string profileUuid = {}, bool runLightSynchroniser = true)
       : backend(scenario) {
     DeviceManagerOptions options;
     options.makeDriver = std::move(makeDriver);
     options.runLightSynchroniser = runLightSynchroniser;
+    if (!profileUuid.empty())
+      options.currentProfile = [profileUuid](std::string_view) { return profileUuid; };
     auto post = [this](std::function<void()> task) { queue.Post(std::move(task)); };
     manager = std::make_unique<DeviceManager>(backend, table, host, post, options);
     manager->Start();

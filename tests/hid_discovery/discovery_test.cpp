@@ -138,6 +138,29 @@ TEST_F(DiscoveryTest, SecondIdenticalProductWaitsUntilTheFirstIsRemoved) {
   EXPECT_EQ(table.Row(9).devicePath, "/dev/hidraw2#vid_320f&pid_1004&mi_01&col03");
 }
 
+// With every slot claimed there is nothing an enumeration could claim: a product plugged then is not
+// looked for until a slot is freed, and the freeing brings one enumeration pass, which finds it.
+TEST_F(DiscoveryTest, WithEverySlotClaimedNothingIsEnumeratedUntilASlotIsFreed) {
+  backend.Present(Keyboard("/dev/hidraw1"));
+  backend.Present(Node("/dev/hidraw2", 0x5001, 1, testing::CommandInterface()));
+  backend.Present(Node("/dev/hidraw3", 0x221C, 1, testing::CommandInterface()));
+  backend.Present(Node("/dev/hidraw4", 0x221D, 1, testing::CommandInterface()));
+  backend.Present(Pad("/dev/hidraw5"));
+  backend.Present(Headset("/dev/hidraw6"));
+  Start();
+  RunUntil(12);
+  ASSERT_TRUE(table.AllSlotsClaimed());
+  const int enumerations = backend.Enumerations();
+
+  backend.Plug(Keyboard("/dev/hidraw7"));  // a second keyboard: no slot for it
+  backend.Unplug("/dev/hidraw1");          // the first keyboard's two slots are freed
+  RunUntil(16);
+  EXPECT_EQ(Log(log.begin() + 12, log.end()), (Log{"removed 0", "removed 1", "arrived 1", "arrived 0"}));
+  EXPECT_EQ(table.Row(0).devicePath, "/dev/hidraw7#vid_320f&pid_505c&mi_01&col04");
+  // One pass, the one after the slots were freed; none for the keyboard that came while all were claimed.
+  EXPECT_EQ(backend.Enumerations(), enumerations + 1);
+}
+
 // Commands are writes: a node this user may only read is not claimed but reported, until it can be opened
 // for writing or goes away.
 TEST_F(DiscoveryTest, NodeThisUserCannotOpenIsReportedAndClaimedOnceItCanBe) {
@@ -154,8 +177,9 @@ TEST_F(DiscoveryTest, NodeThisUserCannotOpenIsReportedAndClaimedOnceItCanBe) {
   backend.Unplug("/dev/hidraw4");
   RunUntil(6);
   const std::string eacces = std::to_string(EACCES);
-  EXPECT_EQ(log, (Log{"refused: /dev/hidraw2/" + eacces, "refused: /dev/hidraw2/" + eacces + " /dev/hidraw4/" + eacces,
-                      "first pass", "refused: /dev/hidraw4/" + eacces, "arrived 10", "refused:"}));
+  EXPECT_EQ(log, (Log{"refused: /dev/hidraw2/" + eacces,
+                      "refused: /dev/hidraw2/" + eacces + " /dev/hidraw4/" + eacces, "first pass",
+                      "refused: /dev/hidraw4/" + eacces, "arrived 10", "refused:"}));
 }
 
 TEST_F(DiscoveryTest, ReusedNodeNameReleasesTheOldInterfacesFirst) {

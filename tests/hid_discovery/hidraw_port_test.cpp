@@ -110,9 +110,16 @@ TEST_F(SocketPairPort, ReportsQueuedBeforeThePeerClosedAreStillRead) {
 
 TEST_F(SocketPairPort, CancelWakesABlockedReadAndStaysInForce) {
   std::vector<uint8_t> buffer(65);
-  auto reader = std::async(std::launch::async, [&] { return port->Read(buffer, std::nullopt).status; });
-  // Give the reader time to block in poll(); the outcome is the same if it has not got there yet.
-  std::this_thread::sleep_for(10ms);
+  Send(Report(0x04, 65, 7));
+  std::promise<void> firstRead;
+  auto reader = std::async(std::launch::async, [&] {
+    port->Read(buffer, std::nullopt);  // takes the report waiting there
+    firstRead.set_value();
+    return port->Read(buffer, std::nullopt).status;  // nothing more comes: blocks
+  });
+  ASSERT_EQ(firstRead.get_future().wait_for(5s), std::future_status::ready);
+  // The reader is inside its second read and must stay there: only the cancel may end it.
+  ASSERT_EQ(reader.wait_for(50ms), std::future_status::timeout) << "the read ended by itself";
   port->Cancel();
   ASSERT_EQ(reader.wait_for(5s), std::future_status::ready) << "a cancelled read must not hang";
   EXPECT_EQ(reader.get(), IoStatus::Cancelled);
@@ -153,12 +160,18 @@ TEST_F(ChannelOnSocket, OnlyForeignReportsEndInATimeOut) {
 
 TEST_F(ChannelOnSocket, CloseFromAnotherThreadEndsABlockedRead) {
   std::vector<uint8_t> buffer(65);
+  Send(Report(0x04, 65, 7));
+  std::promise<void> firstRead;
   auto reader = std::async(std::launch::async, [&] {
     size_t read = 1;
-    const int ok = channel.Read(buffer.data(), buffer.size(), &read, kInfinite);
+    channel.Read(buffer.data(), buffer.size(), &read, kInfinite);  // takes the report waiting there
+    firstRead.set_value();
+    const int ok = channel.Read(buffer.data(), buffer.size(), &read, kInfinite);  // blocks
     return std::make_pair(ok, read);
   });
-  std::this_thread::sleep_for(10ms);  // let it block; the outcome is the same if it has not
+  ASSERT_EQ(firstRead.get_future().wait_for(5s), std::future_status::ready);
+  // The reader is inside its second read and must stay there: only the close may end it.
+  ASSERT_EQ(reader.wait_for(50ms), std::future_status::timeout) << "the read ended by itself";
   channel.Close();
   ASSERT_EQ(reader.wait_for(5s), std::future_status::ready) << "Close must wake the reader";
   EXPECT_EQ(reader.get(), std::make_pair(0, size_t{0}));

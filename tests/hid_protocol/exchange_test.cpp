@@ -12,8 +12,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::Answer;
-using testing::ConnectScripted;
 using testing::Bytes;
+using testing::ConnectScripted;
 using testing::Step;
 
 constexpr uint8_t kBegin = 0x01;

@@ -180,6 +180,37 @@ TEST(GenericCommands, KeyTablePageOtherThanZeroSendsNothing) {
   }
 }
 
+// Device offsets are 16 bits: a transfer that runs past 0xFFFF goes on at the low offsets, as the
+// device's own 16-bit counter does, with the data in order.
+TEST(GenericCommands, OffsetsPastSixtyFourKilobytesWrapToSixteenBits) {
+  struct Case {
+    CommandLink link;
+    std::vector<Page> pages;
+  };
+  const Case cases[] = {
+      {CommandLink::Cable, {{56, 0xFFE0}, {24, 0x0018}}},
+      {CommandLink::Receiver, {{24, 0xFFE0}, {24, 0xFFF8}, {24, 0x0010}, {8, 0x0028}}},
+  };
+  Bytes data(80);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(0x80 + i);
+  for (const Case& c : cases) {
+    DeviceConnection connection;
+    ScriptedPort* port = ConnectScripted(connection, c.link);
+    EXPECT_EQ(WriteConfig(connection, data, 0xFFE0), kStatusSuccess) << testing::LinkName(c.link);
+    EXPECT_EQ(PagesOf(port->Written()), c.pages) << testing::LinkName(c.link);
+    // Each packet carries the data from where its transfer stands, whatever its wire offset.
+    size_t at = 0;
+    for (const Bytes& packet : port->Written()) {
+      const size_t length = packet[4];
+      EXPECT_EQ(Bytes(packet.begin() + 8, packet.begin() + 8 + static_cast<std::ptrdiff_t>(length)),
+                Bytes(data.begin() + static_cast<std::ptrdiff_t>(at),
+                      data.begin() + static_cast<std::ptrdiff_t>(at + length)));
+      at += length;
+    }
+    EXPECT_EQ(at, data.size());
+  }
+}
+
 TEST(GenericCommands, ErrorStatusStopsThePagedTransfer) {
   struct Case {
     uint8_t status;

@@ -59,8 +59,9 @@ class ScriptedPort : public HidPort {
  public:
   explicit ScriptedPort(std::deque<Step> script = {}) : script_(std::move(script)) {}
 
-  IoResult Write(std::span<const uint8_t> report, std::chrono::milliseconds) override {
+  IoResult Write(std::span<const uint8_t> report, std::chrono::milliseconds timeout) override {
     std::lock_guard lock(mutex_);
+    writeTimeouts_.push_back(timeout);
     if (cancelled_) return {IoStatus::Cancelled, 0};
     if (failWrites_) return {IoStatus::Failed, 0};
     written_.emplace_back(report.begin(), report.end());
@@ -73,6 +74,9 @@ class ScriptedPort : public HidPort {
 
   IoResult Read(std::span<uint8_t> buffer, std::optional<std::chrono::milliseconds> timeout) override {
     std::unique_lock lock(mutex_);
+    readTimeouts_.push_back(timeout);
+    if (silenceAtOnce_ && timeout && (pending_.empty() || pending_.front().held))
+      return {IoStatus::TimedOut, 0};
     const auto deadline = timeout ? Clock::now() + *timeout : Clock::time_point::max();
     for (;;) {
       if (cancelled_) return {IoStatus::Cancelled, 0};
@@ -112,6 +116,21 @@ class ScriptedPort : public HidPort {
   void SetModelDelay(std::chrono::microseconds delay) {
     std::lock_guard lock(mutex_);
     modelDelay_ = delay;
+  }
+  // A silent device whose reads end at their deadline at once, as if the time had passed: the time-outs
+  // the host asked for are recorded, nobody waits for them.
+  void SilenceAtOnce(bool atOnce) {
+    std::lock_guard lock(mutex_);
+    silenceAtOnce_ = atOnce;
+  }
+  // The time-out of every read and write so far (none: a read without deadline).
+  std::vector<std::optional<std::chrono::milliseconds>> ReadTimeouts() const {
+    std::lock_guard lock(mutex_);
+    return readTimeouts_;
+  }
+  std::vector<std::chrono::milliseconds> WriteTimeouts() const {
+    std::lock_guard lock(mutex_);
+    return writeTimeouts_;
   }
   void FailWrites(bool fail) {
     std::lock_guard lock(mutex_);
@@ -190,6 +209,9 @@ class ScriptedPort : public HidPort {
   std::map<uint8_t, Bytes> memory_;
   bool cancelled_ = false;
   bool failWrites_ = false;
+  bool silenceAtOnce_ = false;
+  std::vector<std::optional<std::chrono::milliseconds>> readTimeouts_;
+  std::vector<std::chrono::milliseconds> writeTimeouts_;
   std::chrono::microseconds modelDelay_{0};
 };
 

@@ -18,6 +18,7 @@
 #include "sim/sim_backend.h"
 #include "sim/sim_connect.h"
 #include "sim/sim_test_support.h"
+#include "support/data_home.h"
 
 namespace tavlin::devices::testing {
 
@@ -35,31 +36,7 @@ struct RecordingPage final : DevicePageSink {
   std::string profileName;
 };
 
-// Sets $XDG_DATA_HOME to a fresh folder for the life of the object.
-class DataHome {
- public:
-  DataHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavlin-pad-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-    if (const char* old = std::getenv("XDG_DATA_HOME")) saved_ = old;
-    ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
-  }
-  ~DataHome() {
-    if (saved_) {
-      ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_DATA_HOME");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  DataHome(const DataHome&) = delete;
-  DataHome& operator=(const DataHome&) = delete;
-
- private:
-  std::filesystem::path folder_;
-  std::optional<std::string> saved_;
-};
+using tavlin::testing::DataHome;
 
 inline profiles::LightInfoRecord PadLight(uint8_t mode, uint8_t brightness, uint8_t speed, uint8_t colourful,
                                           uint8_t r, uint8_t g, uint8_t b, uint8_t direction = 1) {

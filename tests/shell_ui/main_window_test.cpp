@@ -80,8 +80,10 @@ TEST_F(MainWndLife, TrayClickTogglesTheWindowButNotWhileAsleep) {
   window->ToggleFromTray();
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(devices.lightControl.back(), false);  // devices stop following while asleep
+  EXPECT_EQ(devices.resumes, 0);
   window->OnPrepareForSleep(false);
   EXPECT_EQ(devices.lightControl.back(), true);
+  EXPECT_EQ(devices.resumes, 1);  // the devices get their profiles back
   window->ToggleFromTray();
   EXPECT_TRUE(window->isVisible());
 }

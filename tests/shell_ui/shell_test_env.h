@@ -46,6 +46,7 @@ class FakeDeviceList : public app::DeviceList {
   std::vector<int> selectSteps;
   std::vector<bool> hiddenFlags;
   std::vector<bool> lightControl;
+  int resumes = 0;
   bool started = false;
   std::function<void()> firstPassDone;
 
@@ -59,6 +60,7 @@ class FakeDeviceList : public app::DeviceList {
   void SetWindowHidden(bool hidden) override { hiddenFlags.push_back(hidden); }
   void SetFocusFlag(bool) override {}
   void SetLightControl(bool on) override { lightControl.push_back(on); }
+  void SystemResumed() override { ++resumes; }
   std::vector<app::DeviceClassRow> ClassRows() const override { return {}; }
   void Release() override {}
 };

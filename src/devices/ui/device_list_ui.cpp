@@ -114,6 +114,10 @@ void DeviceListUi::ApplyWindowState() {
   if (EffectiveFocus()) manager_->WakeLightTicks();
 }
 
+void DeviceListUi::SystemResumed() {
+  if (manager_) manager_->OnSystemResumed();
+}
+
 void DeviceListUi::SetLightControl(bool followHost) {
   if (manager_) manager_->SetLightControl(followHost);
 }

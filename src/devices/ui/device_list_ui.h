@@ -45,6 +45,7 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   void SetFocusFlag(bool focused) override;
   void SetLightControl(bool followHost) override;
   void AdoptSameMode() override;
+  void SystemResumed() override;
   std::vector<app::DeviceClassRow> ClassRows() const override;
   std::vector<std::uint32_t> FirmwareVersions() const override;
   devices::AudioListeners AudioListeners() override;
