@@ -15,7 +15,12 @@ void ChooseAudioSide(AudioSide side) { chosen.store(side); }
 AudioSide ChosenAudioSide() { return chosen.load(); }
 
 std::unique_ptr<AudioChipLibrary> MakeAudioLibrary() {
-  if (ChosenAudioSide() == AudioSide::Simulated) return std::make_unique<SimulatedAudioChip>();
+  if (ChosenAudioSide() == AudioSide::None) return nullptr;
+  if (ChosenAudioSide() == AudioSide::Simulated) {
+    auto chip = std::make_unique<SimulatedAudioChip>();
+    chip->LoadFactorySettings();
+    return chip;
+  }
   return MakeLinuxAudioLibrary();
 }
 

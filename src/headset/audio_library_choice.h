@@ -8,7 +8,8 @@
 
 namespace tavlin::headset {
 
-enum class AudioSide { Linux, Simulated };
+// None: no audio library at all (a computer where the audio side cannot be had).
+enum class AudioSide { Linux, Simulated, None };
 
 void ChooseAudioSide(AudioSide side);
 AudioSide ChosenAudioSide();

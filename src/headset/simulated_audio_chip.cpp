@@ -55,6 +55,13 @@ SimulatedAudioChip::SimulatedAudioChip() {
   for (const char* limit : {kGetVolStep, kGetAAVolStep}) SetValue(AudioFlow::Input, limit, "100");
 }
 
+void SimulatedAudioChip::LoadFactorySettings() {
+  SetValue(AudioFlow::Input, kMicLevel, "0.800000");
+  SetValue(AudioFlow::Input, kMonitorLevel, "0.300000");
+  for (const char* off : {kMicMute, kMonitorMute, kEnableVoiceChanger, kVoiceSelection, kEnableNoiseCancel})
+    SetValue(AudioFlow::Input, off, "0");
+}
+
 int32_t SimulatedAudioChip::GetDeviceCount(AudioFlow flow) {
   const auto found = devices_.find(flow);
   return found == devices_.end() ? 0 : static_cast<int32_t>(found->second.size());

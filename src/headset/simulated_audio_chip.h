@@ -40,6 +40,9 @@ class SimulatedAudioChip final : public AudioChipLibrary {
                       const PropertyParameter* parameter, PropertyOp op) override;
 
   // ---- what tests and the simulator set up ------------------------------------------------------
+  // The settings a headset leaves the factory with: microphone at 80 %, monitoring at 30 %, both on,
+  // equaliser and voice changer off. A chip without them (the default) has nothing set yet.
+  void LoadFactorySettings();
   void SetInitResult(int result) { initResult_ = result; }
   void SetDevices(AudioFlow flow, std::vector<AudioDeviceRecord> devices);
   // The "GetSupportFeature" text of a flow's devices.

@@ -9,6 +9,7 @@
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 #include "ui/layout_loader.h"
+#include "ui/text_table.h"
 
 namespace tavlin::headset {
 
@@ -53,6 +54,8 @@ CVoice6533ControlUI::CVoice6533ControlUI(QWidget* parent) : QWidget(parent) {
   box->addWidget(root_);
   presets_ = ui::FindControlAs<QComboBox>(root_, QStringLiteral("custom_eq_name_combo"));
   if (presets_) presets_->view()->setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(kPresetItemHeight));
+  if (auto* edit = qobject_cast<QLineEdit*>(Find(kNameEdit)))
+    edit->setPlaceholderText(ui::Texts().Translate(QStringLiteral("custom_eq_name_hint")));
   ShowValueBeside(Find(kMicSlider), Find(kMicBadge));
   ShowValueBeside(Find(kMonitorSlider), Find(kMonitorBadge));
 }
