@@ -62,7 +62,7 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 void CTessaroVI6533Device::StartAudio() {
   if (audioStarted_) return;
   audioStarted_ = true;
-  audio_ = std::make_unique<AudioChipBridge>(options_.makeAudioLibrary());
+  audio_ = std::make_unique<AudioChipBridge>(makeAudioLibrary_());
   AudioChipLibrary* library = audio_->library();
   if (!library) return;
   if (library->ConfLibInit() != 0) audioMessages_.emplace_back(kInitFailedMessage);

@@ -79,7 +79,7 @@ TEST(HeadsetLightReports, TheMainWindowsLightingControlSwitchDoesNotStopTheHeads
 TEST(HeadsetLightEngine, TheStepPeriodFollowsTheSpeed) {
   HeadsetFixture f;
   f.device->InitialSync();
-  f.device->StopLightThread();  // the test runs the passes itself
+  f.device->StopPreview();  // the test runs the passes itself
   const uint8_t periods[5] = {8, 6, 4, 2, 1};
   for (uint8_t speed = 0; speed < 5; ++speed) {
     SCOPED_TRACE(static_cast<int>(speed));
@@ -94,7 +94,7 @@ TEST(HeadsetLightEngine, TheStepPeriodFollowsTheSpeed) {
 TEST(HeadsetLightEngine, TheWheelWaveSpacesTheLightsSixteenPlacesApart) {
   HeadsetFixture f;
   f.device->InitialSync();
-  f.device->StopLightThread();
+  f.device->StopPreview();
   SetLight(*f.device, CTessaroVI6533Device::kModeWheelWave, 4, 1);
   f.device->LightPass();
   const uint8_t phase = f.device->lightState().progress.phase;
@@ -108,7 +108,7 @@ TEST(HeadsetLightEngine, TheWheelWaveSpacesTheLightsSixteenPlacesApart) {
 TEST(HeadsetLightEngine, ModeFiveWithNoRecordedEffectTurnsTheLightsOff) {
   HeadsetFixture f;
   f.device->InitialSync();
-  f.device->StopLightThread();
+  f.device->StopPreview();
   for (std::size_t i = 0; i < 13; ++i) f.device->SetLightEntry(i, lighting::LightEntry(9, 9, 9, 255).Packed());
   SetLight(*f.device, 5, 2);
   EXPECT_EQ(f.device->LightPass(), std::optional<lighting::LightPreviewThread::Clock::duration>(
@@ -122,7 +122,7 @@ TEST(HeadsetLightEngine, ModeFiveWithNoRecordedEffectTurnsTheLightsOff) {
 TEST(HeadsetLightEngine, ThePairedWaveWritesNothingBeyondTheThirteenLights) {
   HeadsetFixture f;
   f.device->InitialSync();
-  f.device->StopLightThread();
+  f.device->StopPreview();
   SetLight(*f.device, CTessaroVI6533Device::kModePairedWave, 4, 0);
   for (int pass = 0; pass < 40; ++pass) f.device->LightPass();
   EXPECT_EQ(f.device->lightState().entries.size(), 13u);
@@ -136,9 +136,9 @@ TEST(HeadsetLightEngine, TheThreadStepsTheLightsAndStopsWhenAsked) {
   HeadsetFixture f;
   SetLight(*f.device, CTessaroVI6533Device::kModeWheelWave, 4, 1);
   f.device->InitialSync();
-  EXPECT_TRUE(f.device->lightThreadRunning());
-  f.device->StopLightThread();
-  EXPECT_FALSE(f.device->lightThreadRunning());
+  EXPECT_TRUE(f.device->previewRunning());
+  f.device->StopPreview();
+  EXPECT_FALSE(f.device->previewRunning());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 TEST(HeadsetSettings, TheBlockIsWrittenInTheHeadsetsTermsAndReadBackInTheHosts) {
   HeadsetFixture f;
   f.device->InitialSync();
-  f.device->StopLightThread();
+  f.device->StopPreview();
   ASSERT_FALSE(f.device->modeCodes().empty());
   const auto words =
       devices::UsbDeviceDriver::PackLightWords(devices::testing::PadLight(2, 3, 1, 1, 10, 20, 30));
@@ -64,7 +64,7 @@ TEST(HeadsetSettings, TypeThirteenLoadsTheBandsOfTheStoredUserPreset) {
 TEST(HeadsetSettings, ResetToDefaultsPutsTheTemplateInTheProfileFile) {
   HeadsetFixture f;
   f.device->InitialSync();
-  f.device->StopLightThread();
+  f.device->StopPreview();
   f.device->ChooseEqType(9);
   ASSERT_EQ(f.SystemStages()["EqType"].asInt(), 9);
   f.device->ResetToDefaults();
