@@ -25,8 +25,6 @@ HeadsetPage::HeadsetPage(QWidget* content, CTessaroVI6533Device& device)
   device_.SetSoundPages(sound_, voice_);
 }
 
-HeadsetPage::~HeadsetPage() { device_.SetSoundPages(nullptr, nullptr); }
-
 bool HeadsetPage::Notify(const ui::Notification& n) {
   if (n.type == QLatin1String("selectchanged")) return OnSelectChanged(n);
   if (n.type == QLatin1String("valuechanged")) return OnValueChanged(n);

@@ -17,8 +17,9 @@ namespace tavlin::headset {
 class HeadsetPage {
  public:
   // Finds "Voice6533ControlItem" and "MagicControlItem" under `content` and gives them to `device`.
+  // The device goes before its page (the device manager releases it first), so the page never
+  // touches it on the way out.
   HeadsetPage(QWidget* content, CTessaroVI6533Device& device);
-  ~HeadsetPage();
   HeadsetPage(const HeadsetPage&) = delete;
   HeadsetPage& operator=(const HeadsetPage&) = delete;
 
