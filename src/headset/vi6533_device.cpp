@@ -2,15 +2,35 @@
 
 #include "devices/profile_files.h"
 #include "headset/audio_library_choice.h"
+#include "hid/device_status.h"
 
 namespace tavlin::headset {
+
+namespace {
+// A light report that is not taken this soon is dropped with the rest of its frame; the next tick
+// sends fresh values.
+constexpr int kLightReportTimeoutMs = 20;
+}  // namespace
 
 CTessaroVI6533Device::CTessaroVI6533Device(std::unique_ptr<profiles::CVi6533Profiledata> profile,
                                            HeadsetOptions options)
     : MousePadDriver(profile ? std::move(profile) : std::make_unique<profiles::CVi6533Profiledata>(),
                      devices::PadDriverOptions{std::move(options.defaultLightFile)}),
       makeAudioLibrary_(options.makeAudioLibrary ? std::move(options.makeAudioLibrary) : MakeAudioLibrary),
-      audio_(std::make_unique<AudioChipBridge>(nullptr)) {}
+      audio_(std::make_unique<AudioChipBridge>(nullptr)),
+      sender_([this](const LightReport& report) {
+        return connection().SendOutputReport(report, kLightReportTimeoutMs) == kStatusSuccess;
+      }) {}
+
+CTessaroVI6533Device::~CTessaroVI6533Device() {
+  // The sender writes on this device's connection: it ends first.
+  sender_.Stop();
+}
+
+void CTessaroVI6533Device::StopThreads() {
+  sender_.Stop();
+  MousePadDriver::StopThreads();
+}
 
 void CTessaroVI6533Device::SetSoundPages(SoundPageControls* sound, VoicePageControls* voice) {
   sound_ = sound ? sound : &nullSound_;

@@ -3,12 +3,12 @@
 // The USB headset built on the "6533" audio chip (device type 7). Its lights work like the mouse
 // pad's (a settings block per profile, a light thread that computes the colours on the host, the
 // same flows) with a wave of its own, a 1 ms light tick and its colours streamed on every 50 ms light
-// tick in twelve HID output reports. Besides it has an audio side, reached through the audio-chip
+// tick in twelve HID output reports, sent on a thread of their own. Besides it has an audio side, reached through the audio-chip
 // bridge: microphone level and mute, microphone monitoring, equaliser, voice changer.
 //
 // Threads: every operation, the audio calls and the audio state belong to the UI thread; the light
 // thread reads the light settings (locked in the base) and writes the light entries, which the tick
-// reads without a lock (a tick may mix two steps).
+// reads without a lock (a tick may mix two steps); the sender thread only writes the reports.
 
 #include <chrono>
 #include <cstdint>
@@ -22,6 +22,7 @@
 #include "devices/mouse_pad_driver.h"
 #include "headset/audio_chip_bridge.h"
 #include "headset/headset_pages.h"
+#include "headset/light_report_sender.h"
 #include "profiles/headset_profile_data.h"
 
 namespace tavlin::headset {
@@ -45,6 +46,8 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
 
   explicit CTessaroVI6533Device(std::unique_ptr<profiles::CVi6533Profiledata> profile = nullptr,
                                 HeadsetOptions options = {});
+  ~CTessaroVI6533Device() override;
+  void StopThreads() override;
 
   // The sound and voice pages; null for none. They must outlive the device or be reset.
   void SetSoundPages(SoundPageControls* sound, VoicePageControls* voice);
@@ -60,8 +63,10 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   void ShowDeviceState() override;
   // The template's document replaces the profile's; shown and saved.
   void ResetToDefaults() override;
-  // Streams the light entries in the twelve light reports (a failed send ends the frame).
+  // Hands the light entries, as the twelve light reports, to the sender thread.
   void TickLights() override;
+  // Waits until the frames of the ticks so far have gone out (or were given up).
+  void WaitForLightReports() { sender_.WaitUntilIdle(); }
   // The headset streams on every tick while it is there; the main window's lighting-control switch
   // never reaches it.
   bool WantsLightTick() const override { return connected(); }
@@ -136,6 +141,7 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   VoicePageControls nullVoice_;
   SoundPageControls* sound_ = &nullSound_;
   VoicePageControls* voice_ = &nullVoice_;
+  LightReportSender sender_;
 };
 
 }  // namespace tavlin::headset

@@ -32,6 +32,7 @@ TEST(HeadsetLightReports, TwelveReportsInOrderWithChannelsScaledAndCapped) {
     f.device->SetLightEntry(i, lighting::LightEntry(static_cast<uint8_t>(10 * i + 5), 200, 255, i == 2 ? 128 : 255).Packed());
   f.device->SetLightEntry(12, lighting::LightEntry(255, 255, 255, 255).Packed());
   f.device->TickLights();
+  f.device->WaitForLightReports();
 
   const auto reports = f.headset().LightReports();
   ASSERT_EQ(reports.size(), 12u);
@@ -68,11 +69,12 @@ TEST(HeadsetLightReports, TheMainWindowsLightingControlSwitchDoesNotStopTheHeads
   using devices::testing::ManagerFixture;
   ManagerFixture m(devices::testing::Products({{sim::Product::Headset, sim::Connection::Cable}}));
   m.Discover();
-  devices::UsbDeviceDriver& driver = m.Driver(devices::DeviceFamily::Headset);
-  ASSERT_NE(dynamic_cast<CTessaroVI6533Device*>(&driver), nullptr);
+  auto* headset = dynamic_cast<CTessaroVI6533Device*>(&m.Driver(devices::DeviceFamily::Headset));
+  ASSERT_NE(headset, nullptr);
   m.manager->SetLightControl(false);
   m.backend.Device(sim::Product::Headset).ClearLogs();
-  driver.TickLights();
+  headset->TickLights();
+  headset->WaitForLightReports();
   EXPECT_EQ(m.backend.Device(sim::Product::Headset).LightReports().size(), 12u);
 }
 
@@ -115,6 +117,8 @@ TEST(HeadsetLightEngine, ModeFiveWithNoRecordedEffectTurnsTheLightsOff) {
                                        CTessaroVI6533Device::kLightTick));
   f.headset().ClearLogs();
   f.device->TickLights();
+  f.device->WaitForLightReports();
+  ASSERT_EQ(f.headset().LightReports().size(), 12u);
   for (const auto& report : f.headset().LightReports())
     for (std::size_t i = 4; i < 11; ++i) EXPECT_EQ(report[i], 0);
 }
