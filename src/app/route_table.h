@@ -54,7 +54,7 @@ struct Route {
 
 // The routes, first match wins; types compare exactly. The rows follow the order in which
 // the main window has always tried them: fixed buttons, families, then named buttons.
-inline constexpr std::array<Route, 132> kRoutes{{
+inline constexpr std::array<Route, 143> kRoutes{{
     {"windowinit", "", NameMatch::kAny, RouteAction::kWindowInit},
     {"windowsize", "root", NameMatch::kNoCase, RouteAction::kFitOnFirstSize},
     {"click", "closebtn", NameMatch::kNoCase, RouteAction::kCloseToTray},
@@ -185,6 +185,17 @@ inline constexpr std::array<Route, 132> kRoutes{{
     {"killfocus", "bullet_x_eidt", NameMatch::kExact, RouteAction::kShootPage},
     {"killfocus", "bullet_y_eidt", NameMatch::kExact, RouteAction::kShootPage},
     {"killfocus", "bullet_delay_eidt", NameMatch::kExact, RouteAction::kShootPage},
+    {"valuechanged", "6533_MicIn_slider", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"selectchanged", "6533_MicIn_option", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"valuechanged", "6533_MicMoniter_slider", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"selectchanged", "6533_MicMoniter_option", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"selectchanged", "6533_eq_option_", NameMatch::kPrefix, RouteAction::kDevicePage},
+    {"valuechanged", "6533_eq_hz_slider_", NameMatch::kPrefix, RouteAction::kDevicePage},
+    {"itemselect", "custom_eq_name_combo", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"click", "hs_EQ_btn_save", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"click", "hs_EQ_btn_delete", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"selectchanged", "magic_enable_option", NameMatch::kNoCase, RouteAction::kDevicePage},
+    {"selectchanged", "magic_option_", NameMatch::kPrefix, RouteAction::kDevicePage},
     {"click_wpremove", "", NameMatch::kAny, RouteAction::kSwallow},
     {"click_wpedit", "", NameMatch::kAny, RouteAction::kSwallow},
 }};

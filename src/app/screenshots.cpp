@@ -157,6 +157,8 @@ constexpr TabShot kTabShots[] = {
     {"mousedevice", "system_Op_tab", "mousedevice_settings.png"},
     {"mousedevice", "cursor_Op_tab", "mousedevice_pointer.png"},
     {"keyboarddevice", "system_Op_tab", "keyboarddevice_settings.png"},
+    {"vi6533device", "6533_voice_Op_tab", "vi6533device_sound.png"},
+    {"vi6533device", "magic_Op_tab", "vi6533device_voice.png"},
 };
 
 void Settle(int milliseconds) {

@@ -25,6 +25,7 @@
 #include "app/sleep_watcher.h"
 #include "devices/ui/device_list_ui.h"
 #include "profiles/storage.h"
+#include "headset/audio_library_choice.h"
 #include "ui/controls/skin_image.h"
 #include "ui/resource_index.h"
 #include "ui/scale.h"
@@ -150,6 +151,8 @@ int RunProgram(int argc, char** argv) {
   if (ClaimSingleInstance(service) == InstanceRole::kSecond) return 0;
 
   LoadSkin(shipped);
+  // The simulated products come with the headset's simulated audio chip.
+  headset::ChooseAudioSide(options.simulate ? headset::AudioSide::Simulated : headset::AudioSide::Linux);
   std::unique_ptr<hid::HidBackend> backend = MakeDeviceBackend(options.simulate, options.scenarioFile);
   if (!backend) return 2;
   devices::DeviceListUi devices(*backend);

@@ -7,6 +7,7 @@
 #include "devices/mouse_driver.h"
 #include "devices/mouse_pad_driver.h"
 #include "devices/receiver_product_driver.h"
+#include "headset/vi6533_device.h"
 #include "profiles/headset_profile_data.h"
 #include "profiles/keyboard_profile_data.h"
 #include "profiles/mouse_profile_data.h"
@@ -45,7 +46,7 @@ DriverPtr MakeDriver(size_t classRow) {
     case kMousePadClass:
       return MakeDriverPtr<MousePadDriver>(std::make_unique<profiles::CBasicProfiledata>());
     case kHeadsetClass:
-      return MakeDriverPtr<UsbDeviceDriver>(std::make_unique<profiles::CVi6533Profiledata>());
+      return MakeDriverPtr<headset::CTessaroVI6533Device>(std::make_unique<profiles::CVi6533Profiledata>());
     default:
       return nullptr;
   }

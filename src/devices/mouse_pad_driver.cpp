@@ -16,16 +16,6 @@ namespace {
 constexpr std::size_t kBytesPerLight = 3;
 constexpr std::size_t kKeyPositionsByte = 5;
 
-// Whether a light list gives any light an effect that changes from pass to pass.
-bool Animates(const std::vector<profiles::LightModeEntry>& entries) {
-  using lighting::LightListMode;
-  return std::any_of(entries.begin(), entries.end(), [](const profiles::LightModeEntry& entry) {
-    const auto mode = static_cast<LightListMode>(entry.mode);
-    if (mode == LightListMode::kBlinking) return true;
-    return entry.present != 0 && (mode == LightListMode::kBreathing || mode == LightListMode::kColourCycle);
-  });
-}
-
 }  // namespace
 
 MousePadDriver::MousePadDriver(std::unique_ptr<profiles::CBasicProfiledata> profile, PadDriverOptions options)
@@ -152,7 +142,7 @@ void MousePadDriver::RefreshPage() {
   data.LoadLightConfig(data.GetLightConfigPath());
   recordedEffect_.ReplaceSteps(data.GetCustomEffect());
   std::vector<profiles::LightModeEntry> list = data.GetLightList();
-  lightListAnimates_.store(Animates(list));
+  lightListAnimates_.store(lighting::LightListPlayer::Animates(list));
   lightList_.ReplaceList(std::move(list), lightState().entries, lighting::SteadyTickMs());
   page().RefreshPage();
   LightSettingsChanged();

@@ -105,11 +105,22 @@ class MousePadDriver : public UsbDeviceDriver {
 
  protected:
   void OnDeviceEvent(uint16_t code, EventLink link) override;
+  void StartPreview() { preview_.Start(); }
+
+  // ---- light preview (preview thread) -----------------------------------------------------------
+  // One pass: the time until the next, nullopt to sleep until woken.
+  std::optional<lighting::LightPreviewThread::Clock::duration> PreviewPass();
+  // The step of the settings' light mode.
+  virtual void RunModeStep(const profiles::LightInfoRecord& settings);
+  // Whether the preview sleeps until woken instead of running these settings: the pad animates its
+  // own lights, so outside host streaming the preview only feeds the page's picture.
+  virtual bool PreviewRests(const profiles::LightInfoRecord& settings) const {
+    return !effectiveFocus() && settings.mode != kModeHostStreaming;
+  }
+  // The preview's tick, which the speed's periods count.
+  virtual std::chrono::milliseconds PreviewPassLength() const { return kPreviewPass; }
 
  private:
-  // ---- light preview (preview thread) -----------------------------------------------------------
-  std::optional<lighting::LightPreviewThread::Clock::duration> PreviewPass();
-  void RunModeStep(const profiles::LightInfoRecord& settings);
   static bool PlaysRecordedEffect(uint8_t mode);
   static bool IsStill(uint8_t mode) { return mode == kModeStatic || mode == kModeOff; }
   // Copies the block's light settings into the device's, keeping the direction; wakes the preview.

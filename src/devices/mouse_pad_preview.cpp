@@ -25,7 +25,7 @@ std::optional<lighting::LightPreviewThread::Clock::duration> MousePadDriver::Pre
   if (!connected()) return std::nullopt;
   if (syncedLighting()) return kSyncedRecheck;
   const profiles::LightInfoRecord settings = LightSettings();
-  if (!effectiveFocus() && settings.mode != kModeHostStreaming) return std::nullopt;
+  if (PreviewRests(settings)) return std::nullopt;
   const lighting::TickMs now = lighting::SteadyTickMs();
   if (settings.mode != previewMode_) {
     // A new mode starts from a clean slate: one band ready to flow.
@@ -43,9 +43,9 @@ std::optional<lighting::LightPreviewThread::Clock::duration> MousePadDriver::Pre
     RunModeStep(settings);
   }
   lightList_.ApplyLightList(lightState().entries, now);
-  if (everyPass) return kPreviewPass;
+  if (everyPass) return PreviewPassLength();
   if (IsStill(settings.mode)) return std::nullopt;
-  return kPreviewPass * period;
+  return PreviewPassLength() * period;
 }
 
 void MousePadDriver::RunModeStep(const profiles::LightInfoRecord& settings) {

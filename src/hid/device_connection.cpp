@@ -143,4 +143,12 @@ int DeviceConnection::Transact(std::span<const uint8_t> request, std::span<uint8
   return result;
 }
 
+int DeviceConnection::SendOutputReport(std::span<const uint8_t> report, int timeoutMs) {
+  InFlight inFlight(transactionsInFlight_);
+  if (!connected() || report.empty()) return kStatusNotExchanged;
+  std::lock_guard lock(transactionLock_);
+  return cableChannel_.Write(report.data(), report.size(), nullptr, timeoutMs) ? kStatusSuccess
+                                                                               : kStatusNotExchanged;
+}
+
 }  // namespace tavlin::hid

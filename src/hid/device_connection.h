@@ -59,6 +59,10 @@ class DeviceConnection {
   int ExchangeQuiet(std::span<const uint8_t> request, std::span<uint8_t> response,
                     size_t* bytesRead = nullptr);
 
+  // Writes one output report of its own length on the cable channel and waits for no answer (the
+  // headset's light reports). 1 written; 0 not connected or not written within `timeoutMs`.
+  int SendOutputReport(std::span<const uint8_t> report, int timeoutMs);
+
   // Safe to read from any thread.
   bool busy() const { return transactionsInFlight_.load(std::memory_order_acquire) > 0; }
   bool connected() const { return connected_.load(std::memory_order_acquire); }

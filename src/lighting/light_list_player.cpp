@@ -1,5 +1,6 @@
 #include "lighting/light_list_player.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lighting/hue_wheel.h"
@@ -8,6 +9,15 @@
 #include "lighting/phase_step.h"
 
 namespace tavlin::lighting {
+
+bool LightListPlayer::Animates(const std::vector<LightModeEntry>& entries) {
+  return std::any_of(entries.begin(), entries.end(), [](const LightModeEntry& entry) {
+    const auto mode = static_cast<LightListMode>(entry.mode);
+    if (mode == LightListMode::kBlinking) return true;
+    return entry.present != 0 && (mode == LightListMode::kBreathing || mode == LightListMode::kColourCycle);
+  });
+}
+
 namespace {
 
 constexpr uint8_t kWheelLimit = static_cast<uint8_t>(kHueWheelSize);

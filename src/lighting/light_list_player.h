@@ -28,6 +28,9 @@ enum class LightListMode : uint8_t {
 
 class LightListPlayer {
  public:
+  // Whether a list gives any light an effect that changes from pass to pass.
+  static bool Animates(const std::vector<LightModeEntry>& entries);
+
   // UI thread: a new list (entry i belongs to light i; entries past the largest light count
   // are dropped), and every light's effect starts from the beginning with a first pass.
   void ReplaceList(std::vector<LightModeEntry> entries, LightEntries& lights, TickMs now);

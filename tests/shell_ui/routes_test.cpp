@@ -48,6 +48,12 @@ TEST(RouteTable, PicksTheRouteByTypeAndName) {
       {"selectchanged", "polling_rate_option_1", RouteAction::kDevicePage, 1},
       {"selectchanged", "mouse_device_seting_option_1", RouteAction::kDevicePage, 1},
       {"valuechanged", "double_click_slider", RouteAction::kDevicePage, 0},
+      {"valuechanged", "6533_eq_hz_slider_9", RouteAction::kDevicePage, 9},
+      {"selectchanged", "6533_eq_option_13", RouteAction::kDevicePage, 13},
+      {"selectchanged", "magic_option_3", RouteAction::kDevicePage, 3},
+      {"valuechanged", "6533_MicMoniter_slider", RouteAction::kDevicePage, 0},
+      {"itemselect", "custom_eq_name_combo", RouteAction::kDevicePage, 0},
+      {"click", "hs_EQ_btn_delete", RouteAction::kDevicePage, 0},
       {"click_wpedit", "anything", RouteAction::kSwallow, 0},
   };
   for (const Case& c : cases) {

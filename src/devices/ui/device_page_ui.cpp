@@ -14,6 +14,7 @@
 #include "devices/ui/keyboard_picture.h"
 #include "devices/ui/mouse_picture.h"
 #include "devices/ui/pad_picture.h"
+#include "headset/ui/headset_picture.h"
 #include "hid/device_status.h"
 #include "lighting/light_effect_list.h"
 #include "macros/key_label.h"
@@ -76,6 +77,7 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
     SetUpKeySetPage();
     SetUpMouseSettings();
     SetUpKeyboardSettings();
+    SetUpHeadsetPages();
     SetUpMacroPage();
     SetUpShootPage();
   } else {
@@ -93,6 +95,10 @@ void CTessaroUSBDevicePage::RegisterClasses() {
   macros::RegisterKeySetPage();
   macros::RegisterMacroPage();
   macros::RegisterShootPage();
+  headset::CVoice6533ControlUI::RegisterClass();
+  headset::CMagicControlUI::RegisterClass();
+  ui::RegisterControlClass(QStringLiteral("HeadsetPicture"),
+                           [](QWidget* parent) { return new headset::HeadsetPicture(parent); });
   ui::RegisterControlClass(QStringLiteral("PadPicture"),
                            [](QWidget* parent) { return new PadPicture(parent); });
   ui::RegisterControlClass(QStringLiteral("MousePicture"),
@@ -255,6 +261,11 @@ void CTessaroUSBDevicePage::SetUpKeyboardSettings() {
   if (KeyboardDriver* keyboard = Keyboard()) keyboard_ = std::make_unique<KeyboardSettingsPage>(content_, *keyboard);
 }
 
+void CTessaroUSBDevicePage::SetUpHeadsetPages() {
+  if (auto* device = dynamic_cast<headset::CTessaroVI6533Device*>(&driver_))
+    headset_ = std::make_unique<headset::HeadsetPage>(content_, *device);
+}
+
 void CTessaroUSBDevicePage::ShowKeyboardState(const KeyboardPageState& state) {
   if (keyboard_) keyboard_->Show(state);
   keyLights_ = state.keyLightMap;
@@ -309,6 +320,7 @@ void CTessaroUSBDevicePage::NotifyPage(const tavlin::ui::Notification& n) {
   }
   if (mouse_) mouse_->Notify(n);
   if (keyboard_) keyboard_->Notify(n);
+  if (headset_) headset_->Notify(n);
 }
 
 void CTessaroUSBDevicePage::SetDpiStageColour(int stage, std::uint32_t argb) {

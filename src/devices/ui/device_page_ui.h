@@ -20,6 +20,7 @@
 #include "devices/keyboard_key_map.h"
 #include "devices/ui/keyboard_settings_page.h"
 #include "devices/ui/mouse_settings_page.h"
+#include "headset/ui/headset_page.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_page_device.h"
 #include "macros/ui/key_set_control.h"
@@ -109,6 +110,7 @@ class CTessaroUSBDevicePage : public QWidget,
   void ResetAudioLighting() override {}
   void DisableKeyWriteButtons() override {}
   profiles::ui::CDeviceProfileUI* ProfileStrip() { return strip_; }
+  headset::HeadsetPage* Headset() { return headset_.get(); }
 
   // app::ShellDevice
   int Type() const override { return driver_.deviceType(); }
@@ -136,6 +138,7 @@ class CTessaroUSBDevicePage : public QWidget,
   void SetUpKeySetPage();
   void SetUpMouseSettings();
   void SetUpKeyboardSettings();
+  void SetUpHeadsetPages();
   // The keys of the keyboard or the mouse: a key button chosen on the picture, the key page's changes
   // and its write.
   KeyProductDriver* KeyProduct();
@@ -179,6 +182,7 @@ class CTessaroUSBDevicePage : public QWidget,
   profiles::ui::CDeviceProfileUI* strip_ = nullptr;
   std::unique_ptr<MouseSettingsPage> mouse_;  // the mouse's stages and settings; null on other products
   std::unique_ptr<KeyboardSettingsPage> keyboard_;  // the keyboard's flags and repeat; null elsewhere
+  std::unique_ptr<headset::HeadsetPage> headset_;   // the headset's sound and voice pages; null elsewhere
   KeyboardKeyMap keyLights_{};  // the keyboard's light under each key, 255 for none
   bool keyLightsKnown_ = false;
   std::vector<QString> macroNames_;
