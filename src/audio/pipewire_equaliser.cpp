@@ -4,10 +4,14 @@
 #include <pipewire/pipewire.h>
 #include <spa/param/props.h>
 #include <spa/pod/builder.h>
+#include <spa/pod/iter.h>
+#include <spa/pod/parser.h>
 
 #include <array>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
+#include <list>
 #include <mutex>
 #include <string_view>
 
@@ -50,17 +54,21 @@ std::string FilterChainArguments(const EqualiserSettings& settings, const std::s
       links += "{ output = \"" + BandNodeName(band - 1) + ":Out\" input = \"" + BandNodeName(band) + ":In\" } ";
   }
   const std::string target = Quoted(sinkName);
+  // Ports from the start, one per channel: the session manager would configure them so, and a
+  // server without one (a test's) links them as they are.
+  const std::string ports = " adapter.auto-port-config = { mode = dsp monitor = false position = preserve }";
   return "{ node.description = \"Headset equaliser\" media.name = \"Headset equaliser\" "
-         "audio.channels = 2 audio.position = [ FL FR ] "
+         "audio.rate = 48000 audio.channels = 2 audio.position = [ FL FR ] "
          "filter.graph = { nodes = [ " + nodes + "] links = [ " + links + "] } "
          "capture.props = { node.name = " + std::string(PipewireEqualiser::kInputNodeName) +
-         " media.class = Audio/Sink } "
+         " media.class = Audio/Sink" + ports + " } "
          "playback.props = { node.name = " + std::string(PipewireEqualiser::kOutputNodeName) +
          " node.passive = true stream.dont-remix = true target.object = " + target +
-         " node.target = " + target + " } }";
+         " node.target = " + target + ports + " } }";
 }
 
 bool MatchesCard(const spa_dict* props, const std::string& card) {
+  if (!props) return false;
   for (const char* key : kCardKeys) {
     const char* value = spa_dict_lookup(props, key);
     if (value && card == value) return true;
@@ -73,19 +81,31 @@ bool MatchesCard(const spa_dict* props, const std::string& card) {
 // Everything lives on the thread loop; members are touched with the loop's lock held (the loop
 // thread holds it while it dispatches events).
 struct PipewireEqualiser::Session {
+  // A sink whose full properties (the registry announces only a few) are being asked for.
+  struct Candidate {
+    Session* session;
+    pw_proxy* proxy;
+    spa_hook listener;
+  };
+
   pw_thread_loop* loop = nullptr;
   pw_context* context = nullptr;
   pw_core* core = nullptr;
   pw_registry* registry = nullptr;
   pw_impl_module* module = nullptr;
   pw_proxy* inputNode = nullptr;
+  spa_hook inputNodeListener{};
   spa_hook coreListener{};
   spa_hook registryListener{};
   timespec deadline{};
 
+  std::list<Candidate> candidates;
   std::string card;
   std::string sinkName;
   uint32_t inputNodeId = SPA_ID_INVALID;
+  // The gains sent last, and the gains the chain reports it runs with.
+  std::array<float, kBandCount> sentGains{};
+  std::array<float, kBandCount> runningGains{};
   int pendingSeq = 0;
   int doneSeq = -1;
   bool lost = false;
@@ -114,10 +134,58 @@ struct PipewireEqualiser::Session {
     if (std::string_view(name) == kInputNodeName) {
       self->inputNodeId = id;
       pw_thread_loop_signal(self->loop, false);
-    } else if (self->sinkName.empty() && mediaClass && std::string_view(mediaClass) == "Audio/Sink" &&
-               MatchesCard(props, self->card)) {
-      self->sinkName = name;
+    } else if (mediaClass && std::string_view(mediaClass) == "Audio/Sink") {
+      auto* proxy = static_cast<pw_proxy*>(
+          pw_registry_bind(self->registry, id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
+      if (!proxy) return;
+      Candidate& candidate = self->candidates.emplace_back(Candidate{self, proxy, {}});
+      pw_node_add_listener(reinterpret_cast<pw_node*>(proxy), &candidate.listener, &kNodeEvents, &candidate);
     }
+  }
+
+  static void OnNodeInfo(void* data, const pw_node_info* info) {
+    auto* candidate = static_cast<Candidate*>(data);
+    Session* self = candidate->session;
+    if (!info || !self->sinkName.empty() || !MatchesCard(info->props, self->card)) return;
+    if (const char* name = spa_dict_lookup(info->props, PW_KEY_NODE_NAME)) self->sinkName = name;
+  }
+
+  // The chain reports its controls as a struct of (name, value) pairs whenever they change.
+  static void OnInputParam(void* data, int /*seq*/, uint32_t id, uint32_t /*index*/, uint32_t /*next*/,
+                           const spa_pod* param) {
+    auto* self = static_cast<Session*>(data);
+    if (id != SPA_PARAM_Props || !param) return;
+    const spa_pod_prop* prop = spa_pod_find_prop(param, nullptr, SPA_PROP_params);
+    if (!prop || !spa_pod_is_struct(&prop->value)) return;
+    spa_pod_parser parser{};
+    spa_pod_parser_pod(&parser, &prop->value);
+    spa_pod_frame frame{};
+    if (spa_pod_parser_push_struct(&parser, &frame) < 0) return;
+    const char* name = nullptr;
+    spa_pod* value = nullptr;
+    while (spa_pod_parser_get_string(&parser, &name) >= 0 && spa_pod_parser_get_pod(&parser, &value) >= 0) {
+      float gain = 0;
+      double wide = 0;
+      if (spa_pod_get_double(value, &wide) >= 0) gain = static_cast<float>(wide);
+      else if (spa_pod_get_float(value, &gain) < 0) continue;
+      for (int band = 0; band < kBandCount; ++band)
+        if (BandGainControl(band) == name) self->runningGains[static_cast<size_t>(band)] = gain;
+    }
+    pw_thread_loop_signal(self->loop, false);
+  }
+
+  bool GainsRunning() const {
+    for (size_t band = 0; band < sentGains.size(); ++band)
+      if (std::fabs(sentGains[band] - runningGains[band]) > 0.01f) return false;
+    return true;
+  }
+
+  void DropCandidates() {
+    for (Candidate& candidate : candidates) {
+      spa_hook_remove(&candidate.listener);
+      pw_proxy_destroy(candidate.proxy);
+    }
+    candidates.clear();
   }
 
   static void OnGlobalRemove(void* data, uint32_t id) {
@@ -139,9 +207,23 @@ struct PipewireEqualiser::Session {
     events.global_remove = OnGlobalRemove;
     return events;
   }
+  static pw_node_events NodeEvents() {
+    pw_node_events events{};
+    events.version = PW_VERSION_NODE_EVENTS;
+    events.info = OnNodeInfo;
+    return events;
+  }
+  static pw_node_events InputNodeEvents() {
+    pw_node_events events{};
+    events.version = PW_VERSION_NODE_EVENTS;
+    events.param = OnInputParam;
+    return events;
+  }
   // The listeners keep pointers to these.
   inline static const pw_core_events kCoreEvents = CoreEvents();
   inline static const pw_registry_events kRegistryEvents = RegistryEvents();
+  inline static const pw_node_events kNodeEvents = NodeEvents();
+  inline static const pw_node_events kInputNodeEvents = InputNodeEvents();
 
   void ArmDeadline(std::chrono::milliseconds timeout) {
     pw_thread_loop_get_time(loop, &deadline, static_cast<int64_t>(timeout.count()) * SPA_NSEC_PER_MSEC);
@@ -172,8 +254,9 @@ struct PipewireEqualiser::Session {
     spa_pod_builder_push_struct(&builder, &params);
     for (int band = 0; band < kBandCount; ++band) {
       names[static_cast<size_t>(band)] = BandGainControl(band);
+      sentGains[static_cast<size_t>(band)] = AppliedGainDb(settings, band);
       spa_pod_builder_string(&builder, names[static_cast<size_t>(band)].c_str());
-      spa_pod_builder_float(&builder, AppliedGainDb(settings, band));
+      spa_pod_builder_float(&builder, sentGains[static_cast<size_t>(band)]);
     }
     spa_pod_builder_pop(&builder, &params);
     auto* pod = static_cast<spa_pod*>(spa_pod_builder_pop(&builder, &object));
@@ -182,8 +265,12 @@ struct PipewireEqualiser::Session {
 
   // Lock held. Tears down what was made, in reverse order.
   void Release() {
-    if (inputNode) pw_proxy_destroy(inputNode);
+    if (inputNode) {
+      spa_hook_remove(&inputNodeListener);
+      pw_proxy_destroy(inputNode);
+    }
     inputNode = nullptr;
+    DropCandidates();
     if (module) pw_impl_module_destroy(module);
     module = nullptr;
     if (registry) {
@@ -237,13 +324,24 @@ bool PipewireEqualiser::Start(const EqualiserSettings& settings) {
     pw_core_add_listener(s.core, &s.coreListener, &Session::kCoreEvents, &s);
     s.registry = pw_core_get_registry(s.core, PW_VERSION_REGISTRY, 0);
     pw_registry_add_listener(s.registry, &s.registryListener, &Session::kRegistryEvents, &s);
-    // Every node the server has is announced before the answer to this round trip.
-    if (s.Sync() && !s.sinkName.empty()) {
+    // Every node the server has is announced before the answer to the first round trip, the
+    // properties of the sinks bound then before the answer to the second.
+    const bool found = s.Sync() && s.Sync() && !s.sinkName.empty();
+    s.DropCandidates();
+    if (found) {
       const std::string arguments = FilterChainArguments(settings, s.sinkName);
       s.module = pw_context_load_module(s.context, "libpipewire-module-filter-chain", arguments.c_str(), nullptr);
       if (s.module && s.WaitFor([&s] { return s.inputNodeId != SPA_ID_INVALID; })) {
         s.inputNode = static_cast<pw_proxy*>(
             pw_registry_bind(s.registry, s.inputNodeId, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
+        if (s.inputNode) {
+          for (int band = 0; band < kBandCount; ++band)
+            s.sentGains[static_cast<size_t>(band)] = AppliedGainDb(settings, band);
+          pw_node_add_listener(reinterpret_cast<pw_node*>(s.inputNode), &s.inputNodeListener,
+                               &Session::kInputNodeEvents, &s);
+          uint32_t props = SPA_PARAM_Props;
+          pw_node_subscribe_params(reinterpret_cast<pw_node*>(s.inputNode), &props, 1);
+        }
         running = s.inputNode != nullptr && s.Sync();
       }
     }
@@ -270,7 +368,7 @@ bool PipewireEqualiser::WaitApplied() {
   Session& s = *session_;
   pw_thread_loop_lock(s.loop);
   s.ArmDeadline(timeout_);
-  const bool done = s.Sync();
+  const bool done = s.WaitFor([&s] { return s.GainsRunning(); });
   pw_thread_loop_unlock(s.loop);
   return done;
 }

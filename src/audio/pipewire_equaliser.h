@@ -33,7 +33,7 @@ class PipewireEqualiser final : public Equaliser {
   // Sets the gains on the running chain; after a lost server (restart) rebuilds it first.
   bool Apply(const EqualiserSettings& settings) override;
 
-  // Blocks until the server has handled every change sent so far; false on time-out or loss.
+  // Blocks until the chain reports that it runs with the gains sent last; false on time-out or loss.
   bool WaitApplied();
   // The node name of the headset's sink the chain feeds; empty when not running.
   std::string TargetSinkName() const;
