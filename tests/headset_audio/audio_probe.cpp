@@ -222,7 +222,17 @@ void AudioProbe::Fill(float* samples, int frames) {
 }
 
 void AudioProbe::Measure(const float* samples, int frames) {
+  const auto arrival = std::chrono::steady_clock::now();
   std::lock_guard lock(meter_.mutex);
+  if (meter_.crossingDb && !meter_.crossedAt && frames > 0) {
+    double sum = 0;
+    for (int i = 0; i < frames * kChannels; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    const double db = 10.0 * std::log10(sum / (frames * kChannels) + 1e-20);
+    if (meter_.rising ? db > *meter_.crossingDb : db < *meter_.crossingDb) {
+      meter_.crossedAt = arrival;
+      meter_.done.notify_all();
+    }
+  }
   for (int i = 0; i < frames && static_cast<int>(meter_.blocks.size()) < meter_.blocksWanted; ++i) {
     if (meter_.skip > 0) {
       --meter_.skip;
@@ -254,6 +264,20 @@ std::optional<double> AudioProbe::LevelDb(int skip, int blocks) {
   std::vector<double> sorted = meter_.blocks;
   std::nth_element(sorted.begin(), sorted.begin() + blocks / 2, sorted.end());
   return 10.0 * std::log10(sorted[static_cast<size_t>(blocks / 2)]);
+}
+
+void AudioProbe::ArmCrossing(double db, bool rising) {
+  std::lock_guard lock(meter_.mutex);
+  meter_.crossingDb = db;
+  meter_.rising = rising;
+  meter_.crossedAt.reset();
+}
+
+std::optional<std::chrono::steady_clock::time_point> AudioProbe::WaitForCrossing() {
+  std::unique_lock lock(meter_.mutex);
+  meter_.done.wait_for(lock, kWait, [this] { return meter_.crossedAt.has_value(); });
+  meter_.crossingDb.reset();
+  return meter_.crossedAt;
 }
 
 double AudioProbe::ToneLevelDb() { return 20.0 * std::log10(kToneAmplitude / std::numbers::sqrt2); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,11 @@ class AudioProbe {
   // missed (a gap of silence) does not count. Empty on time-out.
   std::optional<double> LevelDb(int skip, int blocks);
 
+  // For latency figures: from ArmCrossing on, the arrival time of the first buffer whose RMS level
+  // crosses `db` (upwards when `rising`, else downwards); WaitForCrossing gives it, empty on time-out.
+  void ArmCrossing(double db, bool rising);
+  std::optional<std::chrono::steady_clock::time_point> WaitForCrossing();
+
   // The level the tone has when nothing changes it.
   static double ToneLevelDb();
 
@@ -52,6 +58,9 @@ class AudioProbe {
     int counted = 0;  // frames in the current block
     double sumOfSquares = 0;
     std::vector<double> blocks;  // mean squares
+    std::optional<double> crossingDb;
+    bool rising = true;
+    std::optional<std::chrono::steady_clock::time_point> crossedAt;
   };
   void Measure(const float* samples, int frames);
   void Fill(float* samples, int frames);
