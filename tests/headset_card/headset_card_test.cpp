@@ -61,10 +61,10 @@ struct HeadsetCardTest : ::testing::Test {
   void SetUp() override {
     if (!umockdev_in_mock_environment()) GTEST_SKIP() << "needs umockdev-wrapper";
   }
+  FakeSoundCards cards;  // made first: the test bed is what puts the process into the mock environment
 };
 
 TEST_F(HeadsetCardTest, TheCardWhoseUsbParentIsTheHeadset) {
-  FakeSoundCards cards;
   cards.AddPciCard(0);
   cards.AddUsbCard(0x046D, 0x0A44, 1);  // another USB headset
   cards.AddUsbCard(0x0C76, 0x1630, 3);
@@ -75,7 +75,6 @@ TEST_F(HeadsetCardTest, TheCardWhoseUsbParentIsTheHeadset) {
 }
 
 TEST_F(HeadsetCardTest, NoHeadsetNoCard) {
-  FakeSoundCards cards;
   cards.AddPciCard(0);
   cards.AddUsbCard(0x0C76, 0x1631, 2);  // same vendor, another product
   EXPECT_EQ(FindHeadsetSoundCard(), std::nullopt);
