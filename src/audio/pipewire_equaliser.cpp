@@ -100,6 +100,7 @@ struct PipewireEqualiser::Session {
   timespec deadline{};
 
   std::list<Candidate> candidates;
+  bool searching = true;  // for the headset's sink, at start
   std::string card;
   std::string sinkName;
   uint32_t inputNodeId = SPA_ID_INVALID;
@@ -134,7 +135,7 @@ struct PipewireEqualiser::Session {
     if (std::string_view(name) == kInputNodeName) {
       self->inputNodeId = id;
       pw_thread_loop_signal(self->loop, false);
-    } else if (mediaClass && std::string_view(mediaClass) == "Audio/Sink") {
+    } else if (self->searching && mediaClass && std::string_view(mediaClass) == "Audio/Sink") {
       auto* proxy = static_cast<pw_proxy*>(
           pw_registry_bind(self->registry, id, PW_TYPE_INTERFACE_Node, PW_VERSION_NODE, 0));
       if (!proxy) return;
@@ -312,9 +313,11 @@ bool PipewireEqualiser::Start(const EqualiserSettings& settings) {
   Session& s = *session_;
   s.card = sink_.card;
   s.loop = pw_thread_loop_new("tavlin-eq", nullptr);
-  if (!s.loop) return Stop(), false;
-  s.context = pw_context_new(pw_thread_loop_get_loop(s.loop), nullptr, 0);
-  if (!s.context || pw_thread_loop_start(s.loop) < 0) return Stop(), false;
+  if (s.loop) s.context = pw_context_new(pw_thread_loop_get_loop(s.loop), nullptr, 0);
+  if (!s.context || pw_thread_loop_start(s.loop) < 0) {
+    Stop();
+    return false;
+  }
 
   pw_thread_loop_lock(s.loop);
   bool running = false;
@@ -327,6 +330,7 @@ bool PipewireEqualiser::Start(const EqualiserSettings& settings) {
     // Every node the server has is announced before the answer to the first round trip, the
     // properties of the sinks bound then before the answer to the second.
     const bool found = s.Sync() && s.Sync() && !s.sinkName.empty();
+    s.searching = false;
     s.DropCandidates();
     if (found) {
       const std::string arguments = FilterChainArguments(settings, s.sinkName);

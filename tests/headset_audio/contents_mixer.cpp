@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <fstream>
-#include <regex>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace tavlin::audio {
 
@@ -17,15 +19,31 @@ struct ElementName {
 };
 
 // "Mic Capture Volume" -> ("Mic", capture, volume); other elements are not simple-control parts.
-std::optional<ElementName> SplitElement(const std::string& element) {
-  static const std::regex pattern("^(.*) (Playback|Capture) (Volume|Switch)$");
-  std::smatch match;
-  if (!std::regex_match(element, match, pattern)) return std::nullopt;
-  return ElementName{match[1], match[2] == "Capture" ? MixerSide::Capture : MixerSide::Playback,
-                     match[3] == "Volume"};
+std::optional<ElementName> SplitElement(std::string_view element) {
+  struct Suffix {
+    std::string_view text;
+    MixerSide side;
+    bool isVolume;
+  };
+  for (const Suffix& suffix : {Suffix{" Playback Volume", MixerSide::Playback, true},
+                               Suffix{" Playback Switch", MixerSide::Playback, false},
+                               Suffix{" Capture Volume", MixerSide::Capture, true},
+                               Suffix{" Capture Switch", MixerSide::Capture, false}}) {
+    if (element.size() > suffix.text.size() && element.ends_with(suffix.text))
+      return ElementName{std::string(element.substr(0, element.size() - suffix.text.size())), suffix.side,
+                         suffix.isVolume};
+  }
+  return std::nullopt;
 }
 
-long Hundredths(const std::string& db) { return std::lround(std::stod(db) * 100.0); }
+long Hundredths(double db) { return std::lround(db * 100.0); }
+
+// The number after `key` in `line` ("min=-1100" -> -1100).
+std::optional<long> NumberAfter(std::string_view line, std::string_view key) {
+  const size_t at = line.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  return std::strtol(std::string(line.substr(at + key.size())).c_str(), nullptr, 10);
+}
 
 }  // namespace
 
@@ -33,33 +51,32 @@ ContentsMixer ContentsMixer::Load(const std::string& name) {
   ContentsMixer mixer;
   std::ifstream file(std::string(TAVLIN_TEST_DATA_DIR) + "/headset_audio/" + name + ".contents");
   EXPECT_TRUE(file.is_open()) << name;
-  static const std::regex header("^numid=\\d+,iface=\\w+,name='(.*)'$");
-  static const std::regex limits("^\\s*; type=INTEGER,.*min=(-?\\d+),max=(-?\\d+),.*$");
-  static const std::regex values("^\\s*: values=([^,]+).*$");
-  static const std::regex minmax("^\\s*\\| dBminmax-min=(-?[\\d.]+)dB,max=(-?[\\d.]+)dB.*$");
-  static const std::regex scale("^\\s*\\| dBscale-min=(-?[\\d.]+)dB,step=([\\d.]+)dB.*$");
   std::optional<ElementName> element;
-  std::string line;
-  std::smatch m;
-  while (std::getline(file, line)) {
-    if (std::regex_match(line, m, header)) {
-      element = SplitElement(m[1]);
+  std::string text;
+  while (std::getline(file, text)) {
+    const std::string_view line(text);
+    const size_t nameAt = line.find(",name='");
+    if (line.starts_with("numid=") && nameAt != std::string_view::npos) {
+      const std::string_view quoted = line.substr(nameAt + 7);
+      element = SplitElement(quoted.substr(0, quoted.rfind('\'')));
       continue;
     }
     if (!element) continue;
     ContentsControl& control = mixer.controls_[{element->control, element->side}];
-    if (std::regex_match(line, m, limits)) {
-      control.range = VolumeRange{std::stol(m[1]), std::stol(m[2])};
-    } else if (std::regex_match(line, m, values)) {
+    const std::string_view body = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    double low = 0, high = 0;
+    if (body.starts_with("; type=INTEGER")) {
+      control.range = VolumeRange{NumberAfter(body, "min=").value_or(0), NumberAfter(body, "max=").value_or(0)};
+    } else if (body.starts_with(": values=")) {
+      const std::string_view first = body.substr(9, body.find(',') - 9);
       if (element->isVolume)
-        control.volume = std::stol(m[1]);
+        control.volume = std::strtol(std::string(first).c_str(), nullptr, 10);
       else
-        control.on = m[1] == "on";
-    } else if (std::regex_match(line, m, minmax)) {
-      control.db = DbRange{Hundredths(m[1]), Hundredths(m[2])};
-    } else if (std::regex_match(line, m, scale) && control.range) {
-      const long low = Hundredths(m[1]);
-      control.db = DbRange{low, low + Hundredths(m[2]) * (control.range->max - control.range->min)};
+        control.on = first == "on";
+    } else if (std::sscanf(text.c_str(), " | dBminmax-min=%lfdB,max=%lfdB", &low, &high) == 2) {
+      control.db = DbRange{Hundredths(low), Hundredths(high)};
+    } else if (std::sscanf(text.c_str(), " | dBscale-min=%lfdB,step=%lfdB", &low, &high) == 2 && control.range) {
+      control.db = DbRange{Hundredths(low), Hundredths(low) + Hundredths(high) * (control.range->max - control.range->min)};
     }
   }
   return mixer;
