@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/alsa_mixer.h"
+#include "audio/equaliser_state_file.h"
 #include "audio/headset_card.h"
 #include "audio/mixer_properties.h"
 #include "audio/pipewire_equaliser.h"
@@ -45,11 +46,24 @@ std::string FeatureList(int32_t features) { return std::to_string(features) + ",
 
 }  // namespace
 
-LinuxAudioLibrary::LinuxAudioLibrary(LinuxAudioParts parts) : parts_(std::move(parts)) {}
+LinuxAudioLibrary::LinuxAudioLibrary(LinuxAudioParts parts) : parts_(std::move(parts)) {
+  if (!parts_.equaliserStateFile.empty())
+    equaliserSettings_ = audio::ReadEqualiserSettings(parts_.equaliserStateFile);
+}
+
+LinuxAudioLibrary::~LinuxAudioLibrary() { KeepEqualiserSettings(); }
+
+// Written when the headset's list is rebuilt and at the end, not on every band move: each write
+// goes to the disk before it returns.
+void LinuxAudioLibrary::KeepEqualiserSettings() {
+  if (!equaliserChanged_ || parts_.equaliserStateFile.empty()) return;
+  if (audio::WriteEqualiserSettings(parts_.equaliserStateFile, equaliserSettings_)) equaliserChanged_ = false;
+}
 
 int LinuxAudioLibrary::ConfLibInit() { return 0; }
 
 void LinuxAudioLibrary::CreateDeviceList() {
+  KeepEqualiserSettings();
   equaliser_.reset();
   mixer_.reset();
   equaliserRunning_ = false;
@@ -109,6 +123,7 @@ int LinuxAudioLibrary::OutputProperty(std::string_view property, PropertyBuffer&
   }
   // The value is kept even when the chain cannot take it now: a rebuild starts from it.
   const int32_t number = ReadInt32(value);
+  equaliserChanged_ = true;
   if (band)
     equaliserSettings_.values[static_cast<size_t>(*band)] = number;
   else
@@ -141,6 +156,7 @@ std::unique_ptr<AudioChipLibrary> MakeLinuxAudioLibrary() {
   parts.makeEqualiser = [](int card) -> std::unique_ptr<audio::Equaliser> {
     return std::make_unique<audio::PipewireEqualiser>(audio::HeadsetSinkSelector{std::to_string(card)});
   };
+  parts.equaliserStateFile = audio::EqualiserStatePath();
   return std::make_unique<LinuxAudioLibrary>(std::move(parts));
 }
 

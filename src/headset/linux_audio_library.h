@@ -6,6 +6,7 @@
 // cancellation, so the pages disable them.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ struct LinuxAudioParts {
   std::function<std::optional<int>()> findCard;
   std::function<std::unique_ptr<audio::MixerControls>(int card)> openMixer;
   std::function<std::unique_ptr<audio::Equaliser>(int card)> makeEqualiser;
+  // Where the equaliser's switch and bands are kept between runs; none when empty.
+  std::filesystem::path equaliserStateFile;
 };
 
 class LinuxAudioLibrary final : public AudioChipLibrary {
@@ -30,7 +33,11 @@ class LinuxAudioLibrary final : public AudioChipLibrary {
   static constexpr int32_t kInputId = 2;
   static constexpr int kFailed = -1;
 
+  // Starts from the equaliser values kept by the last run; keeps them again when it goes.
   explicit LinuxAudioLibrary(LinuxAudioParts parts);
+  ~LinuxAudioLibrary() override;
+  LinuxAudioLibrary(const LinuxAudioLibrary&) = delete;
+  LinuxAudioLibrary& operator=(const LinuxAudioLibrary&) = delete;
 
   int ConfLibInit() override;
   void CreateDeviceList() override;
@@ -44,14 +51,16 @@ class LinuxAudioLibrary final : public AudioChipLibrary {
   int32_t OutputFeatures() const;
   int OutputProperty(std::string_view property, PropertyBuffer& value, PropertyOp op);
   int InputProperty(std::string_view property, PropertyBuffer& value, PropertyOp op);
+  void KeepEqualiserSettings();
 
   LinuxAudioParts parts_;
   bool present_ = false;
   std::unique_ptr<audio::MixerControls> mixer_;
   std::unique_ptr<audio::Equaliser> equaliser_;
   bool equaliserRunning_ = false;
-  // The last values set, kept across rebuilds of the chain.
+  // The last values set, kept across rebuilds of the chain and, in the state file, across runs.
   audio::EqualiserSettings equaliserSettings_;
+  bool equaliserChanged_ = false;
 };
 
 }  // namespace tavlin::headset
