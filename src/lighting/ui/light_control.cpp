@@ -80,6 +80,7 @@ void CLightControlUI::FillAudioModes() {
   for (int mode = 0; mode < names::kAudioModeCount; ++mode) {
     const QString key = QStringLiteral("audio_mode_text_%1").arg(mode);
     combo->addItem(ui::Texts().Translate(key), key);
+    combo->setItemData(mode, key, ui::kItemTextKeyRole);
     combo->setItemData(mode, QSize(0, kEffectItemHeight), Qt::SizeHintRole);
   }
 }
