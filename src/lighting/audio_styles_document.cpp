@@ -68,8 +68,7 @@ AudioStylesDocument AudioStylesDocument::Default() {
   return AudioStylesDocument(profiles::DataRoot() / kAudioFileName, profiles::DefaultDataFolder() / kAudioFileName);
 }
 
-Json::Value AudioStylesDocument::TemplateDevice() const {
-  const Json::Value seed = profiles::ReadJson(templateFile_);
+Json::Value AudioStylesDocument::DeviceOf(const Json::Value& seed) {
   const Json::Value& device = json::Member(seed, kDevice);
   return device.isObject() ? device : Json::Value(Json::objectValue);
 }
@@ -80,7 +79,8 @@ void AudioStylesDocument::Load() {
     device_ = device;
     return;
   }
-  device_ = TemplateDevice();
+  const Json::Value seed = profiles::ReadJson(templateFile_);
+  device_ = DeviceOf(seed);
   if (document.isObject()) {
     // A readable file without styles keeps its other members and gains the template's.
     Json::Value completed = document;
@@ -89,7 +89,6 @@ void AudioStylesDocument::Load() {
     return;
   }
   // An unreadable file is kept beside it before the template takes its place.
-  const Json::Value seed = profiles::ReadJson(templateFile_);
   if (seed.isObject() && profiles::KeepUnreadableFile(file_)) profiles::WriteJson(file_, seed);
 }
 
@@ -105,7 +104,7 @@ bool AudioStylesDocument::Save() {
 
 bool AudioStylesDocument::Reset() {
   const Json::Value seed = profiles::ReadJson(templateFile_);
-  device_ = TemplateDevice();
+  device_ = DeviceOf(seed);
   return seed.isObject() && profiles::WriteJson(file_, seed);
 }
 

@@ -64,7 +64,8 @@ class AudioStylesDocument {
   const std::filesystem::path& File() const { return file_; }
 
  private:
-  Json::Value TemplateDevice() const;
+  // The template's "Device"; an empty object when it has none.
+  static Json::Value DeviceOf(const Json::Value& seed);
 
   std::filesystem::path file_;
   std::filesystem::path templateFile_;
