@@ -126,6 +126,8 @@ void KeyboardDriver::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t w
   const profiles::LightInfoRecord now = LightSettings();
   if (now.mode == kModeCustom && (before.mode != kModeCustom || before.customGroup != now.customGroup))
     LoadCustomGroup();
+  // A recorded effect chosen on the page plays from its first step.
+  if (now.mode != before.mode) recordedEffect_.ReplaceSteps(keyboardProfile().GetCustomEffect(now.mode));
   LightSettingsChanged();
 }
 

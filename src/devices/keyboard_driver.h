@@ -137,6 +137,9 @@ class KeyboardDriver : public KeyProductDriver {
   // The colour of the lights of the keys `keys` in the custom group; over the cable the group's table
   // is written at once (through the receiver the keyboard gets it with the next group load).
   KeyboardEdit SetKeyColours(std::span<const std::size_t> keys, uint8_t red, uint8_t green, uint8_t blue);
+  // Every lit light of the custom group (`litKeys`), or every dark one, takes the colour; stored and
+  // written like SetKeyColours. Refused when no light is of that kind.
+  KeyboardEdit RecolourCustomLights(bool litKeys, uint8_t red, uint8_t green, uint8_t blue);
   // Another custom group becomes current: loaded, written to the keyboard and kept in the light settings.
   // Groups 0-127 (the ones the keyboard's memory can be addressed at); another is refused.
   KeyboardEdit SelectCustomGroup(int group);
@@ -188,6 +191,8 @@ class KeyboardDriver : public KeyProductDriver {
   std::vector<lighting::LightEntry> CustomColours() const;
   // New colours for the current custom group: kept in the profile and shown in the custom mode.
   void SetCustomColours(const std::vector<lighting::LightEntry>& colours);
+  // SetCustomColours, saved, and over the cable written to the keyboard.
+  KeyboardEdit StoreCustomColours(const std::vector<lighting::LightEntry>& colours);
 
   // ---- light preview (preview thread) -------------------------------------------------------------
   std::optional<lighting::LightPreviewThread::Clock::duration> PreviewPass();

@@ -13,7 +13,13 @@ namespace {
 
 constexpr int kHighestRepeatDelay = 3;
 
+constexpr uint8_t kFullBrightness = 255;
+
 uint16_t Flag(bool on) { return on ? 1 : 0; }
+
+bool IsLit(const lighting::LightEntry& light) {
+  return light.brightness != 0 && (light.red != 0 || light.green != 0 || light.blue != 0);
+}
 
 }  // namespace
 
@@ -29,7 +35,6 @@ KeyboardEdit KeyboardDriver::StoreOnly() {
 
 KeyboardEdit KeyboardDriver::SetKeyColours(std::span<const std::size_t> keys, uint8_t red, uint8_t green,
                                            uint8_t blue) {
-  constexpr uint8_t kFullBrightness = 255;
   std::vector<lighting::LightEntry> colours = CustomColours();
   bool any = false;
   for (const std::size_t key : keys) {
@@ -43,6 +48,22 @@ KeyboardEdit KeyboardDriver::SetKeyColours(std::span<const std::size_t> keys, ui
     any = true;
   }
   if (!any) return {};
+  return StoreCustomColours(colours);
+}
+
+KeyboardEdit KeyboardDriver::RecolourCustomLights(bool litKeys, uint8_t red, uint8_t green, uint8_t blue) {
+  std::vector<lighting::LightEntry> colours = CustomColours();
+  bool any = false;
+  for (lighting::LightEntry& light : colours) {
+    if (IsLit(light) != litKeys) continue;
+    light = lighting::LightEntry(red, green, blue, kFullBrightness);
+    any = true;
+  }
+  if (!any) return {};
+  return StoreCustomColours(colours);
+}
+
+KeyboardEdit KeyboardDriver::StoreCustomColours(const std::vector<lighting::LightEntry>& colours) {
   SetCustomColours(colours);
   SaveProfile();
   // Through the receiver the table waits for the next group load: a long write for every stroke of the

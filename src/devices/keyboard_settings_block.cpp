@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devices/light_block_head.h"
+#include "devices/light_mode_codes.h"
 #include "devices/pad_settings_block.h"
 
 namespace tavlin::devices {
@@ -10,7 +11,7 @@ namespace tavlin::devices {
 using namespace keyboard_byte;
 
 uint8_t KeyboardModeCode(std::span<const uint8_t> codes, uint8_t modeIndex) {
-  return PadModeCode(codes, modeIndex > kHighestKeyboardModeIndex ? uint8_t{0} : modeIndex);
+  return PadModeCode(codes, SentModeIndex(modeIndex, kHighestKeyboardModeIndex, kKeyboardRecordedModeIndex));
 }
 
 KeyboardBlock EncodeKeyboardBlock(const profiles::LightInfoRecord& light,
@@ -40,7 +41,7 @@ KeyboardBlock DecodeKeyboardBlock(std::span<const uint8_t, kKeyboardBlockSize> r
 }
 
 profiles::LightInfoRecord KeyboardLightOf(const KeyboardBlock& copy, profiles::LightInfoRecord base) {
-  base.mode = copy[kMode];
+  base.mode = ModeAfterRead(base.mode, copy[kMode], kHighestKeyboardModeIndex, kKeyboardRecordedModeIndex);
   base.brightness = copy[kBrightness];
   base.speed = FlipPadSpeed(copy[kSpeed]);
   base.direction = copy[kDirection];

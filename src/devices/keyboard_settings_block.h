@@ -14,8 +14,10 @@
 namespace tavlin::devices {
 
 inline constexpr std::size_t kKeyboardBlockSize = 64;
-// Mode indexes past this one go to the keyboard as the code of index 0.
+// Mode indexes past this one are recorded effects: they go to the keyboard as its own recorded mode,
+// index 0.
 inline constexpr uint8_t kHighestKeyboardModeIndex = 30;
+inline constexpr uint8_t kKeyboardRecordedModeIndex = 0;
 inline constexpr uint16_t kHighestPollingRate = 3;
 
 namespace keyboard_byte {

@@ -14,6 +14,18 @@
 
 namespace tavlin::devices {
 
+// A recorded effect (a mode index past the product's own modes, the last of which is `highest`) reaches the
+// device as the product's own recorded mode, `recorded`.
+constexpr uint8_t SentModeIndex(uint8_t mode, uint8_t highest, uint8_t recorded) {
+  return mode > highest ? recorded : mode;
+}
+
+// The mode a settings read leaves: while the host plays a recorded effect the device reports the recorded
+// mode it was sent, and the effect the user chose stays.
+constexpr uint8_t ModeAfterRead(uint8_t current, uint8_t read, uint8_t highest, uint8_t recorded) {
+  return current > highest && read == recorded ? current : read;
+}
+
 // The codes of the effects, in mode order.
 std::vector<uint8_t> ModeCodesOf(const lighting::LightEffectList& effects);
 

@@ -133,7 +133,11 @@ void MouseDriver::LoadNamedLists() {
 }
 
 void MouseDriver::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
+  const uint8_t modeBefore = LightSettings().mode;
   UsbDeviceDriver::SetLightSettings(word0, word1, word2, word3);
+  // A recorded effect chosen on the page plays from its first step.
+  const uint8_t mode = LightSettings().mode;
+  if (mode != modeBefore) recordedEffect_.ReplaceSteps(mouseProfile().GetCustomEffect(mode));
   LightSettingsChanged();
 }
 

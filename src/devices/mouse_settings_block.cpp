@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devices/light_block_head.h"
+#include "devices/light_mode_codes.h"
 #include "devices/pad_settings_block.h"
 
 namespace tavlin::devices {
@@ -44,7 +45,7 @@ std::optional<uint32_t> MouseBlockOffset(int page) {
 }
 
 uint8_t MouseModeCode(std::span<const uint8_t> codes, uint8_t modeIndex) {
-  return PadModeCode(codes, modeIndex > kHighestMouseModeIndex ? uint8_t{0} : modeIndex);
+  return PadModeCode(codes, SentModeIndex(modeIndex, kHighestMouseModeIndex, kMouseRecordedModeIndex));
 }
 
 MouseWrittenBytes EncodeMouseBlock(const MouseSettings& settings, std::span<const uint8_t> codes,
@@ -84,7 +85,7 @@ MouseBlock DecodeMouseBlock(std::span<const uint8_t, kMouseBlockRead> read, uint
 
 profiles::LightInfoRecord LightSettingsOf(const MouseBlock& copy, profiles::LightInfoRecord base) {
   using namespace mouse_byte;
-  base.mode = copy[kMode];
+  base.mode = ModeAfterRead(base.mode, copy[kMode], kHighestMouseModeIndex, kMouseRecordedModeIndex);
   base.brightness = copy[kBrightness];
   base.speed = FlipPadSpeed(copy[kSpeed]);
   base.multiColor = copy[kColourful];

@@ -20,8 +20,9 @@ inline constexpr std::size_t kMouseBlockRead = 71;
 inline constexpr std::size_t kMouseBlockWritten = 66;
 inline constexpr std::size_t kMouseStageRecordSize = 9;
 inline constexpr std::size_t kMouseBlockStages = 5;
-// Mode indexes past this one go to the mouse as the code of index 0.
+// Mode indexes past this one are recorded effects: they go to the mouse as its own recorded mode.
 inline constexpr uint8_t kHighestMouseModeIndex = 11;
+inline constexpr uint8_t kMouseRecordedModeIndex = 5;
 inline constexpr uint16_t kHighestReportStage = 4;
 
 namespace mouse_byte {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "devices/light_mode_codes.h"
+
 namespace tavlin::devices {
 
 uint8_t PadModeCode(ModeCodes codes, uint8_t modeIndex) {
@@ -18,7 +20,8 @@ uint8_t PadModeIndex(ModeCodes codes, uint8_t code, uint8_t fallback) {
 PadWrittenBytes EncodePadBlock(const PadBlock& copy, ModeCodes codes) {
   PadWrittenBytes bytes{};
   std::copy_n(copy.begin(), kPadWrittenBytes, bytes.begin());
-  bytes[pad_byte::kMode] = PadModeCode(codes, copy[pad_byte::kMode]);
+  bytes[pad_byte::kMode] =
+      PadModeCode(codes, SentModeIndex(copy[pad_byte::kMode], kHighestPadModeIndex, kPadRecordedModeIndex));
   bytes[pad_byte::kSpeed] = FlipPadSpeed(copy[pad_byte::kSpeed]);
   return bytes;
 }
@@ -44,7 +47,7 @@ void TakeLightSettings(PadBlock& copy, const profiles::LightInfoRecord& settings
 }
 
 profiles::LightInfoRecord LightSettingsOf(const PadBlock& copy, profiles::LightInfoRecord base) {
-  base.mode = copy[pad_byte::kMode];
+  base.mode = ModeAfterRead(base.mode, copy[pad_byte::kMode], kHighestPadModeIndex, kPadRecordedModeIndex);
   base.brightness = copy[pad_byte::kBrightness];
   base.speed = copy[pad_byte::kSpeed];
   base.multiColor = copy[pad_byte::kColourful];

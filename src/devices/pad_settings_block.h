@@ -17,6 +17,10 @@ inline constexpr std::size_t kPadBlockSize = 64;     // read from the pad
 inline constexpr std::size_t kPadWrittenBytes = 21;  // written back
 inline constexpr uint8_t kPadSlowestSpeed = 0;
 inline constexpr uint8_t kPadFastestSpeed = 4;
+// Mode indexes past this one are recorded effects: they go to the pad (and the headset) as its own
+// recorded mode.
+inline constexpr uint8_t kHighestPadModeIndex = 8;
+inline constexpr uint8_t kPadRecordedModeIndex = 5;
 
 // Byte positions inside the block.
 namespace pad_byte {

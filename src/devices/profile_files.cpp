@@ -19,6 +19,8 @@ bool BindProfileFiles(profiles::CBasicProfiledata& data, const DriverSetup& setu
   data.SetProfilePath(folder / (uuid + kProfileExtension));
   data.SetTemplatePath(profiles::TemplatePath(setup.folderName));
   data.SetLightConfigPath(folder / (setup.lightConfigName + kLightConfigExtension));
+  // The recorded effects the light page lists are the ones the product plays.
+  data.SetRecordedEffectList(setup.pageVariant);
   return true;
 }
 

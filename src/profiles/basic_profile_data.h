@@ -9,6 +9,7 @@
 #include <json/value.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "profiles/profile_records.h"
@@ -50,6 +51,9 @@ class CBasicProfiledata {
   // Light modes below this count are built in; the ones from it on are recorded effects.
   void SetBuiltInLightModeCount(int count) { builtInLightModeCount_ = count < 0 ? 0 : count; }
   int GetBuiltInLightModeCount() const { return builtInLightModeCount_; }
+  // Which "LightInfo" list of the light configuration is the product's: the page variant, whose list
+  // the light page shows. Until it is set the device index is used.
+  void SetRecordedEffectList(int index) { recordedEffectList_ = index; }
 
   // Reads the device document of the profile file at path into `document` and returns a copy.
   // A file without one (missing, unreadable, or lacking "Device"[deviceIndex]) is completed from
@@ -76,6 +80,11 @@ class CBasicProfiledata {
   // The steps of the recorded effect the current light record selects; empty when a built-in
   // mode is selected, there is no light configuration or the effect file cannot be read.
   std::vector<EffectStep> GetCustomEffect();
+  // The same for the light mode index `mode` (a mode the page has just chosen).
+  std::vector<EffectStep> GetCustomEffect(int mode);
+  // The names of the product's recorded effects, in mode order after the built-in modes; empty
+  // without a light configuration. A name that is not text reads as empty and keeps its place.
+  std::vector<std::string> GetRecordedEffectNames() const;
 
   // ---- keys ----------------------------------------------------------------------------------
   // "KeyList"; SetKeyList writes "Assignment" only, never "DefaultAssignment".
@@ -91,6 +100,7 @@ class CBasicProfiledata {
 
  private:
   Json::Value LoadInto(const std::filesystem::path& path, Json::Value& target);
+  const Json::Value& RecordedEffects() const;
   bool IsTemplate(const std::filesystem::path& path) const;
 
   std::filesystem::path profilePath_;
@@ -109,6 +119,7 @@ class CBasicProfiledata {
   std::vector<KeyListEntry> keyList_;
   std::vector<KeyListEntry> otherKeyList_;
   int deviceIndex_ = 0;
+  int recordedEffectList_ = -1;
 };
 
 }  // namespace tavlin::profiles

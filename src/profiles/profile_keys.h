@@ -105,6 +105,7 @@ inline constexpr const char* kName = "Name";
 inline constexpr const char* kValue = "value";
 
 // Light configuration ("kelto_light.config") and recorded effect files.
+inline constexpr const char* kLightName = "LightName";
 inline constexpr const char* kGuid = "Guid";
 inline constexpr const char* kEffectFileExtension = ".light";
 inline constexpr const char* kLedEffectList = "LEDEffectList";

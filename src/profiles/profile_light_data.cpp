@@ -123,15 +123,28 @@ std::vector<LightModeEntry> CBasicProfiledata::GetLightList() {
   return entries;
 }
 
-std::vector<EffectStep> CBasicProfiledata::GetCustomEffect() {
+const Json::Value& CBasicProfiledata::RecordedEffects() const {
+  const int list = recordedEffectList_ >= 0 ? recordedEffectList_ : deviceIndex_;
+  return json::Element(Member(lightConfig_, keys::kLightInfo), static_cast<Json::ArrayIndex>(list));
+}
+
+std::vector<std::string> CBasicProfiledata::GetRecordedEffectNames() const {
+  const Json::Value& effects = RecordedEffects();
+  std::vector<std::string> names;
+  for (Json::ArrayIndex i = 0; i < json::Length(effects); ++i)
+    names.push_back(json::Text(Member(effects[i], keys::kLightName)));
+  return names;
+}
+
+std::vector<EffectStep> CBasicProfiledata::GetCustomEffect() { return GetCustomEffect(lightInfo_.mode); }
+
+std::vector<EffectStep> CBasicProfiledata::GetCustomEffect(int mode) {
   effectSteps_.clear();
-  const int recorded = lightInfo_.mode - builtInLightModeCount_;
+  const int recorded = mode - builtInLightModeCount_;
   if (lightConfig_.isNull() || recorded < 0) return effectSteps_;
 
-  const Json::Value& perProduct =
-      json::Element(Member(lightConfig_, keys::kLightInfo), static_cast<Json::ArrayIndex>(deviceIndex_));
   const std::string guid =
-      json::Text(Member(json::Element(perProduct, static_cast<Json::ArrayIndex>(recorded)), keys::kGuid));
+      json::Text(Member(json::Element(RecordedEffects(), static_cast<Json::ArrayIndex>(recorded)), keys::kGuid));
   // The name comes from a file another program writes: it must not lead out of the folder.
   if (!IsPlainFileName(guid)) return effectSteps_;
 

@@ -99,6 +99,27 @@ TEST(KeyboardKeyColours, AColourGivenToThreeKeysReachesTheLightTable) {
   EXPECT_EQ(saved["Alpha"].asInt(), 0xFF);
 }
 
+TEST(KeyboardKeyColours, LitOrUnlitLightsTakeTheColourTogether) {
+  KeyboardFixture f(Connection::Cable);
+  f.WriteProfile(CustomProfile(1));
+  f.driver->ReadKeyLayout();
+  f.driver->LoadProfile();
+  // The lit ones: Escape and 'A' (and the light without a key); every other key stays dark.
+  ASSERT_TRUE(f.driver->RecolourCustomLights(true, 0x00, 0x00, 0xFF).accepted);
+  EXPECT_EQ(f.TableLight(1, kEscape), (std::vector<uint8_t>{0, 0, 0xFE}));
+  EXPECT_EQ(f.TableLight(1, kLetterA), (std::vector<uint8_t>{0, 0, 0xFE}));
+  EXPECT_EQ(f.TableLight(1, 65), (std::vector<uint8_t>{0, 0, 0}));
+  // Then the dark ones: the lit keys keep their blue.
+  ASSERT_TRUE(f.driver->RecolourCustomLights(false, 0x20, 0x10, 0x00).accepted);
+  EXPECT_EQ(f.TableLight(1, 65), (std::vector<uint8_t>{0x1F, 0x0F, 0}));
+  EXPECT_EQ(f.TableLight(1, kEscape), (std::vector<uint8_t>{0, 0, 0xFE}));
+  const Json::Value saved = f.SavedDevice()["CustomLightMode"]["LightColorInfo"][1];
+  EXPECT_EQ(saved[65]["Red"].asInt(), 0x20);
+  EXPECT_EQ(saved[0]["Blue"].asInt(), 0xFF);
+  // Now every light is lit: there is no dark one to colour.
+  EXPECT_FALSE(f.driver->RecolourCustomLights(false, 1, 1, 1).accepted);
+}
+
 TEST(KeyboardKeyColours, ThroughTheReceiverTheColoursWaitForTheNextGroupLoad) {
   KeyboardFixture f(Connection::Receiver);
   f.WriteProfile(CustomProfile(1));

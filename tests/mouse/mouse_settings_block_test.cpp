@@ -60,8 +60,8 @@ TEST(MouseSettingsBlock, OutOfRangeValuesGoAsSafeOnes) {
     uint8_t expected;
   };
   const Case cases[] = {
-      {"mode past the mouse's list goes as index 0",
-       [](MouseSettings& s, MouseWriteArgs&) { s.light.mode = 12; }, 1, 0},
+      {"a recorded effect past the mouse's list goes as its recorded mode",
+       [](MouseSettings& s, MouseWriteArgs&) { s.light.mode = 12; }, 1, 5},
       {"speed past 4 goes as the fastest", [](MouseSettings& s, MouseWriteArgs&) { s.light.speed = 9; }, 3,
        0},
       {"report stage 7 goes as 0", [](MouseSettings& s, MouseWriteArgs&) { s.reportStage = 7; }, 11, 0},
@@ -94,7 +94,7 @@ TEST(MouseSettingsBlock, ModesTravelAsTheMousesCodes) {
   settings.light.mode = 7;
   EXPECT_EQ(EncodeMouseBlock(settings, codes, {})[1], 47);
   settings.light.mode = 30;
-  EXPECT_EQ(EncodeMouseBlock(settings, codes, {})[1], 40);
+  EXPECT_EQ(EncodeMouseBlock(settings, codes, {})[1], 45);
 
   MouseBlock read{};
   read[1] = 44;
@@ -111,6 +111,19 @@ TEST(MouseSettingsBlock, ModesTravelAsTheMousesCodes) {
   EXPECT_EQ(light.mode, 4);
   EXPECT_EQ(light.speed, 4);
   EXPECT_EQ(light.direction, 1);  // the mouse's direction byte is not taken
+}
+
+TEST(MouseSettingsBlock, ARecordedEffectSurvivesTheMouseReportingItsRecordedMode) {
+  const std::vector<uint8_t> codes = {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51};
+  MouseBlock read{};
+  read[1] = 45;
+  const MouseBlock copy = DecodeMouseBlock(read, 0, codes);
+  EXPECT_EQ(LightSettingsOf(copy, PadLight(13, 0, 0, 0, 0, 0, 0)).mode, 13);
+  // Another mode chosen on the mouse ends it; the mouse's own recorded mode is kept as it is.
+  read[1] = 42;
+  EXPECT_EQ(LightSettingsOf(DecodeMouseBlock(read, 0, codes), PadLight(13, 0, 0, 0, 0, 0, 0)).mode, 2);
+  read[1] = 45;
+  EXPECT_EQ(LightSettingsOf(DecodeMouseBlock(read, 0, codes), PadLight(3, 0, 0, 0, 0, 0, 0)).mode, 5);
 }
 
 TEST(MouseSettingsBlock, PagesTheProtocolCannotReachHaveNoOffset) {

@@ -44,8 +44,8 @@ TEST(PadBlockEncoding, ModeGoesAsItsCodeAndSpeedCountsDown) {
       {"identity table", 6, 2, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 6, 2},
       {"shuffled table", 2, 0, kShuffledCodes, 9, 4},
       {"slowest speed", 0, 4, kShuffledCodes, 7, 0},
-      {"index past the table sends index 0's code", 11, 1, kShuffledCodes, 7, 3},
-      {"no table sends the index", 11, 3, {}, 11, 1},
+      {"a recorded effect past the list sends the recorded mode's code", 11, 1, kShuffledCodes, 1, 3},
+      {"no table sends the index", 7, 3, {}, 7, 1},
       {"a stray speed is the fastest end", 3, 200, kShuffledCodes, 0, 0},
   };
   for (const EncodeCase& c : cases) {

@@ -150,9 +150,25 @@ TEST_F(RecordedEffectTest, NoStepsWithoutAUsableEffect) {
   }
 }
 
+TEST_F(RecordedEffectTest, TheProductsListNamesAndPlaysItsEffects) {
+  EXPECT_EQ(data.GetRecordedEffectNames(), (std::vector<std::string>{"a", "b", "c", "d"}));
+  // The mouse's list is the second: its names and its files, not the first list's.
+  WriteText(product / "kelto_light.config",
+            R"({"LightInfo":[[{"LightName":"a","Guid":"first"}],
+                             [{"LightName":7,"Guid":"none"},{"LightName":"mine","Guid":"second"}]]})");
+  data.LoadLightConfig(product / "kelto_light.config");
+  data.SetRecordedEffectList(1);
+  EXPECT_EQ(data.GetRecordedEffectNames(), (std::vector<std::string>{"", "mine"}));
+  EXPECT_EQ(data.GetCustomEffect(11).size(), 2u);
+  EXPECT_TRUE(data.GetCustomEffect(10).empty());
+  data.SetRecordedEffectList(2);
+  EXPECT_TRUE(data.GetRecordedEffectNames().empty());
+}
+
 TEST_F(RecordedEffectTest, NoLightConfigurationMeansNoSteps) {
   data.LoadLightConfig(product / "missing.config");
   EXPECT_TRUE(EffectForMode(11).empty());
+  EXPECT_TRUE(data.GetRecordedEffectNames().empty());
 }
 
 }  // namespace

@@ -153,8 +153,23 @@ void CTessaroUSBDevicePage::SetUpLightControl() {
   light_->SetDevice(this);
   const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
   light_->SetLightStyle(row.deviceType);
+  FillLightEffects();
+}
+
+void CTessaroUSBDevicePage::FillLightEffects() {
+  if (!light_) return;
+  const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
   const auto effects = lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant);
-  light_->FillEffects(effects.value_or(lighting::LightEffectList{}), kMaxBrightness, kMaxSpeed);
+  std::vector<QString> recorded;
+  if (const profiles::CBasicProfiledata* profile = driver_.profile())
+    for (const std::string& name : profile->GetRecordedEffectNames()) recorded.push_back(QString::fromStdString(name));
+  light_->FillEffects(effects.value_or(lighting::LightEffectList{}), recorded, kMaxBrightness, kMaxSpeed);
+}
+
+void CTessaroUSBDevicePage::RefreshPage() {
+  FillLightEffects();
+  ShowLightSettings(driver_.LightSettings());
+  RepaintLights();
 }
 
 // The device wires what the page hands out (SetHandlers) and feeds it key records and macro names.
@@ -403,6 +418,22 @@ void CTessaroUSBDevicePage::ShowLightSettings(const profiles::LightInfoRecord& s
   if (!light_) return;
   const auto words = UsbDeviceDriver::PackLightWords(settings);
   light_->Show(words[0], words[1], words[2]);
+  if (Keyboard()) light_->ShowCustomScheme(settings.customGroup);
+}
+
+void CTessaroUSBDevicePage::SelectCustomLightScheme(int index) {
+  KeyboardDriver* keyboard = Keyboard();
+  if (!keyboard) return;
+  keyboard->SelectCustomGroup(index);
+  RepaintLights();
+}
+
+void CTessaroUSBDevicePage::EditCustomColour(bool litKeys) {
+  KeyboardDriver* keyboard = Keyboard();
+  if (!keyboard) return;
+  const profiles::LightInfoRecord light = driver_.LightSettings();
+  keyboard->RecolourCustomLights(litKeys, light.red, light.green, light.blue);
+  RepaintLights();
 }
 
 void CTessaroUSBDevicePage::ShowAudioLight(const profiles::AudioLightRecord& record) {

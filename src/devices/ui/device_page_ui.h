@@ -75,7 +75,8 @@ class CTessaroUSBDevicePage : public QWidget,
   void RepaintLights();
 
   // DevicePageSink
-  void RefreshPage() override { RepaintLights(); }
+  // A profile load may bring other recorded effects: the effect list is filled again.
+  void RefreshPage() override;
   void ShowPower(const PowerStatus& status) override;
   void ShowProfileName(const std::string& name) override;
   void ShowLightSettings(const profiles::LightInfoRecord& settings) override;
@@ -92,6 +93,8 @@ class CTessaroUSBDevicePage : public QWidget,
   void ClearSynchronisedLighting() override;
   profiles::AudioLightRecord AudioLightSettings() const override { return driver_.AudioLightSettings(); }
   void SetAudioLightSettings(const profiles::AudioLightRecord& record) override;
+  void SelectCustomLightScheme(int index) override;
+  void EditCustomColour(bool litKeys) override;
 
   // The product left the lighting synchronisation through its own light page.
   Q_SIGNAL void synchronisationLeft();
@@ -135,6 +138,8 @@ class CTessaroUSBDevicePage : public QWidget,
   void ShowLayoutMissing();
   void SetUpProfileStrip();
   void SetUpLightControl();
+  // The product's built-in effects, then the recorded effects its light configuration names.
+  void FillLightEffects();
   void SetUpKeySetPage();
   void SetUpMouseSettings();
   void SetUpKeyboardSettings();

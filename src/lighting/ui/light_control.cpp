@@ -45,6 +45,12 @@ QString KeyText(std::string_view key) {
 quint32 Opaque(quint32 rgb) { return 0xFF000000u | (rgb & 0x00FFFFFFu); }
 }  // namespace
 
+const CLightControlUI::NumberedItems CLightControlUI::kNumberedItems[3] = {
+    {names::kAudioModeCombo, "audio_mode_text_%1", 0, names::kAudioModeCount},
+    {names::kCustomSchemeCombo, "light_custom_scheme_%1_text", 1, names::kCustomSchemeCount},
+    {names::kCustomModeCombo, "light_colour_set_%1_text", 1, names::kColourSetCount},
+};
+
 CLightControlUI::CLightControlUI(QWidget* parent) : QWidget(parent) {
   RegisterLightPageControls();
   auto* box = new QVBoxLayout(this);
@@ -69,19 +75,19 @@ CLightControlUI::CLightControlUI(QWidget* parent) : QWidget(parent) {
           new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), edit));
     }
   }
-  FillAudioModes();
+  for (const NumberedItems& items : kNumberedItems) FillNumberedItems(items);
 }
 
-void CLightControlUI::FillAudioModes() {
-  auto* combo = qobject_cast<QComboBox*>(Find(names::kAudioModeCombo));
+void CLightControlUI::FillNumberedItems(const NumberedItems& items) {
+  auto* combo = qobject_cast<QComboBox*>(Find(items.combo));
   if (!combo) return;
   const QSignalBlocker quiet(combo);
   combo->clear();
-  for (int mode = 0; mode < names::kAudioModeCount; ++mode) {
-    const QString key = QStringLiteral("audio_mode_text_%1").arg(mode);
+  for (int item = 0; item < items.count; ++item) {
+    const QString key = QString::fromLatin1(items.textKey).arg(item + items.firstNumber);
     combo->addItem(ui::Texts().Translate(key), key);
-    combo->setItemData(mode, key, ui::kItemTextKeyRole);
-    combo->setItemData(mode, QSize(0, kEffectItemHeight), Qt::SizeHintRole);
+    combo->setItemData(item, key, ui::kItemTextKeyRole);
+    combo->setItemData(item, QSize(0, kEffectItemHeight), Qt::SizeHintRole);
   }
 }
 
@@ -138,6 +144,11 @@ void CLightControlUI::FillEffects(const std::vector<QString>& effectNames, const
 }
 
 void CLightControlUI::FillEffects(const LightEffectList& effects, int maxBrightness, int maxSpeed) {
+  FillEffects(effects, {}, maxBrightness, maxSpeed);
+}
+
+void CLightControlUI::FillEffects(const LightEffectList& effects, const std::vector<QString>& recordedNames,
+                                  int maxBrightness, int maxSpeed) {
   std::vector<QString> effectNames;
   std::vector<bool> visible;
   for (const LightEffect& effect : effects) {
@@ -145,6 +156,13 @@ void CLightControlUI::FillEffects(const LightEffectList& effects, int maxBrightn
     visible.push_back(effect.visible);
   }
   FillEffects(effectNames, visible, maxBrightness, maxSpeed);
+  auto* combo = qobject_cast<QComboBox*>(Find(names::kModeCombo));
+  if (!combo) return;
+  const QSignalBlocker quiet(combo);
+  for (const QString& name : recordedNames) {
+    combo->addItem(name, name);
+    combo->setItemData(combo->count() - 1, QSize(0, kEffectItemHeight), Qt::SizeHintRole);
+  }
 }
 
 void CLightControlUI::Show(uint32_t word0, uint32_t word1, uint32_t word2) {
@@ -169,6 +187,12 @@ void CLightControlUI::Show(uint32_t word0, uint32_t word1, uint32_t word2) {
                   false);
   ui::SetCurSel(Find(names::kCustomModeCombo), ByteOf(word2, 3));
   ApplyLayoutRules();
+}
+
+void CLightControlUI::ShowCustomScheme(int index) {
+  QWidget* combo = Find(names::kCustomSchemeCombo);
+  const QSignalBlocker quiet(combo);
+  ui::SetCurSel(combo, index);
 }
 
 void CLightControlUI::SetSameModeOffered(bool offered) {

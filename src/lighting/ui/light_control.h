@@ -32,9 +32,15 @@ class CLightControlUI : public QWidget {
   void FillEffects(const std::vector<QString>& names, const std::vector<bool>& visible, int maxBrightness,
                    int maxSpeed);
   void FillEffects(const LightEffectList& effects, int maxBrightness, int maxSpeed);
+  // The built-in effects followed by the product's recorded effects, whose names the user gave them
+  // (shown as they are, in every language).
+  void FillEffects(const LightEffectList& effects, const std::vector<QString>& recordedNames, int maxBrightness,
+                   int maxSpeed);
 
   // Shows a light record given as its first three packed words.
   void Show(uint32_t word0, uint32_t word1, uint32_t word2);
+  // Keyboards: the custom scheme (group) the custom mode shows.
+  void ShowCustomScheme(int index);
 
   // The audio modes' colours: the record's mode, the colour of its editing target (foreground or
   // background) in the edits, palette and preview, the targets' options and the colourful switch.
@@ -84,8 +90,16 @@ class CLightControlUI : public QWidget {
   void TakeColour(quint32 rgb);
   void ShowSliderValue(const char* valueLabel, int value);
   LightWords PageWords() const;
-  // The keyboard's seven audio visualisations.
-  void FillAudioModes();
+  // The keyboard's combos whose items are numbered text keys (audio visualisations, custom schemes,
+  // colour sets).
+  struct NumberedItems {
+    const char* combo;
+    const char* textKey;  // with "%1" for the number
+    int firstNumber;
+    int count;
+  };
+  static const NumberedItems kNumberedItems[3];
+  void FillNumberedItems(const NumberedItems& items);
   // The audio part's notifications (light_control_audio.cpp).
   bool NotifyAudio(const ui::Notification& n);
   void ShowAudioColour(quint32 rgb, bool rewriteEdits);

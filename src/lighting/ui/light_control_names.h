@@ -56,6 +56,10 @@ inline constexpr char kAudioColourLayout[] = "light_audiocolor_layout";
 inline constexpr char kAudioPaletteLayout[] = "audiocolorpallet_layout";
 inline constexpr char kAudioBlackBackground[] = "Close_bkColor_btn";
 inline constexpr int kAudioModeCount = 7;
+// The keyboard's custom schemes offered (groups 0-3 of the keyboard's memory) and the colour sets of
+// its preset-colours mode.
+inline constexpr int kCustomSchemeCount = 4;
+inline constexpr int kColourSetCount = 4;
 // The audio mode whose visualisation has no colours of its own.
 inline constexpr int kAudioModeWithoutColours = 3;
 
