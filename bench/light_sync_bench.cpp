@@ -2,12 +2,15 @@
 // shared effect (colour cycle, speed 4: a step every 14 ms) and gives every light of every product the
 // colour, while the UI thread's 50 ms light tick streams each product's lights. Reported: how far each
 // step strays from its due time (p50, p99, max), the clock thread's CPU and the light ticks' CPU as a
-// share of one core. Budget: both together < 2 % of a core, jitter p99 < 5 ms.
+// share of one core. Budget: both together < 2 % of a core, jitter p99 < 5 ms. The platform's own share
+// comes first: a bare thread waking on the same rhythm and doing nothing, whose jitter and CPU are what
+// any timed thread pays on this machine (on a virtual machine with steal time, most of it).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,6 +44,45 @@ double ThreadCpuMs() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+// How far each step strayed from its due time, and the clock thread's CPU, as counters.
+void ReportSteps(benchmark::State& bench, const std::vector<Clock::time_point>& steps, double intervalMs,
+                 double cpuMs) {
+  std::vector<double> jitter;
+  for (std::size_t i = 1; i < steps.size(); ++i)
+    jitter.push_back(std::abs(std::chrono::duration<double, std::milli>(steps[i] - steps[i - 1]).count() - intervalMs));
+  const double runMs = std::chrono::duration<double, std::milli>(kRun).count();
+  bench.counters["steps"] = static_cast<double>(steps.size());
+  bench.counters["jitter_p50_ms"] = Percentile(jitter, 0.50);
+  bench.counters["jitter_p99_ms"] = Percentile(jitter, 0.99);
+  bench.counters["jitter_max_ms"] = Percentile(jitter, 1.0);
+  bench.counters["clock_thread_cpu_pct"] = 100.0 * cpuMs / runMs;
+}
+
+// The platform: a thread that waits on a condition until each step is due, as the clock thread does,
+// and does nothing else.
+void BM_BareClockThread(benchmark::State& bench) {
+  const double interval = tavlin::lighting::SyncStepIntervalMs(4);
+  std::vector<Clock::time_point> steps;
+  double cpuMs = 0;
+  for (auto _ : bench) {
+    std::thread clock([&] {
+      std::mutex mutex;
+      std::condition_variable never;
+      std::unique_lock lock(mutex);
+      const Clock::time_point start = Clock::now();
+      const std::chrono::milliseconds step(tavlin::lighting::SyncStepIntervalMs(4));
+      for (Clock::time_point due = start; due - start < kRun; due += step) {
+        never.wait_until(lock, due, [] { return false; });
+        steps.push_back(Clock::now());
+      }
+      cpuMs = ThreadCpuMs();
+    });
+    clock.join();
+  }
+  ReportSteps(bench, steps, interval, cpuMs);
+}
+BENCHMARK(BM_BareClockThread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A product connected to its simulated twin by cable, with the host's lights, following the
 // synchronisation.
@@ -118,17 +160,8 @@ void BM_FourProductSynchronisedEffect(benchmark::State& bench) {
   mouse.StopThreads();
   keyboard.StopThreads();
 
-  const double interval = tavlin::lighting::SyncStepIntervalMs(settings.speed);
-  std::vector<double> jitter;
-  for (std::size_t i = 1; i < steps.size(); ++i)
-    jitter.push_back(std::abs(std::chrono::duration<double, std::milli>(steps[i] - steps[i - 1]).count() - interval));
-  const double runMs = std::chrono::duration<double, std::milli>(kRun).count();
-  bench.counters["steps"] = static_cast<double>(steps.size());
-  bench.counters["jitter_p50_ms"] = Percentile(jitter, 0.50);
-  bench.counters["jitter_p99_ms"] = Percentile(jitter, 0.99);
-  bench.counters["jitter_max_ms"] = Percentile(jitter, 1.0);
-  bench.counters["clock_thread_cpu_pct"] = 100.0 * syncCpuMs / runMs;
-  bench.counters["light_ticks_cpu_pct"] = 100.0 * tickCpuMs / runMs;
+  ReportSteps(bench, steps, tavlin::lighting::SyncStepIntervalMs(settings.speed), syncCpuMs);
+  bench.counters["light_ticks_cpu_pct"] = 100.0 * tickCpuMs / std::chrono::duration<double, std::milli>(kRun).count();
 }
 BENCHMARK(BM_FourProductSynchronisedEffect)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
