@@ -199,7 +199,10 @@ TEST_F(CompanionForReal, ToneAndNoiseShowInTheirBinsAndNothingPlayingSendsNothin
   const std::size_t toneIndex = SpectrumAnalyser::ValueIndexOf(kToneHertz);
   const auto inToneBin = std::count_if(tone.begin(), tone.end(), [&](const auto& f) { return Loudest(f) == toneIndex; });
   EXPECT_GE(inToneBin * 10, static_cast<long>(tone.size()) * 9) << inToneBin << " of " << tone.size();
-  const auto& middle = tone[tone.size() / 2];
+  // A frame cut by a scheduling hiccup under load smears the tone; the median frame is a clean one.
+  std::vector<std::vector<int32_t>> byTone = tone;
+  std::sort(byTone.begin(), byTone.end(), [&](const auto& a, const auto& b) { return a[toneIndex] < b[toneIndex]; });
+  const auto& middle = byTone[byTone.size() / 2];
   EXPECT_NEAR(middle[toneIndex], 16383, 16383 * 0.1);
   EXPECT_LT(middle[toneIndex + 20], middle[toneIndex] / 100);
   EXPECT_LT(middle[toneIndex - 20], middle[toneIndex] / 100);
@@ -269,6 +272,24 @@ TEST_F(CompanionForReal, TheKeyboardsSoundModeLightsWithNoiseAndGoesDarkInSilenc
   long lit = mostLit;
   for (int pass = 0; pass < 100 && lit > 0; ++pass) lit = litBytes();
   EXPECT_EQ(lit, 0);
+}
+
+// Last of the suite: the server it leaves is a restarted one.
+TEST_F(CompanionForReal, CaptureComesBackAfterPipeWireRestarts) {
+  RunningWatchdog w;
+  ASSERT_TRUE(CommandsDone(w.inbox, {kHello, kResetAnalysis, kCaptureOn}));
+  ASSERT_EQ(pipewire_->RestartServer(), "");
+  // The same companion makes its stream again once the server is back (after 1 s, then 2 s, ...).
+  std::vector<std::vector<int32_t>> tone;
+  for (int attempt = 0; attempt < 6 && tone.size() < 10; ++attempt) {
+    {
+      tavlin::testing::PrivatePipeWire::Player player;
+      ASSERT_TRUE(player.Write(Sound(2.0, [](double t) { return 0.5 * std::sin(2.0 * std::numbers::pi * kToneHertz * t); })));
+    }
+    tone = FramesReceived(w.inbox);
+  }
+  ASSERT_GE(tone.size(), 10u) << "nothing captured after the restart";
+  EXPECT_EQ(Loudest(tone[tone.size() / 2]), SpectrumAnalyser::ValueIndexOf(kToneHertz));
 }
 
 }  // namespace

@@ -44,6 +44,19 @@ class PrivatePipeWire {
   // Empty when it runs; else why not.
   const std::string& error() const { return error_; }
 
+  // Stops the server and its session manager, as a restart of the session's sound does, and starts them
+  // again with the null sink; the bus stays. Empty when they run again; else why not.
+  std::string RestartServer() {
+    while (started_.size() > kKeptOverRestart) {
+      Stop(started_.back());
+      started_.pop_back();
+    }
+    for (const char* leftover : {"pipewire-0", "pipewire-0.lock"})
+      std::filesystem::remove(std::filesystem::path(dir_) / leftover);
+    error_ = StartServer();
+    return error_;
+  }
+
   // Plays 48 kHz stereo float samples to the default output through pw-cat. Write() blocks as pw-cat
   // takes them (at the pace of the sound), so a second of samples takes about a second.
   class Player {
@@ -124,6 +137,12 @@ class PrivatePipeWire {
                   "unix:", true);
     if (!bus) return "the session bus did not start";
     SetEnv("DBUS_SESSION_BUS_ADDRESS", *bus);
+    return StartServer();
+  }
+
+  static constexpr std::size_t kKeptOverRestart = 1;  // the bus
+
+  std::string StartServer() {
     if (!StartAndWaitForFile({"pipewire"}, "pipewire-0")) return "pipewire did not start";
     Keep(Spawn({"wireplumber"}, -1, -1));
     const pid_t create = Spawn({"pw-cli", "create-node", "adapter",

@@ -2,25 +2,52 @@
 
 #include <spa/param/audio/format-utils.h>
 
+#include <algorithm>
 #include <array>
 
 namespace tavlin::recorder {
 namespace {
 
 constexpr uint32_t kChannels = 2;
+constexpr std::chrono::milliseconds kFirstRetry{1000};
+constexpr std::chrono::milliseconds kLongestRetry{30000};
 
 }  // namespace
 
-CaptureStream::CaptureStream(pw_loop* loop, SampleHandler onSamples) : loop_(loop), onSamples_(std::move(onSamples)) {
+CaptureStream::CaptureStream(pw_loop* loop, SampleHandler onSamples)
+    : loop_(loop), onSamples_(std::move(onSamples)), retryDelay_(kFirstRetry) {
   events_.version = PW_VERSION_STREAM_EVENTS;
   events_.process = &CaptureStream::OnProcess;
   events_.param_changed = &CaptureStream::OnParamChanged;
+  events_.state_changed = &CaptureStream::OnStateChanged;
+  retry_ = pw_loop_add_timer(loop_, &CaptureStream::OnRetry, this);
 }
 
-CaptureStream::~CaptureStream() { Disconnect(); }
+CaptureStream::~CaptureStream() {
+  Disconnect();
+  if (retry_) pw_loop_destroy_source(loop_, retry_);
+}
 
 bool CaptureStream::Connect() {
+  wanted_ = true;
   if (stream_) return true;
+  if (MakeStream()) return true;
+  RetryLater();
+  return false;
+}
+
+void CaptureStream::Disconnect() {
+  wanted_ = false;
+  retryPending_ = false;
+  retryDelay_ = kFirstRetry;
+  if (retry_) {
+    timespec never{};
+    pw_loop_update_timer(loop_, retry_, &never, nullptr, false);
+  }
+  DestroyStream();
+}
+
+bool CaptureStream::MakeStream() {
   pw_properties* props = pw_properties_new(PW_KEY_MEDIA_TYPE, "Audio", PW_KEY_MEDIA_CATEGORY, "Capture",
                                            PW_KEY_MEDIA_ROLE, "Music", PW_KEY_STREAM_CAPTURE_SINK, "true",
                                            PW_KEY_NODE_NAME, "tavlin-light-recorder", PW_KEY_NODE_LATENCY,
@@ -40,16 +67,47 @@ bool CaptureStream::Connect() {
   const auto flags = static_cast<pw_stream_flags>(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS);
   if (pw_stream_connect(stream_, PW_DIRECTION_INPUT, PW_ID_ANY, flags, params.data(),
                         static_cast<uint32_t>(params.size())) < 0) {
-    Disconnect();
+    DestroyStream();
     return false;
   }
   return true;
 }
 
-void CaptureStream::Disconnect() {
+void CaptureStream::DestroyStream() {
   if (!stream_) return;
+  // Destroying reports the stream unconnected: that is no loss of the server.
+  destroying_ = true;
   pw_stream_destroy(stream_);
+  destroying_ = false;
   stream_ = nullptr;
+}
+
+void CaptureStream::RetryLater() {
+  if (!retry_ || !wanted_ || retryPending_) return;
+  retryPending_ = true;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(retryDelay_);
+  timespec value{static_cast<time_t>(seconds.count()),
+                       static_cast<long>(std::chrono::nanoseconds(retryDelay_ - seconds).count())};
+  pw_loop_update_timer(loop_, retry_, &value, nullptr, false);
+  retryDelay_ = std::min(retryDelay_ * 2, kLongestRetry);
+}
+
+void CaptureStream::OnRetry(void* self, uint64_t /*expirations*/) {
+  auto& stream = *static_cast<CaptureStream*>(self);
+  stream.retryPending_ = false;
+  if (!stream.wanted_) return;
+  stream.DestroyStream();
+  if (!stream.MakeStream()) stream.RetryLater();
+}
+
+void CaptureStream::OnStateChanged(void* self, pw_stream_state /*old*/, pw_stream_state state,
+                                   const char* /*error*/) {
+  auto& stream = *static_cast<CaptureStream*>(self);
+  if (stream.destroying_) return;
+  if (state == PW_STREAM_STATE_PAUSED || state == PW_STREAM_STATE_STREAMING) stream.retryDelay_ = kFirstRetry;
+  // The server went away (or refused the link): the stream cannot be destroyed from its own callback,
+  // so the retry timer does it.
+  if (state == PW_STREAM_STATE_ERROR || state == PW_STREAM_STATE_UNCONNECTED) stream.RetryLater();
 }
 
 void CaptureStream::OnParamChanged(void* self, uint32_t id, const spa_pod* param) {
