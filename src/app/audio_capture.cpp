@@ -38,6 +38,7 @@ void AudioCapture::OnMessage(const recorder::Message& message) {
     case recorder::MessageKind::kSpectrumFrame: {
       const std::vector<int32_t> values = recorder::Int32Values(message.payload, recorder::kSpectrumValueCount);
       feed_.OnSpectrumFrame(values, devices_.AudioListeners(), devices::AudioLightFeed::Clock::now());
+      emit spectrumFrame(values);
       if (feed_.audioReceived() && !quietTimer_.isActive()) OnQuietTimer();
       break;
     }

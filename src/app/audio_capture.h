@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "app/device_list.h"
 #include "app/worker_slots.h"
@@ -31,6 +32,10 @@ class AudioCapture : public QObject {
   bool SendSliderValue(int command, int value);
 
   const devices::AudioLightFeed& feed() const { return feed_; }
+
+ signals:
+  // Each spectrum frame as it comes (500 values), for a view of what is playing.
+  void spectrumFrame(const std::vector<int32_t>& values);
 
  private:
   void OnMessage(const recorder::Message& message);

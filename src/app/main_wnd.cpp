@@ -66,7 +66,14 @@ CMainWnd::CMainWnd(Services services, QWidget* parent)
   if (!services_.editAudioStyles) {
     services_.editAudioStyles = [this](QWidget* owner, lighting::AudioStylesDocument& styles) {
       return lighting::EditAudioStyles(owner, styles, services_.sendStyleColour,
-                                       [this](QDialog* window) { AddSecondaryWindow(window); });
+                                       [this](lighting::MusicWnd* window) {
+                                         AddSecondaryWindow(window);
+                                         // While it is open the window shows what is playing.
+                                         connect(audio_.get(), &AudioCapture::spectrumFrame, window,
+                                                 [window](const std::vector<int32_t>& values) {
+                                                   window->ShowSpectrum(values);
+                                                 });
+                                       });
     };
   }
   if (!services_.choosePicture)

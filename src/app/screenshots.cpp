@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "lighting/ui/colour_select_wnd.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/music_wnd.h"
+#include "ui/controls/audio_record.h"
 #include "macros/macro_list.h"
 #include "macros/ui/input_grab.h"
 #include "macros/ui/key_set_control.h"
@@ -184,23 +186,42 @@ void SaveTabs(CMainWnd& window, QWidget* page, const QString& folder) {
   if (moved) ClickTab(page, "deng_Op_tab");
 }
 
-// The keyboard's light page in its first audio mode, then back in the mode it had.
-void SaveAudioLightPage(CMainWnd& window, QWidget* page, const QString& folder) {
+// The keyboard's light page in a mode of its own (its first audio mode, its custom schemes), then back in
+// the mode it had.
+void SaveLightPageInMode(CMainWnd& window, QWidget* page, int mode, const QString& file, const QString& folder) {
   auto* light = page->findChild<lighting::CLightControlUI*>();
   QWidget* modes = light ? ui::FindControl(light, QStringLiteral("light_combo_modeSelect")) : nullptr;
   if (!modes) return;
-  constexpr int kAudioLevelsMode = 29;
   ClickTab(page, "deng_Op_tab");
   const int before = ui::CurSel(modes);
-  ui::SetCurSel(modes, kAudioLevelsMode, true);
+  ui::SetCurSel(modes, mode, true);
   Settle(300);
-  Save(window, folder, QStringLiteral("keyboarddevice_audio.png"));
+  Save(window, folder, file);
   ui::SetCurSel(modes, before, true);
 }
 
-// The music window with the user's audio light styles.
+void SaveKeyboardLightModes(CMainWnd& window, QWidget* page, const QString& folder) {
+  constexpr int kAudioLevelsMode = 29;
+  constexpr int kCustomMode = 20;
+  SaveLightPageInMode(window, page, kAudioLevelsMode, QStringLiteral("keyboarddevice_audio.png"), folder);
+  SaveLightPageInMode(window, page, kCustomMode, QStringLiteral("keyboarddevice_custom.png"), folder);
+}
+
+// A spectrum frame as music gives it: strong low notes falling off towards the treble, a few partials.
+std::vector<int32_t> MusicLikeFrame() {
+  std::vector<int32_t> frame(ui::CAudioRecordUI::kLevelCount);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    const double fall = 6500.0 / (1.0 + static_cast<double>(i) / 12.0);
+    const double partials = (i % 17 == 4 ? 2.2 : 1.0) * (0.75 + 0.25 * std::sin(static_cast<double>(i) * 0.9));
+    frame[i] = static_cast<int32_t>(fall * partials);
+  }
+  return frame;
+}
+
+// The music window with the user's audio light styles, while music plays.
 void SaveMusicWindow(CMainWnd& window, const QString& folder) {
   lighting::MusicWnd music(&window, window.AudioStyleDocument().Styles());
+  music.ShowSpectrum(MusicLikeFrame());
   music.show();
   QApplication::processEvents();
   Save(music, folder, QStringLiteral("music.png"));
@@ -226,7 +247,7 @@ void SavePages(CMainWnd& window, const QString& folder) {
       SaveMacroEditor(window, pages->currentWidget(), folder);
       SaveShootPanel(window, pages->currentWidget(), folder);
     }
-    if (name == QLatin1String("keyboarddevice")) SaveAudioLightPage(window, pages->currentWidget(), folder);
+    if (name == QLatin1String("keyboarddevice")) SaveKeyboardLightModes(window, pages->currentWidget(), folder);
     SaveTabs(window, pages->currentWidget(), folder);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "lighting/ui/music_wnd.h"
 #include "product_window.h"
+#include "ui/controls/audio_record.h"
 #include "profiles/storage.h"
 
 namespace tavlin::devices {
@@ -80,18 +81,36 @@ TEST(MusicWindow, ClosingKeepsTheFileAndAnEmptiedNameComesBackWhenLeft) {
   EXPECT_EQ(shownAfterLeaving, QStringLiteral("第二组"));
 }
 
-TEST(MusicWindow, TheLightPagesButtonOpensIt) {
+TEST(MusicWindow, TheLightPagesButtonOpensItShowingWhatPlays) {
   ProductWindow window(sim::Product::Keyboard, kKeyboardClass);
   CTessaroUSBDevicePage* page = window.Open();
   ASSERT_NE(page, nullptr);
   bool opened = false;
+  std::vector<int> shown;
   QTimer::singleShot(0, [&] {
     auto* music = qobject_cast<MusicWnd*>(QApplication::activeModalWidget());
     opened = music != nullptr;
-    if (music) music->done(0);
+    if (!music) return;
+    // A frame from the capture companion reaches the window's spectrum view.
+    std::vector<int32_t> frame(ui::CAudioRecordUI::kLevelCount, 0);
+    frame[63] = 8000;
+    frame[499] = 12;
+    emit window.Window().Audio().spectrumFrame(frame);
+    if (auto* view = ui::FindControlAs<ui::CAudioRecordUI>(music->Root(), QStringLiteral("music_spectrum"))) {
+      shown.assign(view->Levels().begin(), view->Levels().end());
+      EXPECT_TRUE(view->isVisible());
+      EXPECT_GT(view->height(), 0);
+    }
+    music->done(0);
   });
   ClickControl(page->LightPage(), QStringLiteral("music_setting_btn"));
   EXPECT_TRUE(opened);
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(ui::CAudioRecordUI::kLevelCount));
+  EXPECT_EQ(shown[63], 8000);
+  EXPECT_EQ(shown[499], 12);
+  EXPECT_EQ(shown[1], 0);  // the start-up ramp is gone
+  // Once it is closed, frames go nowhere.
+  emit window.Window().Audio().spectrumFrame(std::vector<int32_t>(ui::CAudioRecordUI::kLevelCount, 5));
 }
 
 }  // namespace

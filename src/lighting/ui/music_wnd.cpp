@@ -8,6 +8,7 @@
 #include <array>
 
 #include "ui/controls.h"
+#include "ui/controls/audio_record.h"
 #include "ui/layout_scale.h"
 #include "ui/scale.h"
 #include "ui/window_layout.h"
@@ -54,6 +55,10 @@ MusicWnd::MusicWnd(QWidget* owner, AudioStyles styles)
 }
 
 QWidget* MusicWnd::Find(const QString& name) const { return ui::FindControl(root_, name); }
+
+void MusicWnd::ShowSpectrum(std::span<const int32_t> values) {
+  if (auto* view = qobject_cast<ui::CAudioRecordUI*>(Find(QStringLiteral("music_spectrum")))) view->SetLevels(values);
+}
 
 void MusicWnd::SelectStyle(int style) {
   styles_.selected = std::clamp(style, 0, kAudioStyleCount - 1);

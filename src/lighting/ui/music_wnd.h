@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "lighting/audio_styles_document.h"
 #include "ui/notifier.h"
@@ -16,13 +17,15 @@ class MusicWnd : public QDialog {
   Q_OBJECT
  public:
   static constexpr int kBaseWidth = 369;
-  static constexpr int kBaseHeight = 276;
+  static constexpr int kBaseHeight = 356;
 
   MusicWnd(QWidget* owner, AudioStyles styles);
 
   const AudioStyles& Styles() const { return styles_; }
   int SelectedStyle() const { return styles_.selected; }
   QWidget* Root() const { return root_; }
+  // The spectrum view ("music_spectrum") shows a frame of what is playing.
+  void ShowSpectrum(std::span<const int32_t> values);
 
  protected:
   void changeEvent(QEvent* event) override;

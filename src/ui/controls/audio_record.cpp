@@ -32,6 +32,11 @@ void CAudioRecordUI::SetLevel(int index, int level) {
   update();
 }
 
+void CAudioRecordUI::SetLevels(std::span<const int32_t> levels) {
+  for (std::size_t i = 0; i < levels_.size(); ++i) levels_[i] = i < levels.size() ? levels[i] : 0;
+  update();
+}
+
 int CAudioRecordUI::BarHeight(int level, int viewHeight) {
   const long long height = static_cast<long long>(level) * viewHeight / kFullScale;
   return static_cast<int>(std::clamp<long long>(height, 0, viewHeight));

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QRgb>
 #include <array>
+#include <cstdint>
+#include <span>
 
 #include "ui/controls/custom_control.h"
 
@@ -25,6 +27,8 @@ class CAudioRecordUI : public QLabel, public CustomControl {
 
   const std::array<int, kLevelCount>& Levels() const { return levels_; }
   void SetLevel(int index, int level);
+  // Every level at once from `levels` (levels past its end become 0), repainted once.
+  void SetLevels(std::span<const int32_t> levels);
 
   // Height in pixels of a bar for `level` in a view `viewHeight` pixels high.
   static int BarHeight(int level, int viewHeight);
