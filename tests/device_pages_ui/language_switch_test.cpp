@@ -247,7 +247,8 @@ TEST_F(LanguageSwitch, TheSettingsWindowsChoiceRetextsEveryOpenWindow) {
 INSTANTIATE_TEST_SUITE_P(Products, LanguageSwitch,
                          ::testing::Values(ProductCase{"Mouse", sim::Product::Mouse, kMouseClass},
                                            ProductCase{"Keyboard", sim::Product::Keyboard, kKeyboardClass},
-                                           ProductCase{"Pad", sim::Product::MousePad, kMousePadClass}),
+                                           ProductCase{"Pad", sim::Product::MousePad, kMousePadClass},
+                                           ProductCase{"Headset", sim::Product::Headset, kHeadsetClass}),
                          [](const auto& product) { return std::string(product.param.what); });
 
 }  // namespace
