@@ -47,7 +47,7 @@ TEST(RecordedEffects, FollowTheBuiltInEffectsAndPlayWhenChosen) {
   const std::filesystem::path folder = profiles::ProductFolder("mouse");
   WriteFile(folder / "kelto_light.config", R"({"LightInfo":[
       [{"LightName":"Keyboard only","Guid":"kb"}],
-      [{"LightName":"Glut","Guid":"ember"},{"LightName":"Ozean","Guid":"sea"}]]})");
+      [{"LightName":"Glut","Guid":"ember"},{"LightName":"Ozean","Guid":"sea"},{"Guid":"nameless"}]]})");
   WriteFile(folder / "ember.light", R"({"LEDEffectList":[{"LEDREGMode":1,"LEDBrightness":4,
       "red":200,"green":0,"blue":0,"Time":100000,"Cyle":1}]})");
   WriteFile(folder / "sea.light", R"({"LEDEffectList":[{"LEDREGMode":1,"LEDBrightness":4,
@@ -56,9 +56,10 @@ TEST(RecordedEffects, FollowTheBuiltInEffectsAndPlayWhenChosen) {
 
   QComboBox* effects = Combo(page, "light_combo_modeSelect");
   ASSERT_NE(effects, nullptr);
-  ASSERT_EQ(effects->count(), kMouseBuiltInEffects + 2);
+  ASSERT_EQ(effects->count(), kMouseBuiltInEffects + 3);
   EXPECT_EQ(effects->itemText(kMouseBuiltInEffects), QStringLiteral("Glut"));
   EXPECT_EQ(effects->itemText(kMouseBuiltInEffects + 1), QStringLiteral("Ozean"));
+  EXPECT_EQ(effects->itemText(kMouseBuiltInEffects + 2), QStringLiteral("Recorded effect 3"));
 
   for (const auto& [row, red, blue] : {std::tuple{kMouseBuiltInEffects + 1, 0, 180},
                                        std::tuple{kMouseBuiltInEffects, 200, 0}}) {

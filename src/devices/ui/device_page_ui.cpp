@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "devices/device_class_table.h"
@@ -159,11 +160,22 @@ void CTessaroUSBDevicePage::SetUpLightControl() {
 void CTessaroUSBDevicePage::FillLightEffects() {
   if (!light_) return;
   const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
-  const auto effects = lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant);
+  const lighting::LightEffectList effects =
+      lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant).value_or(lighting::LightEffectList{});
+  // The light record keeps the mode in a byte: effects past mode 255 cannot be chosen.
+  constexpr std::size_t kModeIndexes = 256;
+  const std::size_t room = kModeIndexes - std::min(effects.size(), kModeIndexes);
   std::vector<QString> recorded;
-  if (const profiles::CBasicProfiledata* profile = driver_.profile())
-    for (const std::string& name : profile->GetRecordedEffectNames()) recorded.push_back(QString::fromStdString(name));
-  light_->FillEffects(effects.value_or(lighting::LightEffectList{}), recorded, kMaxBrightness, kMaxSpeed);
+  if (const profiles::CBasicProfiledata* profile = driver_.profile()) {
+    for (const std::string& name : profile->GetRecordedEffectNames()) {
+      if (recorded.size() == room) break;
+      // A nameless effect is still the user's: it is listed by its place.
+      recorded.push_back(name.empty() ? ui::Texts().Translate(QStringLiteral("light_mode_recorded_text")) +
+                                            QStringLiteral(" %1").arg(recorded.size() + 1)
+                                      : QString::fromStdString(name));
+    }
+  }
+  light_->FillEffects(effects, recorded, kMaxBrightness, kMaxSpeed);
 }
 
 void CTessaroUSBDevicePage::RefreshPage() {
