@@ -23,6 +23,7 @@
 #include "app/screenshots.h"
 #include "app/shell_service.h"
 #include "app/sleep_watcher.h"
+#include "devices/device_class_table.h"
 #include "devices/ui/device_list_ui.h"
 #include "profiles/storage.h"
 #include "headset/audio_library_choice.h"
@@ -115,6 +116,16 @@ LanguagePlaces ShippedLanguagePlaces(const QString& shipped) {
           folder.filePath(QStringLiteral("Language")), QString()};
 }
 
+// Saves cut short by a crash or a kill leave temporary files beside the user's documents; the one running
+// instance clears them away.
+void RemoveStaleSaves() {
+  const std::filesystem::path root = profiles::DataRoot();
+  if (root.empty()) return;
+  profiles::RemoveStaleTemporaries(root);
+  for (const devices::DeviceClassRow& row : devices::kDeviceClassTable)
+    profiles::RemoveStaleTemporaries(root / row.folderName);
+}
+
 void LoadSkin(const QString& shipped) {
   ui::Skin().Load(QDir(shipped).filePath(QStringLiteral("skin")));
   ui::SetSkinImageRoot(ui::Skin().SkinFolder());
@@ -149,6 +160,7 @@ int RunProgram(int argc, char** argv) {
 
   ShellService service;
   if (ClaimSingleInstance(service) == InstanceRole::kSecond) return 0;
+  RemoveStaleSaves();
 
   LoadSkin(shipped);
   // The simulated products come with the headset's simulated audio chip.

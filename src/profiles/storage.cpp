@@ -6,12 +6,15 @@
 #include <fcntl.h>
 #include <json/reader.h>
 #include <json/writer.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <exception>
+#include <optional>
 
 namespace tavlin::profiles {
 namespace {
@@ -55,6 +58,22 @@ std::filesystem::path TemporarySibling(const std::filesystem::path& path) {
   const std::string name = path.filename().string().substr(0, kKeptNameLength);
   return path.parent_path() /
          ("." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1)));
+}
+
+// The process that made a temporary of TemporarySibling's form ".<name>.tmp<pid>_<n>"; nothing for
+// another name.
+std::optional<pid_t> TemporaryWriter(std::string_view name) {
+  const auto AllDigits = [](std::string_view text) {
+    return !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const size_t marker = name.rfind(".tmp");
+  if (name.size() < 2 || name.front() != '.' || marker == std::string_view::npos || marker == 0) return std::nullopt;
+  const std::string_view suffix = name.substr(marker + 4);
+  const size_t underscore = suffix.find('_');
+  if (underscore == std::string_view::npos) return std::nullopt;
+  const std::string_view pid = suffix.substr(0, underscore);
+  if (!AllDigits(pid) || !AllDigits(suffix.substr(underscore + 1))) return std::nullopt;
+  return static_cast<pid_t>(std::stol(std::string(pid)));
 }
 
 // A replaced file keeps the permissions it had; a new one gets the usual ones (0666 less umask).
@@ -125,6 +144,18 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   }
   SyncFolder(path.parent_path());
   return true;
+}
+
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::size_t removed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::optional<pid_t> writer = TemporaryWriter(entry.path().filename().string());
+    if (!writer || !entry.is_regular_file(error)) continue;
+    const bool writerGone = *writer != ::getpid() && ::kill(*writer, 0) != 0 && errno == ESRCH;
+    if (writerGone && std::filesystem::remove(entry.path(), error)) ++removed;
+  }
+  return removed;
 }
 
 bool WriteJson(const std::filesystem::path& path, const Json::Value& document) {

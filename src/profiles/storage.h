@@ -36,6 +36,11 @@ bool WriteJson(const std::filesystem::path& path, const Json::Value& document);
 // Writes bytes with the same atomic replacement as WriteJson.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// Removes the temporary files that saves of a program no longer running left in `folder` (a save killed
+// between writing and renaming leaves one). A temporary of a running process is kept. Returns how many
+// were removed.
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 // Copies a file byte for byte (atomically at the destination); false when the source cannot be
 // read or the destination cannot be written.
 bool CopyFileBytes(const std::filesystem::path& from, const std::filesystem::path& to);

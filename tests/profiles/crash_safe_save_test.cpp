@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "profiles/keyboard_profile_data.h"
 #include "profiles/storage.h"
@@ -80,6 +82,31 @@ TEST(CrashSafeSave, AKilledSaveLeavesTheOldOrTheNewDocument) {
     EXPECT_TRUE(red == kRedA || red == kRedB) << "kill " << kill << ": red " << red;
     EXPECT_EQ(device["SystemStages"], unchanged) << "kill " << kill;
   }
+
+  // What the killed saves left behind goes at the next start; the profile stays.
+  RemoveStaleTemporaries(folder.path());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{profile.filename().string()});
+}
+
+TEST(CrashSafeSave, OnlyTheTemporariesOfGoneProgramsAreRemoved) {
+  TempFolder folder;
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string ours = ".a.Json.tmp" + std::to_string(::getpid()) + "_4";
+  const std::string theirs = ".a.Json.tmp" + std::to_string(gone) + "_0";
+  // Names that only look alike are the user's.
+  const std::vector<std::string> kept = {ours, "a.Json", "notes.tmp12_3", ".a.Json.tmpx_1", ".a.Json.tmp12_"};
+  for (const std::string& name : kept) WriteFileAtomically(folder.path() / name, "x");
+  WriteFileAtomically(folder.path() / theirs, "x");
+  EXPECT_EQ(RemoveStaleTemporaries(folder.path()), 1u);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / theirs));
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder.path() / name)) << name;
+  EXPECT_EQ(RemoveStaleTemporaries(folder.path() / "missing"), 0u);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <QDBusReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "app/main_wnd.h"
 #include "app/shell_service.h"
@@ -77,6 +80,26 @@ TEST(Program, StartsAndEndsWithoutSkinOrFonts) {
   ASSERT_TRUE(process->waitForFinished(20000));
   EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(process->exitCode(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !NameOwned(); }, 20000));
+}
+
+TEST(Program, ClearsWhatKilledSavesLeftAtStart) {
+  QTemporaryDir data;
+  const std::filesystem::path mouse = std::filesystem::path(data.path().toStdString()) / "Corvanta" / "mouse";
+  std::filesystem::create_directories(mouse);
+  // A save of a process long gone (pid 2^22 + 1 is above Linux's highest) and the profile it was for.
+  const std::filesystem::path leftover = mouse / ".p.Json.tmp4194305_0";
+  const std::filesystem::path profile = mouse / "p.Json";
+  for (const auto& file : {leftover, profile}) std::ofstream(file) << "{}";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+  QObject owner;
+  QProcess* process = StartProgram(&owner, {QStringLiteral("--simulate"), QStringLiteral("--quit-after"), QStringLiteral("300")}, env);
+  ASSERT_TRUE(process->waitForFinished(20000));
+  EXPECT_EQ(process->exitCode(), 0);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_TRUE(std::filesystem::exists(profile));
   ASSERT_TRUE(QTest::qWaitFor([] { return !NameOwned(); }, 20000));
 }
 
