@@ -233,18 +233,36 @@ void AudioProbe::Measure(const float* samples, int frames) {
       meter_.done.notify_all();
     }
   }
-  for (int i = 0; i < frames && static_cast<int>(meter_.blocks.size()) < meter_.blocksWanted; ++i) {
+  for (int i = 0; i < frames && meter_.blocksWanted > 0 && !meter_.steady; ++i) {
     if (meter_.skip > 0) {
       --meter_.skip;
       continue;
     }
-    for (int c = 0; c < kChannels; ++c)
-      meter_.sumOfSquares += static_cast<double>(samples[2 * i + c]) * samples[2 * i + c];
+    // A sine is near zero for a sample or two at its crossings; silence for this long is a gap.
+    constexpr float kSilence = 1e-5f;
+    constexpr int kGapFrames = 32;
+    bool quiet = true;
+    for (int c = 0; c < kChannels; ++c) {
+      const float sample = samples[2 * i + c];
+      meter_.sumOfSquares += static_cast<double>(sample) * sample;
+      quiet = quiet && std::fabs(sample) < kSilence;
+    }
+    meter_.quietRun = quiet ? meter_.quietRun + 1 : 0;
+    if (meter_.quietRun >= kGapFrames) meter_.gapped = true;
     if (++meter_.counted < meter_.blockFrames) continue;
-    meter_.blocks.push_back(meter_.sumOfSquares / (static_cast<double>(meter_.blockFrames) * kChannels));
+    if (!meter_.gapped) {
+      meter_.blocks.push_back(meter_.sumOfSquares / (static_cast<double>(meter_.blockFrames) * kChannels));
+      if (static_cast<int>(meter_.blocks.size()) > meter_.blocksWanted) meter_.blocks.erase(meter_.blocks.begin());
+    }
     meter_.counted = 0;
     meter_.sumOfSquares = 0;
-    if (static_cast<int>(meter_.blocks.size()) == meter_.blocksWanted) meter_.done.notify_all();
+    meter_.gapped = meter_.quietRun >= kGapFrames;  // a gap that goes on spoils the next block too
+    if (static_cast<int>(meter_.blocks.size()) == meter_.blocksWanted) {
+      constexpr double kSteadyRatio = 1.122;  // 0.5 dB in power
+      const auto [low, high] = std::minmax_element(meter_.blocks.begin(), meter_.blocks.end());
+      meter_.steady = *high <= *low * kSteadyRatio;
+      if (meter_.steady) meter_.done.notify_all();
+    }
   }
 }
 
@@ -256,14 +274,17 @@ std::optional<double> AudioProbe::LevelDb(int skip, int blocks) {
   meter_.blocksWanted = blocks;
   meter_.counted = 0;
   meter_.sumOfSquares = 0;
+  meter_.quietRun = 0;
+  meter_.gapped = false;
+  meter_.steady = false;
   meter_.blocks.clear();
-  const bool done = meter_.done.wait_for(
-      lock, kWait, [this] { return static_cast<int>(meter_.blocks.size()) == meter_.blocksWanted; });
+  meter_.done.wait_for(lock, kWait, [this] { return meter_.steady; });
   meter_.blocksWanted = 0;
-  if (!done) return std::nullopt;
   std::vector<double> sorted = meter_.blocks;
-  std::nth_element(sorted.begin(), sorted.begin() + blocks / 2, sorted.end());
-  return 10.0 * std::log10(sorted[static_cast<size_t>(blocks / 2)]);
+  if (sorted.empty()) return std::nullopt;
+  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  return 10.0 * std::log10(*middle);
 }
 
 void AudioProbe::ArmCrossing(double db, bool rising) {

@@ -34,9 +34,11 @@ class AudioProbe {
   std::string Link(const std::string& outNode, const std::string& outPrefix, const std::string& inNode,
                    const std::string& inPrefix);
   // The level, in dB full scale, of what the meter receives: `skip` frames are dropped first (what
-  // was in flight), then `blocks` blocks of whole tone periods (about 50 ms each) are measured and
-  // the median block's RMS over both channels is the answer, so that a cycle the loaded machine
-  // missed (a gap of silence) does not count. Empty on time-out.
+  // was in flight), then blocks of whole tone periods (about 50 ms each) are measured until the last
+  // `blocks` of them agree within half a decibel, and their median RMS over both channels is the
+  // answer. A block with a gap of silence in it (a cycle the loaded machine missed) does not count,
+  // and sound still in flight longer than `skip` on a loaded machine is waited out. Empty when no
+  // block came in time; the median of the last ones when they never agreed.
   std::optional<double> LevelDb(int skip, int blocks);
 
   // For latency figures: from ArmCrossing on, the arrival time of the first buffer whose RMS level
@@ -57,7 +59,10 @@ class AudioProbe {
     int blocksWanted = 0;
     int counted = 0;  // frames in the current block
     double sumOfSquares = 0;
-    std::vector<double> blocks;  // mean squares
+    int quietRun = 0;     // frames in a row without sound
+    bool gapped = false;  // the current block has a gap of silence
+    std::vector<double> blocks;  // mean squares, the last blocksWanted
+    bool steady = false;         // they agree
     std::optional<double> crossingDb;
     bool rising = true;
     std::optional<std::chrono::steady_clock::time_point> crossedAt;
