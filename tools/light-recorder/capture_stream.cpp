@@ -87,7 +87,7 @@ void CaptureStream::RetryLater() {
   retryPending_ = true;
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(retryDelay_);
   timespec value{static_cast<time_t>(seconds.count()),
-                       static_cast<long>(std::chrono::nanoseconds(retryDelay_ - seconds).count())};
+                 static_cast<long>(std::chrono::nanoseconds(retryDelay_ - seconds).count())};
   pw_loop_update_timer(loop_, retry_, &value, nullptr, false);
   retryDelay_ = std::min(retryDelay_ * 2, kLongestRetry);
 }
