@@ -154,17 +154,17 @@ void CTessaroUSBDevicePage::SetUpLightControl() {
   light_->SetDevice(this);
   const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
   light_->SetLightStyle(row.deviceType);
+  // The shipped effect list does not change while the program runs: it is read once.
+  builtInEffects_ =
+      lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant).value_or(lighting::LightEffectList{});
   FillLightEffects();
 }
 
 void CTessaroUSBDevicePage::FillLightEffects() {
   if (!light_) return;
-  const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
-  const lighting::LightEffectList effects =
-      lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant).value_or(lighting::LightEffectList{});
   // The light record keeps the mode in a byte: effects past mode 255 cannot be chosen.
   constexpr std::size_t kModeIndexes = 256;
-  const std::size_t room = kModeIndexes - std::min(effects.size(), kModeIndexes);
+  const std::size_t room = kModeIndexes - std::min(builtInEffects_.size(), kModeIndexes);
   std::vector<QString> recorded;
   if (const profiles::CBasicProfiledata* profile = driver_.profile()) {
     for (const std::string& name : profile->GetRecordedEffectNames()) {
@@ -175,7 +175,7 @@ void CTessaroUSBDevicePage::FillLightEffects() {
                                       : QString::fromStdString(name));
     }
   }
-  light_->FillEffects(effects, recorded, kMaxBrightness, kMaxSpeed);
+  light_->FillEffects(builtInEffects_, recorded, kMaxBrightness, kMaxSpeed);
 }
 
 void CTessaroUSBDevicePage::RefreshPage() {

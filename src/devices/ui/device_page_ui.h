@@ -21,6 +21,7 @@
 #include "devices/ui/keyboard_settings_page.h"
 #include "devices/ui/mouse_settings_page.h"
 #include "headset/ui/headset_page.h"
+#include "lighting/light_effect_list.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_page_device.h"
 #include "macros/ui/key_set_control.h"
@@ -181,6 +182,7 @@ class CTessaroUSBDevicePage : public QWidget,
   int functionMode_ = 0;
   QLabel* profileName_ = nullptr;
   lighting::CLightControlUI* light_ = nullptr;
+  lighting::LightEffectList builtInEffects_;  // the product's own effects, from the shipped list
   macros::CKeySetControlUI* keySet_ = nullptr;
   macros::CMacroControlUI* macro_ = nullptr;
   macros::CShootControlUI* shoot_ = nullptr;
