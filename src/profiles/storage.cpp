@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <exception>
@@ -63,16 +62,15 @@ std::filesystem::path TemporarySibling(const std::filesystem::path& path) {
 // The process that made a temporary of TemporarySibling's form ".<name>.tmp<pid>_<n>"; nothing for
 // another name.
 std::optional<pid_t> TemporaryWriter(std::string_view name) {
-  const auto AllDigits = [](std::string_view text) {
-    return !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  const size_t marker = name.rfind(".tmp");
-  if (name.size() < 2 || name.front() != '.' || marker == std::string_view::npos || marker == 0) return std::nullopt;
-  const std::string_view suffix = name.substr(marker + 4);
-  const size_t underscore = suffix.find('_');
-  if (underscore == std::string_view::npos) return std::nullopt;
-  const std::string_view pid = suffix.substr(0, underscore);
-  if (!AllDigits(pid) || !AllDigits(suffix.substr(underscore + 1))) return std::nullopt;
+  const auto counted = SplitNumberedName(name);  // {".<name>.tmp<pid>_", n}
+  if (name.size() < 2 || name.front() != '.' || !counted) return std::nullopt;
+  const std::string_view head = std::string_view(counted->first).substr(0, counted->first.size() - 1);
+  const size_t marker = head.rfind(".tmp");
+  if (marker == std::string_view::npos || marker == 0) return std::nullopt;
+  const std::string_view pid = head.substr(marker + 4);
+  constexpr size_t kLongestPid = 9;
+  if (pid.empty() || pid.size() > kLongestPid || pid.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
   return static_cast<pid_t>(std::stol(std::string(pid)));
 }
 
