@@ -78,6 +78,11 @@ curl_slist* RequestHeaders(bool post) {
 
 void SetOptions(CURL* easy, const HttpSettings& s, const ProxySetting& proxy, Transfer& transfer) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+  // A transfer ended during the name lookup leaves the lookup thread to finish on its own; without this
+  // libcurl waits for it when the handle is removed, and a cancel waits out a hanging resolver.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
   curl_easy_setopt(easy, CURLOPT_USERAGENT, s.userAgent.c_str());
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeout.count()));
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "profiles/storage.h"
+#include "update/hanging_resolver.h"
 #include "update/https_test_server.h"
 #include "update/system_proxy.h"
 
@@ -158,6 +159,27 @@ TEST_F(HttpClientTest, CancelFdEndsARequestThatWouldWaitLong) {
   close(cancel);
   EXPECT_EQ(response.outcome, HttpOutcome::kCancelled);
   EXPECT_EQ(response.bytes, 0);
+}
+
+// libcurl would wait for its lookup thread when a transfer is ended during the name lookup; the cancel must
+// not: it returns while the lookup still hangs.
+TEST_F(HttpClientTest, CancelDuringAHangingNameLookupReturnsWhileTheLookupStillHangs) {
+  const int cancel = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  const std::size_t before = test::HangingResolver::Entered();
+  HttpResponse response;
+  std::thread request([&] {
+    HttpClient client = TrustingClient();
+    response = client.Request("GET", std::string("https://update") + test::kHangingDomain + "/api/updates", "",
+                              false, cancel);
+  });
+  ASSERT_TRUE(test::HangingResolver::WaitEntered(before + 1));
+  const std::uint64_t one = 1;
+  ASSERT_EQ(write(cancel, &one, sizeof one), static_cast<ssize_t>(sizeof one));
+  request.join();
+  EXPECT_FALSE(test::HangingResolver::SelfReleased()) << "the cancel waited for the lookup to end";
+  test::HangingResolver::Release();
+  close(cancel);
+  EXPECT_EQ(response.outcome, HttpOutcome::kCancelled);
 }
 
 // Sets an environment variable for one test and restores it afterwards.

@@ -28,6 +28,7 @@ class HttpsTestServer {
   HttpsTestServer() {
     char pattern[] = "/tmp/tavlin-https-XXXXXX";
     folder_ = mkdtemp(pattern);
+    testFolder_ = folder_;
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -68,27 +69,40 @@ class HttpsTestServer {
   std::string CaFile() const { return info_.get("ca", "").asString(); }
   std::string OtherCaFile() const { return info_.get("other_ca", "").asString(); }
   std::string ProxyUrl() const { return "http://127.0.0.1:" + std::to_string(Port("proxy")); }
-  const std::filesystem::path& Folder() const { return folder_; }
+  // The current test's folder: the answers, the request log and the last-check file live there.
+  const std::filesystem::path& Folder() const { return testFolder_; }
+  // Gives the test `name` a folder of its own and points the server at it (nothing of an earlier test's
+  // answers, requests or last check is seen).
+  void BeginTest(const std::string& name) {
+    testFolder_ = folder_ / "tests" / name;
+    std::filesystem::create_directories(testFolder_);
+    const std::filesystem::path link = folder_ / "current", fresh = folder_ / "current.new";
+    std::error_code ignored;
+    std::filesystem::remove(fresh, ignored);
+    std::filesystem::create_directory_symlink(testFolder_, fresh);
+    std::filesystem::rename(fresh, link);  // replaces the old link at once
+  }
 
   // The answers the update path gives, by application key: {"KEY": {"status": 200, "body": "..."}}.
   void SetAnswers(const Json::Value& answers) const {
-    std::ofstream(folder_ / "answers.json") << Json::FastWriter().write(answers);
+    std::ofstream(testFolder_ / "answers.json") << Json::FastWriter().write(answers);
   }
   // The update request bodies received so far, one a line (the zero byte written as \0).
   std::string UpdateRequests() const {
-    std::ifstream log(folder_ / "requests.log");
+    std::ifstream log(testFolder_ / "requests.log");
     return std::string(std::istreambuf_iterator<char>(log), {});
   }
 
  private:
   std::filesystem::path folder_;
+  std::filesystem::path testFolder_;
   pid_t pid_ = -1;
   int input_ = -1;
   Json::Value info_;
 };
 
 // An update check against `server` at `base` (".../api/"), trusting `authority`, without a proxy,
-// keeping its last-check file in the server's folder and dating it 2026-12-12.
+// keeping its last-check file in the test's folder and dating it 2026-12-12.
 inline update::UpdateCheckConfig TestUpdateCheck(const HttpsTestServer& server, const std::string& base,
                                                  std::string authority) {
   update::UpdateCheckConfig config;
@@ -100,13 +114,15 @@ inline update::UpdateCheckConfig TestUpdateCheck(const HttpsTestServer& server, 
   return config;
 }
 
-// A suite whose tests share one server (it makes its certificates once).
+// A suite whose tests share one server (it makes its certificates once), each with a folder of its own.
 class WithHttpsTestServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { server_ = std::make_unique<HttpsTestServer>(); }
   static void TearDownTestSuite() { server_.reset(); }
   void SetUp() override {
     ASSERT_TRUE(server_->Ready()) << "the test server did not start (python3, openssl)";
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    server_->BeginTest(std::string(test->test_suite_name()) + "." + test->name());
   }
   static inline std::unique_ptr<HttpsTestServer> server_;
 };

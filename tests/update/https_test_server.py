@@ -11,8 +11,10 @@ Makes its own certificate authority in FOLDER (openssl), then serves:
     /redirect-plain    302 to the plain HTTP server's /echo
     /redirect-https    302 to /echo on this server
     /stats             what the plain server and the proxy saw
-    /<any>/api/updates the answer stored for the request's app_key in FOLDER/answers.json:
-                       {"KEY": {"status": 200, "body": "..."}}; 404 with a JSON body when none is stored
+    /<any>/api/updates the answer stored for the request's app_key in DOCS/answers.json:
+                       {"KEY": {"status": 200, "body": "..."}}; 404 with a JSON body when none is stored;
+                       the request is appended to DOCS/requests.log. DOCS is the folder the link
+                       FOLDER/current points to (each test points it at a folder of its own), else FOLDER
   HTTPS with a certificate for another name (wrong.example), same authority
   plain HTTP: /echo, counting its requests
   an HTTP CONNECT proxy, recording its tunnels
@@ -68,6 +70,10 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def documents(self):
+        current = os.path.join(self.folder, "current")
+        return os.path.realpath(current) if os.path.isdir(current) else self.folder
+
     def read_body(self):
         length = int(self.headers.get("Content-Length") or 0)
         return self.rfile.read(length) if length else b""
@@ -90,10 +96,11 @@ class Handler(BaseHTTPRequestHandler):
     def updates(self, body):
         form = parse_qs(body.rstrip(b"\0").decode())
         key = form.get("app_key", [""])[0]
-        with open(os.path.join(self.folder, "requests.log"), "a") as log:
+        docs = self.documents()
+        with open(os.path.join(docs, "requests.log"), "a") as log:
             log.write(body.decode("latin-1").replace("\0", "\\0") + "\n")
         try:
-            with open(os.path.join(self.folder, "answers.json")) as f:
+            with open(os.path.join(docs, "answers.json")) as f:
                 stored = json.load(f).get(key)
         except (OSError, ValueError):
             stored = None

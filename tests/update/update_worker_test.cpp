@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "profiles/storage.h"
+#include "update/hanging_resolver.h"
 #include "update/https_test_server.h"
 #include "update/update_check.h"
 #include "update/update_time_file.h"
@@ -146,6 +147,26 @@ TEST_F(UpdateWorkerTest, StopWhileTheServerIsSilentEndsAtOnceAndDeliversNothing)
   EXPECT_TRUE(worker.Running());
   EXPECT_TRUE(worker.Stop()) << "the thread was abandoned";
   EXPECT_FALSE(worker.Running());
+  queue_.RunPending();
+  EXPECT_EQ(delivered, 0u);
+}
+
+// The settings window closed while the server's name is still being looked up: the thread is joined, not
+// abandoned, however long the lookup would hang. The bound is wide so that only a wait for the lookup
+// itself could exceed it.
+TEST_F(UpdateWorkerTest, StopDuringAHangingNameLookupJoinsTheThread) {
+  std::size_t delivered = 0;
+  UpdateCheckWorker worker(
+      [this](std::function<void()> task) { queue_.Post(std::move(task)); },
+      {[&](std::size_t, const UpdateInfo&) { ++delivered; }, [&](const CheckSummary&) { ++delivered; }});
+  const std::size_t before = test::HangingResolver::Entered();
+  ASSERT_TRUE(worker.Start(Config(std::string("https://update") + test::kHangingDomain + "/api/"),
+                           MouseKeyboardProgram()));
+  ASSERT_TRUE(test::HangingResolver::WaitEntered(before + 1));
+  EXPECT_TRUE(worker.Stop(std::chrono::seconds(10))) << "the thread was abandoned";
+  EXPECT_FALSE(worker.Running());
+  EXPECT_FALSE(test::HangingResolver::SelfReleased());
+  test::HangingResolver::Release();
   queue_.RunPending();
   EXPECT_EQ(delivered, 0u);
 }
