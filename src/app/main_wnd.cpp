@@ -178,19 +178,19 @@ void CMainWnd::CloseSecondaryWindows() {
 }
 
 void CMainWnd::CloseToTray() {
+  // Without a tray nothing could bring the window back, nor quit: closing it quits.
+  if (!services_.trayAvailable()) return Exit();
   CloseSecondaryWindows();
   services_.devices->SetWindowHidden(true);
-  // Without a tray the window could not be brought back: it is minimised instead.
-  if (services_.trayAvailable())
-    hide();
-  else
-    showMinimized();
+  hide();
 }
 
 void CMainWnd::closeEvent(QCloseEvent* event) {
   if (exiting_) return event->accept();
   event->ignore();
-  CloseToTray();
+  if (services_.trayAvailable()) return CloseToTray();
+  // Without a tray the desktop's close quits; Exit closes the window again once this close is over.
+  QMetaObject::invokeMethod(this, [this] { Exit(); }, Qt::QueuedConnection);
 }
 
 void CMainWnd::changeEvent(QEvent* event) {
@@ -315,7 +315,11 @@ int CMainWnd::Shutdown() {
   macros::InputGrab::ReleaseAll();  // a grab left behind would keep the user's keyboard
   hide();
   fitTimer_.stop();
-  profileTimer_.stop();
+  // A profile chosen just before the end is still put on the device and remembered.
+  if (profileTimer_.isActive()) {
+    profileTimer_.stop();
+    if (ShellDevice* device = services_.devices->Current()) device->ApplyChosenProfile();
+  }
   const int abandoned = workers_.StopAll();
   services_.devices->Release();
   tray_.reset();

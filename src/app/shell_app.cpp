@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "app/main_wnd.h"
 #include "app/private_fonts.h"
 #include "app/program_folder.h"
+#include "app/quit_signals.h"
 #include "app/screenshots.h"
 #include "app/shell_service.h"
 #include "app/sleep_watcher.h"
@@ -160,6 +162,13 @@ int RunProgram(int argc, char** argv) {
 
   ShellService service;
   if (ClaimSingleInstance(service) == InstanceRole::kSecond) return 0;
+  // From here on a kill, Ctrl+C or the end of the session quits as the tray's "exit" does, so that
+  // pending saves are written, the capture companion stopped and grabs released. A signal that comes
+  // during start-up is handled once the event loop runs, when the window exists.
+  CMainWnd* quitTarget = nullptr;
+  QuitSignals quitSignals([&quitTarget](int) {
+    if (quitTarget) quitTarget->Exit();
+  });
   RemoveStaleSaves();
 
   LoadSkin(shipped);
@@ -189,6 +198,12 @@ int RunProgram(int argc, char** argv) {
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });
     QObject::connect(
         &window, &CMainWnd::exitRequested, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    quitTarget = &window;
+#if QT_CONFIG(sessionmanager)
+    // Logging out: the window would otherwise refuse to close (it goes to the tray) and hold the
+    // logout up.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager&) { window.Exit(); });
+#endif
     ReportFirstShow(window);
     window.SetStartInTray(options.startInTray);
     window.Notifier().Send(QStringLiteral("windowinit"), window.Root());
@@ -196,6 +211,7 @@ int RunProgram(int argc, char** argv) {
     if (options.quitAfterMs >= 0)
       QTimer::singleShot(options.quitAfterMs, &app, [] { QCoreApplication::exit(0); });
     QApplication::exec();
+    quitTarget = nullptr;
     abandoned = window.Shutdown();
     service.SetWindow(nullptr);
   }

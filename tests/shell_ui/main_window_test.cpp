@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
+#include <vector>
 
 #include "app/about_wnd.h"
 #include "app/game_light_effect.h"
@@ -56,19 +58,45 @@ TEST_F(MainWndLife, ActivationHidesNoDeviceLinkWhenADeviceIsPresent) {
   EXPECT_FALSE(ui::IsVisible(NoDeviceLink()));
 }
 
-TEST_F(MainWndLife, CaptionCloseHidesToTrayOrMinimisesWithoutATray) {
+TEST_F(MainWndLife, CaptionCloseHidesToTray) {
   Initialise();
   devices.firstPassDone();
+  bool exitSeen = false;
+  QObject::connect(window.get(), &CMainWnd::exitRequested, [&] { exitSeen = true; });
   window->Notify(
       {QStringLiteral("click"), window->Find(QStringLiteral("closebtn")), QStringLiteral("closebtn")});
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(devices.hiddenFlags.back(), true);
-
-  trayAvailable = false;
   window->Activate();
   window->close();  // the window manager's close does the same as the caption's
-  EXPECT_TRUE(window->isVisible());
-  EXPECT_TRUE(window->isMinimized());
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(exitSeen);
+}
+
+// Without a tray nothing could bring a hidden window back: either way of closing it quits.
+TEST_F(MainWndLife, WithoutATrayClosingQuits) {
+  const std::vector<std::pair<const char*, std::function<void(CMainWnd&)>>> ways = {
+      {"caption's close", [](CMainWnd& w) {
+         w.Notify({QStringLiteral("click"), w.Find(QStringLiteral("closebtn")), QStringLiteral("closebtn")});
+       }},
+      {"window manager's close", [](CMainWnd& w) { w.close(); }},
+  };
+  for (const auto& [way, close] : ways) {
+    Make();
+    trayAvailable = false;
+    Initialise();
+    devices.firstPassDone();
+    QWidget settings;
+    settings.show();
+    window->AddSecondaryWindow(&settings);
+    int exits = 0;
+    QObject::connect(window.get(), &CMainWnd::exitRequested, [&] { ++exits; });
+    close(*window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exits > 0; }, 20000)) << way;
+    EXPECT_EQ(exits, 1) << way;
+    EXPECT_FALSE(window->isVisible()) << way;
+    EXPECT_FALSE(settings.isVisible()) << way;
+  }
 }
 
 TEST_F(MainWndLife, TrayClickTogglesTheWindowButNotWhileAsleep) {

@@ -244,5 +244,11 @@ TEST_F(MainWndRoutes, ProfileChoiceIsAppliedOnceAfterItsDelay) {
   EXPECT_EQ(device.profileChoices, 1);  // the second choice restarted the delay
 }
 
+TEST_F(MainWndRoutes, ProfileChosenJustBeforeTheEndIsStillApplied) {
+  Send(QStringLiteral("itemselect"), QStringLiteral("device_profile_combo"));
+  window->Shutdown();
+  EXPECT_EQ(device.profileChoices, 1);
+}
+
 }  // namespace
 }  // namespace tavlin::app

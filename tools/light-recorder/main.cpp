@@ -1,6 +1,7 @@
 // tavlin-light-recorder: the program's sound-capture companion. Started by the program with its channel
 // as a descriptor (--channel-fd=N); see companion.h.
 #include <pipewire/pipewire.h>
+#include <sys/prctl.h>
 
 #include <csignal>
 #include <cstdio>
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
                          "Started by tavlin: captures what the computer plays and sends its spectrum.\n");
     return 2;
   }
+  // Ends with the program's thread that started it even if the program could not stop it (killed outright).
+  // A program already gone before this line is seen as the channel closing.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   std::signal(SIGPIPE, SIG_IGN);
   pw_init(&argc, &argv);
   int status = 0;
