@@ -1,6 +1,9 @@
 // A fault soak against the simulator: the real device manager, discovery and drivers, with products
 // arriving and leaving, moving between cable and receiver, leaving reach, and answering with faults
-// (silence, wrong codes, 0xFE / 0xFF, unplugged mid-transfer, slow answers) while profiles are switched.
+// (silence, wrong codes, 0xFE / 0xFF, unplugged mid-transfer, slow answers) while profiles are switched
+// and the headset comes and goes. At a random step the program is ended as a SIGTERM ends it (the same
+// orderly shutdown: discovery stopped, devices released) and started afresh on the same data, meeting
+// products that have forgotten everything; every document must be whole at that moment.
 // Bounded by a step count and a time budget (TAVLIN_SOAK_STEPS, TAVLIN_SOAK_SECONDS). Afterwards, once the
 // faults stop and the products are back: every thread has ended, every profile file parses, and each
 // product's memory holds its active profile.
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -48,7 +52,7 @@ size_t ThreadCount() {
   return count;
 }
 
-bool Wireless(Product product) { return product != Product::MousePad; }
+bool Wireless(Product product) { return product == Product::Keyboard || product == Product::Mouse; }
 
 // Every product on its cable (the keyboard and the mouse also on their receivers), the headset away.
 sim::Scenario Plugged() {
@@ -58,12 +62,32 @@ sim::Scenario Plugged() {
                    {Product::MousePad, Connection::Cable}});
 }
 
+// The program started on the data as it is, the products plugged as they come back from a restart.
+std::unique_ptr<ManagerFixture> StartProgram() {
+  auto fixture = std::make_unique<ManagerFixture>(Plugged(), MakeDriver, kUuids[0]);
+  fixture->Discover();
+  fixture->clock.Advance(DeviceSchedule::kStartDelay);
+  return fixture;
+}
+
+// What a SIGTERM runs: the program's shutdown of its devices (discovery first, then the devices released)
+// and the end of everything it owns.
+void EndProgram(std::unique_ptr<ManagerFixture>& fixture) {
+  fixture->discovery->Stop();
+  fixture->manager->ReleaseDevices();
+  fixture.reset();
+}
+
+void ExpectEveryDocumentParses(const std::filesystem::path& folder);
+
 struct Soak {
-  explicit Soak(ManagerFixture& fixture) : f(fixture) {}
+  Soak(std::unique_ptr<ManagerFixture> fixture, const std::filesystem::path& data)
+      : owned(std::move(fixture)), dataRoot(data) {}
+  ManagerFixture& Fixture() { return *owned; }
 
   void Step() {
     const Product product = kProducts[rng() % kProducts.size()];
-    switch (rng() % 6) {
+    switch (rng() % 7) {
       case 0:
         return TogglePlug(product);
       case 1:
@@ -73,13 +97,23 @@ struct Soak {
         return InjectFault(product);
       case 4:
         return Switch(product);
+      case 5:
+        return rng() % 4 ? Advance() : TogglePlug(Product::Headset);  // the headset on its cable
       default:
         return Advance();
     }
   }
+  // Ends the program in order and starts it again on the same data.
+  void Restart() {
+    EndProgram(owned);
+    ExpectEveryDocumentParses(dataRoot);
+    owned = StartProgram();
+    ++counts["restart"];
+  }
   // Plugs a connection that is out; pulls one that is in, one time in three. Then waits until discovery
   // has told the manager, so the next steps meet the product as it now is.
   void TogglePlug(Product product) {
+    ManagerFixture& f = Fixture();
     const Connection via = Wireless(product) && rng() % 2 ? Connection::Receiver : Connection::Cable;
     const bool plugged = f.backend.IsPlugged(product, via);
     if (plugged && rng() % 3) return;
@@ -89,7 +123,7 @@ struct Soak {
     } else {
       f.backend.Plug(product, via);
     }
-    ++counts[plugged ? "unplug" : "plug"];
+    ++counts[std::string(plugged ? "unplug" : "plug") + (product == Product::Headset ? " headset" : "")];
     const auto claimed = [&] {
       for (const hid::DeviceIdentity& row : f.table.Rows())
         for (const std::string& node : nodes.empty() ? f.backend.NodeNames(product, via) : nodes)
@@ -99,12 +133,14 @@ struct Soak {
     f.RunUntil([&] { return claimed() != plugged; });
   }
   void ToggleReach(Product product) {
+    ManagerFixture& f = Fixture();
     if (!Wireless(product)) return;
     sim::SimDevice& device = f.backend.Device(product);
     device.SetOnline(!device.Online());
     ++counts["reach"];
   }
   void InjectFault(Product product) {
+    ManagerFixture& f = Fixture();
     // A silent answer costs the whole time-out (1 s on the cable, 5 s through a receiver), and so does a
     // wrong code: only the cable-only pad shows them, and seldom, so the soak spends its time on many
     // faults rather than on waiting.
@@ -130,21 +166,25 @@ struct Soak {
     ++counts["fault"];
   }
   void Switch(Product product) {
+    ManagerFixture& f = Fixture();
     UsbDeviceDriver& driver = f.Driver(FamilyOf(product));
     if (!driver.connected()) return;
     const bool complete = SwitchProfile(driver, kUuids[rng() % kUuids.size()], kScreen).complete();
     ++counts[complete ? "profile switch" : "profile switch cut short"];
   }
   void Advance() {
+    ManagerFixture& f = Fixture();
     f.clock.Advance(milliseconds(rng() % 3500));
     ++counts["clock"];
   }
   // Runs what discovery and the event threads handed to the UI thread so far.
   void Drain() {
+    ManagerFixture& f = Fixture();
     while (f.queue.Pending() > 0) f.queue.RunOne();
   }
 
-  ManagerFixture& f;
+  std::unique_ptr<ManagerFixture> owned;
+  std::filesystem::path dataRoot;
   std::mt19937 rng{20261213};
   std::map<std::string, int> counts;
 };
@@ -190,17 +230,23 @@ TEST(FaultSoak, AfterTheFaultsEveryProductHoldsItsActiveProfile) {
       ASSERT_TRUE(profiles::WriteJson(ProfilePath(product, kUuids[i]),
                                       UserProfile(product, kUuids[i], static_cast<int>(i))));
   {
-    ManagerFixture f(Plugged(), MakeDriver, kUuids[0]);
-    f.Discover();
-    f.clock.Advance(DeviceSchedule::kStartDelay);
-
-    Soak soak(f);
+    Soak soak(StartProgram(), home.folder());
+    if (HasFatalFailure()) return;
     const auto end = std::chrono::steady_clock::now() + budget;
+    // One restart at a random step (after the last step when the time budget ends the soak first).
+    const long restartAt = 1 + static_cast<long>(soak.rng() % static_cast<unsigned long>(std::max(1L, steps / 4)));
     long done = 0;
+    bool restarted = false;
     for (; done < steps && std::chrono::steady_clock::now() < end; ++done) {
+      if (done == restartAt) {
+        soak.Restart();
+        restarted = true;
+      }
       soak.Step();
       soak.Drain();
     }
+    if (!restarted) soak.Restart();
+    ManagerFixture& f = soak.Fixture();
     std::cout << "soak: " << done << " steps";
     for (const auto& [what, count] : soak.counts) std::cout << ", " << count << " " << what;
     std::cout << std::endl;
