@@ -34,7 +34,8 @@ void SetAction(int signalNumber, void (*handler)(int)) {
 
 }  // namespace
 
-QuitSignals::QuitSignals(std::function<void(int)> quit, QObject* parent) : QObject(parent), quit_(std::move(quit)) {
+QuitSignals::QuitSignals(std::function<void(int)> quit, QObject* parent)
+    : QObject(parent), quit_(std::move(quit)) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
   readFd_ = fds[0];

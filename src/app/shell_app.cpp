@@ -202,7 +202,8 @@ int RunProgram(int argc, char** argv) {
 #if QT_CONFIG(sessionmanager)
     // Logging out: the window would otherwise refuse to close (it goes to the tray) and hold the
     // logout up.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager&) { window.Exit(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.Exit(); });
 #endif
     ReportFirstShow(window);
     window.SetStartInTray(options.startInTray);

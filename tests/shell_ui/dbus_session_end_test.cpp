@@ -23,8 +23,8 @@
 
 #include "app/shell_service.h"
 #include "private_session.h"
-#include "x_window_close.h"
 #include "profiles/storage.h"
+#include "x_window_close.h"
 
 namespace tavlin::app {
 namespace {
@@ -109,7 +109,8 @@ class ProgramEnd : public ::testing::Test {
     size_t documents = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data_.path().toStdString())) {
       if (!entry.is_regular_file()) continue;
-      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << way << ": " << entry.path();
+      EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+          << way << ": " << entry.path();
       if (entry.path().extension() == ".Json") {
         ++documents;
         EXPECT_TRUE(profiles::ReadJson(entry.path()).isObject()) << way << ": " << entry.path();
@@ -154,7 +155,8 @@ TEST_F(ProgramEnd, WithoutATrayClosingTheWindowQuits) {
     if (!HasFatalFailure()) {
       const auto pid = static_cast<pid_t>(program_.processId());
       unsigned long window = 0;
-      EXPECT_TRUE(QTest::qWaitFor([&] { return (window = desktop.ShownWindow(pid, "Corvanta")) != 0; }, 20000))
+      EXPECT_TRUE(
+          QTest::qWaitFor([&] { return (window = desktop.ShownWindow(pid, "Corvanta")) != 0; }, 20000))
           << "the window was not shown";
       if (window) {
         desktop.AskToClose(window);
@@ -166,8 +168,10 @@ TEST_F(ProgramEnd, WithoutATrayClosingTheWindowQuits) {
     program_.kill();
     program_.waitForFinished();
   }
-  if (display.isNull()) qunsetenv("DISPLAY");
-  else qputenv("DISPLAY", display);
+  if (display.isNull())
+    qunsetenv("DISPLAY");
+  else
+    qputenv("DISPLAY", display);
 }
 
 }  // namespace

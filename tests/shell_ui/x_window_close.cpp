@@ -14,7 +14,8 @@ bool BelongsTo(Display* display, Window window, pid_t pid) {
   unsigned long items = 0, after = 0;
   unsigned char* value = nullptr;
   if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                         &value) != Success || !value)
+                         &value) != Success ||
+      !value)
     return false;
   const bool ours = items == 1 && *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid);
   XFree(value);
@@ -42,10 +43,12 @@ XDesktop::~XDesktop() {
 unsigned long XDesktop::ShownWindow(pid_t pid, const std::string& title) const {
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
-  if (!display_ || !XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return 0;
+  if (!display_ || !XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+    return 0;
   Window found = 0;
   for (unsigned i = 0; i < count && !found; ++i)
-    if (BelongsTo(display_, children[i], pid) && ShownWithTitle(display_, children[i], title)) found = children[i];
+    if (BelongsTo(display_, children[i], pid) && ShownWithTitle(display_, children[i], title))
+      found = children[i];
   if (children) XFree(children);
   return found;
 }

@@ -234,7 +234,8 @@ TEST(FaultSoak, AfterTheFaultsEveryProductHoldsItsActiveProfile) {
     if (HasFatalFailure()) return;
     const auto end = std::chrono::steady_clock::now() + budget;
     // One restart at a random step (after the last step when the time budget ends the soak first).
-    const long restartAt = 1 + static_cast<long>(soak.rng() % static_cast<unsigned long>(std::max(1L, steps / 4)));
+    const auto quarter = static_cast<unsigned long>(std::max(1L, steps / 4));
+    const long restartAt = 1 + static_cast<long>(soak.rng() % quarter);
     long done = 0;
     bool restarted = false;
     for (; done < steps && std::chrono::steady_clock::now() < end; ++done) {

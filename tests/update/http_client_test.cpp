@@ -169,8 +169,8 @@ TEST_F(HttpClientTest, CancelDuringAHangingNameLookupReturnsWhileTheLookupStillH
   HttpResponse response;
   std::thread request([&] {
     HttpClient client = TrustingClient();
-    response = client.Request("GET", std::string("https://update") + test::kHangingDomain + "/api/updates", "",
-                              false, cancel);
+    const std::string url = std::string("https://update") + test::kHangingDomain + "/api/updates";
+    response = client.Request("GET", url, "", false, cancel);
   });
   ASSERT_TRUE(test::HangingResolver::WaitEntered(before + 1));
   const std::uint64_t one = 1;
