@@ -20,6 +20,8 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shell_service.h"
 #include "private_session.h"
@@ -138,40 +140,41 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalEnd, ::testing::Values(SIGTERM, SIGINT, 
                            return std::string(sigabbrev_np(param.param));
                          });
 
+// Puts the named environment variables back as they were when it goes.
+class EnvironmentKept {
+ public:
+  explicit EnvironmentKept(std::initializer_list<const char*> names) {
+    for (const char* name : names) saved_.emplace_back(name, qgetenv(name));
+  }
+  ~EnvironmentKept() {
+    for (const auto& [name, value] : saved_)
+      if (value.isNull())
+        qunsetenv(name);
+      else
+        qputenv(name, value);
+  }
+
+ private:
+  std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
 // Xvfb has no tray: there the window's close is the way out, and it quits the program.
 TEST_F(ProgramEnd, WithoutATrayClosingTheWindowQuits) {
-  const QByteArray display = qgetenv("DISPLAY");
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  // The session points this process's environment at its servers; the next tests get theirs back.
+  const EnvironmentKept kept{"DISPLAY", "QT_QPA_PLATFORM", "DBUS_SYSTEM_BUS_ADDRESS"};
   testing::PrivateSession session;
   std::string error;
   ASSERT_TRUE(session.Start(error)) << error;
-  const QProcessEnvironment env = Environment(QStringLiteral("xcb"));
-  // The session points this process's environment at its servers; the test's own window system stays.
-  qputenv("QT_QPA_PLATFORM", platform);
-  {
-    const testing::XDesktop desktop;
-    ASSERT_TRUE(desktop.Connected());
-    Start(env);
-    if (!HasFatalFailure()) {
-      const auto pid = static_cast<pid_t>(program_.processId());
-      unsigned long window = 0;
-      EXPECT_TRUE(
-          QTest::qWaitFor([&] { return (window = desktop.ShownWindow(pid, "Corvanta")) != 0; }, 20000))
-          << "the window was not shown";
-      if (window) {
-        desktop.AskToClose(window);
-        ExpectOrderlyEnd("window closed");
-      }
-    }
-  }
-  if (program_.state() != QProcess::NotRunning) {
-    program_.kill();
-    program_.waitForFinished();
-  }
-  if (display.isNull())
-    qunsetenv("DISPLAY");
-  else
-    qputenv("DISPLAY", display);
+  const testing::XDesktop desktop;
+  ASSERT_TRUE(desktop.Connected());
+  Start(Environment(QStringLiteral("xcb")));
+  if (HasFatalFailure()) return;
+  const auto pid = static_cast<pid_t>(program_.processId());
+  unsigned long window = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (window = desktop.ShownWindow(pid, "Corvanta")) != 0; }, 20000))
+      << "the window was not shown";
+  desktop.AskToClose(window);
+  ExpectOrderlyEnd("window closed");
 }
 
 }  // namespace
