@@ -1,8 +1,7 @@
 #include "ui/controls/row_list.h"
 
-#include <QEvent>
-
 #include "ui/controls/control_notifier.h"
+#include "ui/edit_taking.h"
 
 namespace tavlin::ui {
 
@@ -25,7 +24,9 @@ void CRowListUI::SelectRow(int row) {
 }
 
 void CRowListUI::WatchFocus(QWidget* control) {
-  if (control) control->installEventFilter(this);
+  EditTaking::Watch(control, [this](QWidget* taken) {
+    emit notifyFrom(taken, QStringLiteral("killfocus"), RowOf(taken), 0);
+  });
 }
 
 int CRowListUI::RowOf(const QWidget* child) const {
@@ -38,13 +39,6 @@ int CRowListUI::RowOf(const QWidget* child) const {
 
 void CRowListUI::ShowSelected() {
   if (QListWidgetItem* current = currentItem()) scrollToItem(current);
-}
-
-bool CRowListUI::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut)
-    if (auto* control = qobject_cast<QWidget*>(watched))
-      emit notifyFrom(control, QStringLiteral("killfocus"), RowOf(control), 0);
-  return QListWidget::eventFilter(watched, event);
 }
 
 }  // namespace tavlin::ui
