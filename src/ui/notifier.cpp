@@ -20,7 +20,10 @@ constexpr char kAttached[] = "tavlinNotifierAttached";
 // Enter takes its text, once per stretch of typing (see EditTaking).
 void WatchEdit(Notifier* notifier, QWidget* edit) {
   edit->installEventFilter(notifier);
-  EditTaking::Watch(edit, [notifier](QWidget* taken) { notifier->Send(QStringLiteral("killfocus"), taken); });
+  // A window's notifier may go before its edits (a member of the window): it is asked for then only.
+  EditTaking::Watch(edit, [guard = QPointer<Notifier>(notifier)](QWidget* taken) {
+    if (guard) guard->Send(QStringLiteral("killfocus"), taken);
+  });
 }
 }  // namespace
 

@@ -16,6 +16,9 @@ CRowListUI::CRowListUI(QWidget* parent) : QListWidget(parent) {
   });
 }
 
+// The rows' edits lose the focus as they are deleted with the list: nothing is reported then.
+CRowListUI::~CRowListUI() { blockSignals(true); }
+
 void CRowListUI::SelectRow(int row) {
   quiet_ = true;
   setCurrentRow(row);

@@ -14,6 +14,7 @@ class CRowListUI : public QListWidget {
 
  public:
   explicit CRowListUI(QWidget* parent = nullptr);
+  ~CRowListUI() override;
 
   // Selects `row` (-1: none) without reporting it.
   void SelectRow(int row);
