@@ -29,6 +29,11 @@ QString LanguageOf(const QString& localeName) { return localeName.section(QLatin
 bool IsEnglishTable(const LanguageRow& row) { return row.file == QLatin1String(kEnglishTableFile); }
 }  // namespace
 
+bool HasOwnTable(const LanguageRow& row, const QString& languageFolder) {
+  if (IsEnglishTable(row) && LanguageOf(row.name) != QLatin1String("en")) return false;
+  return QFileInfo(QDir(languageFolder).filePath(row.file)).isFile();
+}
+
 int EnglishIndex(const std::vector<LanguageRow>& rows) {
   int firstEnglishTable = -1;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -47,8 +52,7 @@ int IndexForLocale(const std::vector<LanguageRow>& rows, const QString& localeNa
   for (size_t i = 0; i < rows.size(); ++i) {
     const LanguageRow& row = rows[i];
     if (LanguageOf(row.name) != language) continue;
-    const bool ownTable = !IsEnglishTable(row) && QFileInfo(QDir(languageFolder).filePath(row.file)).isFile();
-    if (!ownTable && language != QLatin1String("en")) continue;
+    if (language != QLatin1String("en") && !HasOwnTable(row, languageFolder)) continue;
     if (row.name == localeName) return static_cast<int>(i);
     if (sameLanguage < 0) sameLanguage = static_cast<int>(i);
   }

@@ -24,6 +24,10 @@ inline constexpr char kEnglishTableFile[] = "lan_en.xml";
 // English table); -1 when there is none.
 int EnglishIndex(const std::vector<LanguageRow>& rows);
 
+// Whether the language of `row` has a table of its own in `languageFolder`: rows that borrow the
+// English table stand for English only, so a list of languages offers these rows alone.
+bool HasOwnTable(const LanguageRow& row, const QString& languageFolder);
+
 // The row whose locale name fits `localeName` ("zh_CN", or just its language "zh") and whose own
 // table is present in `languageFolder`; -1 when no such row exists. A row that only borrows the
 // English table fits English locales alone.

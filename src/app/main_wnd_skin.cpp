@@ -1,5 +1,6 @@
 // The main window's background: the frame under the skin button, and the remembered choice.
 #include "app/main_wnd.h"
+#include "app/message_box.h"
 #include "app/skin_choice.h"
 #include "app/skin_frame.h"
 #include "ui/skin_observer.h"
@@ -13,7 +14,8 @@ void CMainWnd::FollowBackground() {
 
 void CMainWnd::OpenSkinFrame() {
   if (skinFrame_ && skinFrame_->isVisible()) return;
-  auto* frame = new CSkinFrame({services_.skinIniFile, services_.choosePicture}, this);
+  const auto tell = [this](QWidget* owner, const QString& text) { ShowMessageBox(owner, QString(), text, dpi_, false, 0); };
+  auto* frame = new CSkinFrame({services_.skinIniFile, services_.choosePicture, tell}, this);
   frame->PlaceUnder(Find(QStringLiteral("skinbtn")));
   skinFrame_ = frame;
   frame->show();

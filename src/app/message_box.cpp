@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QLoggingCategory>
+#include <QStyle>
 
 #include "ui/controls.h"
 #include "ui/scale.h"
@@ -11,6 +12,16 @@
 namespace tavlin::app {
 
 Q_LOGGING_CATEGORY(lcMsgWnd, "tavlin.msgwnd", QtWarningMsg)
+
+namespace {
+// The icon's look (the skin's "kind"): a warning for a box that tells, a question for one that asks.
+void ShowKind(QWidget* icon, bool tells) {
+  if (!icon) return;
+  icon->setProperty("kind", tells ? QStringLiteral("warning") : QStringLiteral("question"));
+  icon->style()->unpolish(icon);
+  icon->style()->polish(icon);
+}
+}  // namespace
 
 CMsgWnd::CMsgWnd(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("msgwnd"));
@@ -36,6 +47,8 @@ void CMsgWnd::SetButtons(int buttons) {
     ui::SetVisible(cancel, true);
     ui::SetVisible(ui::FindControl(root_, QStringLiteral("confirm_btn")), true);
   }
+  // A box that only tells says why something did not happen: a warning sign, not a question mark.
+  if (buttons == 0 || buttons == 1) ShowKind(ui::FindControl(root_, QStringLiteral("message_icon")), buttons == 0);
 }
 
 void CMsgWnd::SetDpi(int dpi) {

@@ -1,11 +1,13 @@
 #include "app/skin_frame.h"
 
 #include <QGridLayout>
+#include <QImageReader>
 #include <QPushButton>
 #include <QStackedWidget>
 
 #include "app/skin_choice.h"
 #include "ui/controls.h"
+#include "ui/refused_file.h"
 #include "ui/skin_observer.h"
 #include "ui/window_layout.h"
 
@@ -101,12 +103,20 @@ void CSkinFrame::ChooseOwnPicture() {
   if (!services_.choosePicture) return;
   hide();
   const std::optional<QString> file = services_.choosePicture(parentWidget());
-  if (file && !file->isEmpty()) {
-    const ui::SkinChangedParam picture{false, 0, *file};
-    ui::SkinChanges().Broadcast(picture);
-    SaveSkinChoice(services_.iniFile, picture);
-  }
+  if (file && !file->isEmpty()) TakeOwnPicture(*file);
   close();
+}
+
+// A file that is no picture would leave the background blank: it is refused and the user told.
+void CSkinFrame::TakeOwnPicture(const QString& file) {
+  if (QImageReader(file).read().isNull()) {
+    if (services_.tell)
+      services_.tell(parentWidget(), ui::RefusedFileText(QStringLiteral("picture_refused_text"), file));
+    return;
+  }
+  const ui::SkinChangedParam picture{false, 0, file};
+  ui::SkinChanges().Broadcast(picture);
+  SaveSkinChoice(services_.iniFile, picture);
 }
 
 }  // namespace tavlin::app

@@ -20,6 +20,8 @@ class CSkinFrame : public QWidget {
     QString iniFile;  // "main.ini"; empty: nothing is remembered
     // Lets the user choose a picture file of their own; nothing when cancelled.
     std::function<std::optional<QString>(QWidget* owner)> choosePicture;
+    // Tells the user why a chosen file was not taken.
+    std::function<void(QWidget* owner, const QString& text)> tell;
   };
 
   CSkinFrame(Services services, QWidget* parent = nullptr);
@@ -34,6 +36,7 @@ class CSkinFrame : public QWidget {
   void AddColours();
   void ShowPage(int page);
   void ChooseOwnPicture();
+  void TakeOwnPicture(const QString& file);
 
   Services services_;
   ui::Notifier notifier_;

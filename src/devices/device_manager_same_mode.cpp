@@ -24,6 +24,11 @@ std::vector<size_t> DeviceManager::AdoptSameMode(int screenWidth, int screenHeig
       if (items_[position].family != family || !driver.connected()) continue;
       profiles::LightInfoRecord record = driver.LightSettings();
       record.mode = SyncModeFor(settings->effect, family);
+      // The effect's colour and colour-cycle choice go with it: a blue breathing stays blue.
+      record.multiColor = settings->colourCycle;
+      record.red = settings->colour.red;
+      record.green = settings->colour.green;
+      record.blue = settings->colour.blue;
       driver.SetSyncedLighting(true);
       const auto words = UsbDeviceDriver::PackLightWords(record);
       driver.SetLightSettings(words[0], words[1], words[2], words[3]);

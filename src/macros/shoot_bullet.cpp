@@ -56,6 +56,12 @@ bool IsSequence(const JsonFile& file) {
   return file.reading == FileReading::kRead && IsEventDocument(file.document);
 }
 
+// A file to import must hold every bullet: a macro file is an event document too, and would
+// leave the gun with bullets of nothing.
+bool IsWholeSequence(const JsonFile& file) {
+  return IsSequence(file) && file.document[kEvents].size() == static_cast<Json::ArrayIndex>(kBulletCount * kEventsPerBullet);
+}
+
 }  // namespace
 
 ShootBullet ReadBullet(const Json::Value& document, int bullet) {
@@ -131,7 +137,7 @@ ShootFileOutcome ResetShootDocument(const std::filesystem::path& folder,
 ShootFileOutcome ImportShootDocument(const std::filesystem::path& folder, int gun,
                                      const std::filesystem::path& source) {
   const JsonFile chosen = ReadBoundedJson(source, kMaxEventFileBytes);
-  if (!IsSequence(chosen)) return ShootFileOutcome::kNotASequence;
+  if (!IsWholeSequence(chosen)) return ShootFileOutcome::kNotASequence;
   return profiles::WriteFileAtomically(ShootDocumentPath(folder, gun), chosen.bytes)
              ? ShootFileOutcome::kDone
              : ShootFileOutcome::kNotWritten;

@@ -4,6 +4,8 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QSlider>
 #include <QUiLoader>
 
 #include "ui/control_factory.h"
@@ -42,6 +44,21 @@ class SkinUiLoader : public QUiLoader {
   bool tagHook_;
 };
 
+// A slider whose layout names a "valueLabel" shows its value there, with the layout's "valueSuffix"
+// ("ms" ...), however the value changes: dragged, set by a page or read from a profile.
+void ShowSliderValues(QWidget* root) {
+  for (QSlider* slider : root->findChildren<QSlider*>()) {
+    const QString labelName = slider->property("valueLabel").toString();
+    if (labelName.isEmpty()) continue;
+    auto* label = root->findChild<QLabel*>(labelName);
+    if (!label) continue;
+    const QString suffix = slider->property("valueSuffix").toString();
+    const auto show = [label, suffix](int value) { label->setText(QString::number(value) + suffix); };
+    QObject::connect(slider, &QSlider::valueChanged, label, show);
+    show(slider->value());
+  }
+}
+
 }  // namespace
 
 QWidget* BuildLayout(const QString& layout, QWidget* parent, bool tagHook) {
@@ -54,6 +71,7 @@ QWidget* BuildLayout(const QString& layout, QWidget* parent, bool tagHook) {
   QWidget* root = loader.load(&file, parent);
   if (!root) return nullptr;
   ApplyTexts(root);
+  ShowSliderValues(root);
   return root;
 }
 

@@ -9,11 +9,23 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "ui/edit_taking.h"
+
 namespace tavlin::ui {
 
 namespace {
 constexpr char kAttached[] = "tavlinNotifierAttached";
+
+// An edit reports "setfocus" through the event filter and "killfocus" when the focus leaves it or
+// Enter takes its text, once per stretch of typing (see EditTaking).
+void WatchEdit(Notifier* notifier, QWidget* edit) {
+  edit->installEventFilter(notifier);
+  // A window's notifier may go before its edits (a member of the window): it is asked for then only.
+  EditTaking::Watch(edit, [guard = QPointer<Notifier>(notifier)](QWidget* taken) {
+    if (guard) guard->Send(QStringLiteral("killfocus"), taken);
+  });
 }
+}  // namespace
 
 Notifier::Notifier(QObject* parent) : QObject(parent) {}
 
@@ -58,10 +70,10 @@ void Notifier::AttachOne(QWidget* c) {
   } else if (auto* edit = qobject_cast<QLineEdit*>(c)) {
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { Send(QStringLiteral("textchanged"), edit); });
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { Send(QStringLiteral("return"), edit); });
-    edit->installEventFilter(this);
+    WatchEdit(this, edit);
   } else if (auto* rich = qobject_cast<QTextEdit*>(c)) {
     connect(rich, &QTextEdit::textChanged, this, [this, rich] { Send(QStringLiteral("textchanged"), rich); });
-    rich->installEventFilter(this);
+    WatchEdit(this, rich);
   }
 
   // Our own controls announce their notifications through notify(type, wParam, lParam).
@@ -96,9 +108,6 @@ bool Notifier::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::FocusIn:
         Send(QStringLiteral("setfocus"), w);
-        break;
-      case QEvent::FocusOut:
-        Send(QStringLiteral("killfocus"), w);
         break;
       case QEvent::Resize:
         if (w->objectName() == QLatin1String("root")) Send(QStringLiteral("windowsize"), w);

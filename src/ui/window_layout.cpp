@@ -38,6 +38,9 @@ QWidget* InstallWindowLayout(QWidget* window, const QString& layout, Notifier* n
   QWidget* root = BuildLayout(layout, window);
   if (!root) return nullptr;
   box->addWidget(root);
+  // A layout whose root "keepsWindowSize" fits its window: a page that asks for more room is laid
+  // out in the room there is instead of growing the window past the size the program gave it.
+  if (root->property("keepsWindowSize").toBool()) box->setSizeConstraint(QLayout::SetNoConstraint);
   JoinOptionGroups(window);
   if (notifier) notifier->Attach(root);
   if (QWidget* caption = FindControl(root, QStringLiteral("caption"))) {

@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <QComboBox>
+#include <QSlider>
 #include <fstream>
 
 #include "devices/keyboard_driver.h"
@@ -153,6 +154,35 @@ TEST_F(KeyboardSchemes, ASchemeIsChosenAndItsUnlitOrLitKeysRecolouredTogether) {
   const Json::Value saved = SavedDevice(*keyboard)["CustomLightMode"]["LightColorInfo"];
   EXPECT_EQ(saved[2][static_cast<int>(keyboard->PageState().keyLightMap[kA])]["Red"].asInt(), 10);
   EXPECT_NE(LightTableEntry(kA, 0).at(0), scaled(10));
+}
+
+// A scheme applies its own colours: the key clicked last keeps the scheme's colour for it, whichever
+// scheme or brightness the user chooses next; a colour chosen afterwards still paints it.
+TEST_F(KeyboardSchemes, ChoosingASchemeOrBrightnessDoesNotPaintTheKeyClickedLast) {
+  constexpr std::size_t kW = 44;
+  const auto savedW = [&](int group) {
+    const Json::Value lights = SavedDevice(*keyboard)["CustomLightMode"]["LightColorInfo"];
+    const Json::Value& light = lights[group][static_cast<int>(keyboard->PageState().keyLightMap[kW])];
+    return std::vector<int>{light["Red"].asInt(), light["Green"].asInt(), light["Blue"].asInt()};
+  };
+  Pick("light_combo_modeSelect", "light_mode_custom_text");
+  Pick("light_combo_custommodeSelect", "light_custom_scheme_1_text");
+  Type("deng_edit_R", 0);
+  Type("deng_edit_G", 200);
+  Type("deng_edit_B", 0);
+  ClickControl(page, QStringLiteral("key_44"));
+  ASSERT_EQ(savedW(0), (std::vector<int>{0, 200, 0}));
+  const std::vector<int> second = savedW(1);
+  ASSERT_NE(second, savedW(0));
+
+  Pick("light_combo_custommodeSelect", "light_custom_scheme_2_text");
+  EXPECT_EQ(savedW(1), second);
+  ui::FindControlAs<QSlider>(page, QStringLiteral("deng_light_slider"))->setValue(1);
+  EXPECT_EQ(savedW(1), second);
+  EXPECT_EQ(savedW(0), (std::vector<int>{0, 200, 0}));
+
+  Type("deng_edit_B", 90);  // a colour chosen: the selected key takes it
+  EXPECT_EQ(savedW(1), (std::vector<int>{0, 200, 90}));
 }
 
 }  // namespace

@@ -59,6 +59,29 @@ TEST(MouseSettings, PointerWheelAndDoubleClickAreKeptInTheProfileOnly) {
   EXPECT_EQ(window.Block(), block);  // nothing went to the mouse
 }
 
+// Each pointer slider shows its value beside it, whether the profile or the user set it.
+TEST(MouseSettings, ThePointerSlidersShowTheirValues) {
+  MouseWindow window;
+  CTessaroUSBDevicePage* page = window.Open();
+  ASSERT_NE(page, nullptr);
+  const struct {
+    const char* slider;
+    const char* value;
+    const char* unit;
+  } rows[] = {{"pointer_speed_slider", "pointer_speed_value", ""},
+              {"scroll_speed_slider", "scroll_speed_value", ""},
+              {"double_click_slider", "double_click_value", " ms"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.slider);
+    auto* slider = Control<QSlider>(page, row.slider);
+    QWidget* value = Control(page, row.value);
+    ASSERT_TRUE(slider && value);
+    EXPECT_EQ(ui::Text(value), QString::number(slider->value()) + QLatin1String(row.unit));
+    slider->setValue(slider->value() + 1);
+    EXPECT_EQ(ui::Text(value), QString::number(slider->value()) + QLatin1String(row.unit));
+  }
+}
+
 TEST(MouseSettings, TheSettingsOptionsChooseTheirTab) {
   MouseWindow window;
   CTessaroUSBDevicePage* page = window.Open();

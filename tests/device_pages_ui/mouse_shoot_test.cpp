@@ -141,11 +141,24 @@ TEST_F(MouseShoot, DamagedDocumentsAreKeptAsideAndBadImportsChangeNothing) {
 
   Click("shoot_gun_op_3");
   const std::string before = profiles::ReadTextFile(Document(3));
-  ASSERT_TRUE(profiles::WriteFileAtomically(File("list.shoot"), "[1, 2, 3]"));
-  answers->importFile = QString::fromStdString(File("list.shoot").string());
-  Click("shootdate_import_btn");
-  EXPECT_EQ(answers->told, std::vector<QString>{QStringLiteral("message_text_32")});
-  EXPECT_EQ(profiles::ReadTextFile(Document(3)), before);
+  // Not a sequence, cut short, or an event document of another kind (a macro): each is refused
+  // with its name and why, and the gun keeps its document.
+  const std::pair<const char*, const char*> refused[] = {
+      {"list.shoot", "[1, 2, 3]"},
+      {"cut.shoot", "{\"Events\": [{\"Type\": 1, \"Button\": 1"},
+      {"macro.mac", "{\"Events\": [{\"Type\": 1, \"Button\": 1, \"Action\": \"down\", \"Delay\": 10}]}"},
+  };
+  for (const auto& [name, bytes] : refused) {
+    ASSERT_TRUE(profiles::WriteFileAtomically(File(name), bytes));
+    answers->importFile = QString::fromStdString(File(name).string());
+    answers->told.clear();
+    Click("shootdate_import_btn");
+    ASSERT_EQ(answers->told.size(), 1u) << name;
+    EXPECT_TRUE(answers->told[0].startsWith(QLatin1String(name))) << answers->told[0].toStdString();
+    EXPECT_TRUE(answers->told[0].contains(QLatin1String("not a whole shooting-assist sequence")));
+    EXPECT_EQ(profiles::ReadTextFile(Document(3)), before) << name;
+  }
+  answers->told.clear();
 
   // Export and import again: the document is unchanged; reset brings the template back.
   answers->exportFile = QString::fromStdString(File("gun4.shoot").string());
@@ -156,7 +169,7 @@ TEST_F(MouseShoot, DamagedDocumentsAreKeptAsideAndBadImportsChangeNothing) {
   EXPECT_EQ(profiles::ReadTextFile(Document(3)), before);
   Click("shootdate_reset_btn");
   EXPECT_EQ(profiles::ReadTextFile(Document(3)), profiles::ReadTextFile(Template(3)));
-  EXPECT_EQ(answers->told.size(), 1u);
+  EXPECT_TRUE(answers->told.empty());
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QSlider>
 
 #include "devices/device_class_table.h"
+#include "devices/keyboard_settings_block.h"
 #include "devices/mouse_driver.h"
+#include "devices/pad_settings_block.h"
 #include "product_window.h"
 
 namespace tavlin::devices {
@@ -52,6 +54,52 @@ TEST(SameMode, OneClickMakesTheListedProductsFollowAndAChangeOnItsPageTakesOneOu
   EXPECT_FALSE(list.Option(padAt)->IsSynchronised());
   EXPECT_TRUE(mouse.syncedLighting());
   EXPECT_TRUE(list.Option(mouseAt)->IsSynchronised());
+}
+
+// The colourful flag and red, green, blue of a settings block: the same four bytes on every product.
+std::vector<uint8_t> BlockColour(sim::SimDevice& device, uint32_t blockOffset) {
+  static_assert(keyboard_byte::kColourful == pad_byte::kColourful && keyboard_byte::kBlue == pad_byte::kBlue);
+  return device.ReadMemory(sim::Region::Config, blockOffset + keyboard_byte::kColourful, 4);
+}
+
+TEST(SameMode, TheEffectsColourAndColourCycleChoiceReachTheOtherProducts) {
+  sim::Scenario scenario = MouseAndPadOnTheirCables();
+  for (sim::ProductScenario& product : scenario.products)
+    if (product.product == sim::Product::Keyboard) product.cable = true;
+  ProductWindow w(sim::Product::Mouse, kMouseClass, scenario);
+  CTessaroUSBDevicePage* mousePage = w.Open();
+  ASSERT_NE(mousePage, nullptr);
+  DeviceListUi& list = w.List();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto pad = list.PositionOfClass(kMousePadClass);
+        const auto keyboard = list.PositionOfClass(kKeyboardClass);
+        return pad && keyboard && ui::IsVisible(list.Option(*pad)) && ui::IsVisible(list.Option(*keyboard));
+      },
+      ProductWindow::kWaitMs));
+  sim::SimDevice& keyboard = w.Backend().Device(sim::Product::Keyboard);
+  sim::SimDevice& pad = w.Backend().Device(sim::Product::MousePad);
+  const std::vector<uint8_t> blue{0, 0, 0, 255};  // one colour, no cycle
+  ASSERT_NE(BlockColour(keyboard, KeyboardBlockOffset(0)), blue);
+  ASSERT_NE(BlockColour(pad, PadBlockOffset(0)), blue);
+
+  // Breathing in blue on the mouse, then every product the same.
+  list.Option(*list.PositionOfClass(kMouseClass))->click();
+  ASSERT_EQ(list.Current(), mousePage);
+  lighting::CLightControlUI* light = mousePage->LightPage();
+  ui::SetCurSel(PageControl(light, QStringLiteral("light_combo_modeSelect")), MouseDriver::kModeBreathing, true);
+  for (const auto& [edit, value] : {std::pair{"deng_edit_R", "0"}, {"deng_edit_G", "0"}, {"deng_edit_B", "255"}}) {
+    QWidget* field = PageControl(light, QLatin1String(edit));
+    ui::SetText(field, QLatin1String(value));
+    w.Window().Notifier().Send(QStringLiteral("killfocus"), field);
+  }
+  ClickControl(light, QStringLiteral("deng_same_mode"));
+
+  EXPECT_TRUE(QTest::qWaitFor([&] { return BlockColour(keyboard, KeyboardBlockOffset(0)) == blue; },
+                              ProductWindow::kWaitMs))
+      << "keyboard";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return BlockColour(pad, PadBlockOffset(0)) == blue; }, ProductWindow::kWaitMs))
+      << "pad";
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ TEST_F(SettingsWindowTest, UntrustedOrAbsentServerIsNamedOnEveryRow) {
         EXPECT_EQ(Text(settings.RowAt(i), "update_status_text"), Words(c.rowText)) << i;
         EXPECT_FALSE(settings.RowAt(i)->TickEnabled()) << i;
       }
+      // Without the server's names the rows say what they are: the program's own row is no "AP".
+      EXPECT_EQ(Text(settings.RowAt(1), "check_name_select"), Words("update_program_row_text"));
       EXPECT_EQ(settings.State(), CSetWnd::WindowState::kNoServer);
       EXPECT_EQ(ui::Text(settings.Find("Update_Status_text")), Words("NoUpdateInfoText"));
       EXPECT_FALSE(ui::IsVisible(settings.Find("update_fw_and_ap")));
@@ -172,12 +174,16 @@ TEST_F(SettingsWindowTest, LanguageChoiceListsTheKnownLanguagesAndTellsTheMainWi
   WithSettingsWindow([&](CSetWnd& settings) {
     auto* combo = qobject_cast<QComboBox*>(settings.Find("Language_combox_info"));
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->count(), 16);
-    EXPECT_EQ(ui::Text(combo), "English");
-    ui::SetCurSel(combo, 5, true);
+    // Only the languages with a table of their own are offered; each tells the main window its
+    // place in "Language.config" (Simplified Chinese is its first row).
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(ui::Text(combo), Words("language_en_us_text"));
+    const int chinese = combo->findText(Words("language_zh_cn_text"));
+    ASSERT_GE(chinese, 0);
+    ui::SetCurSel(combo, chinese, true);
     QTest::qWait(0);
   });
-  EXPECT_EQ(chosen, std::vector<qint64>{5});
+  EXPECT_EQ(chosen, std::vector<qint64>{0});
 }
 
 }  // namespace

@@ -69,12 +69,16 @@ TEST(MessageBox, ButtonsArgumentShowsConfirmAloneOrBoth) {
   struct Case {
     int buttons;
     bool cancelShown;
+    const char* icon;  // a box that only tells warns; one that asks shows a question mark
   };
-  for (const Case& c : {Case{0, false}, Case{1, true}, Case{7, true}}) {
+  for (const Case& c : {Case{0, false, "warning"}, Case{1, true, "question"}, Case{7, true, ""}}) {
     CMsgWnd box;
     box.SetButtons(c.buttons);
     EXPECT_TRUE(ui::IsVisible(ui::FindControl(box.Root(), QStringLiteral("confirm_btn")))) << c.buttons;
     EXPECT_EQ(ui::IsVisible(ui::FindControl(box.Root(), QStringLiteral("cancel_btn"))), c.cancelShown)
+        << c.buttons;
+    EXPECT_EQ(ui::FindControl(box.Root(), QStringLiteral("message_icon"))->property("kind").toString(),
+              QLatin1String(c.icon))
         << c.buttons;
   }
 }

@@ -2,7 +2,10 @@
 // other windows, what "main.ini" keeps, and that the next start shows the remembered background.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QPushButton>
+#include <QTimer>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -65,6 +68,19 @@ class SkinFrameTest : public ::testing::Test {
   QTemporaryDir folder_;
   FakeDeviceList devices_;
   std::optional<QString> pictureAnswer_;
+  std::vector<QString> told_;  // what the message boxes said, each confirmed at once
+
+  // Confirms the message box once it runs and keeps its words.
+  void AnswerNextMessage() {
+    QTimer::singleShot(0, [this] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<CMsgWnd*>(top); box && box->isVisible()) {
+          told_.push_back(ui::Text(ui::FindControl(box->Root(), QStringLiteral("MessageText"))));
+          return box->done(1);
+        }
+      ADD_FAILURE() << "no message box";
+    });
+  }
   std::unique_ptr<CMainWnd> window_;
 };
 
@@ -146,12 +162,41 @@ TEST_F(SkinFrameTest, AnOwnPictureIsShownAndRememberedAndCancellingChangesNothin
   EXPECT_FALSE(QFile::exists(IniFile()));
 
   pictureAnswer_ = folder_.filePath(QStringLiteral("holiday.png"));
+  QImage holiday(8, 4, QImage::Format_RGB32);
+  holiday.fill(Qt::darkCyan);
+  ASSERT_TRUE(holiday.save(*pictureAnswer_));
   frame = OpenFrame();
   ASSERT_NE(frame, nullptr);
   Click(frame, "skin_Custom");
   EXPECT_EQ(ui::BkImage(window_->Root()), *pictureAnswer_);
   EXPECT_EQ(Ini("SKINIMAGE/FLAGS"), QStringLiteral("1"));
   EXPECT_EQ(Ini("SKINIMAGE/IMAGE"), *pictureAnswer_);
+}
+
+TEST_F(SkinFrameTest, AFileThatIsNoPictureIsRefusedWithItsNameAndTheBackgroundStays) {
+  const QString before = ui::BkImage(window_->Root());
+  const std::pair<const char*, QByteArray> refused[] = {
+      {"notes.png", "these are words, not pixels"},
+      {"cut.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},  // a picture's start, cut short
+  };
+  for (const auto& [name, bytes] : refused) {
+    SCOPED_TRACE(name);
+    pictureAnswer_ = folder_.filePath(QLatin1String(name));
+    QFile file(*pictureAnswer_);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    told_.clear();
+    QWidget* frame = OpenFrame();
+    ASSERT_NE(frame, nullptr);
+    AnswerNextMessage();
+    Click(frame, "skin_Custom");
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0], QLatin1String(name) + QStringLiteral(" cannot be the background: it is not a picture the "
+                                                             "program can read. The background was left as it is."));
+    EXPECT_EQ(ui::BkImage(window_->Root()), before);
+    EXPECT_FALSE(QFile::exists(IniFile()));
+  }
 }
 
 TEST_F(SkinFrameTest, AnUnreadableMainIniLeavesTheLayoutsBackground) {

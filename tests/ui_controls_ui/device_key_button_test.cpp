@@ -144,3 +144,27 @@ TEST(KeyButton, TakesItsPicturesFromTheLayout) {
 
 }  // namespace
 }  // namespace tavlin::ui
+
+namespace tavlin::ui {
+namespace {
+
+// A small key drawn with `text` and, when given, the short form of its label.
+QImage SmallKey(const QString& text, const QString& shortText) {
+  CDeviceKeyButtonUI key;
+  key.resize(26, 26);
+  key.setText(text);
+  if (!shortText.isNull()) key.setProperty("shortText", shortText);
+  return Render(key);
+}
+
+TEST(KeyButton, ALabelTooLongForItsKeyShowsItsShortFormRatherThanADot) {
+  const QImage shortForm = SmallKey(QStringLiteral("Dn"), QString());
+  const QImage dot = SmallKey(QStringLiteral("Page Down Page Down"), QString());
+  ASSERT_NE(shortForm, dot);
+  EXPECT_EQ(SmallKey(QStringLiteral("Page Down Page Down"), QStringLiteral("Dn")), shortForm);
+  // A label that fits is drawn itself, whatever its short form.
+  EXPECT_EQ(SmallKey(QStringLiteral("Dn"), QStringLiteral("x")), shortForm);
+}
+
+}  // namespace
+}  // namespace tavlin::ui

@@ -12,6 +12,7 @@
 #include "devices/mouse_driver.h"
 #include "devices/profile_switch.h"
 #include "devices/ui/function_panels.h"
+#include "devices/ui/key_short_label.h"
 #include "devices/ui/keyboard_picture.h"
 #include "devices/ui/mouse_picture.h"
 #include "devices/ui/pad_picture.h"
@@ -267,9 +268,11 @@ void CTessaroUSBDevicePage::LabelKey(std::size_t key, const profiles::KeyListEnt
   ui::CDeviceKeyButtonUI* button = keyButtons_[key];
   const macros::KeyRecord current = macros::CurrentRecord(entry);
   const bool mouse = classRow_ == kMouseClass;
-  const QString text = macros::LabelText(macros::AssignmentLabel(current, mouse, macroNames_.size()), macroNames_);
+  const macros::KeyLabel label = macros::AssignmentLabel(current, mouse, macroNames_.size());
+  const QString text = macros::LabelText(label, macroNames_);
   if (!text.isNull()) {
     button->setText(text);
+    button->setProperty("shortText", ShortLabelText(label, macroNames_));  // when the label does not fit
     // A small key on a picture has no room for its label: the tooltip tells it.
     const QString name = KeyName(button);
     button->setToolTip(name.isEmpty() ? text : name + QStringLiteral(": ") + text);
@@ -473,9 +476,13 @@ lighting::LightWords CTessaroUSBDevicePage::LightSettings() const {
 }
 
 void CTessaroUSBDevicePage::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
+  const profiles::LightInfoRecord before = driver_.LightSettings();
   driver_.SetLightSettings(word0, word1, word2, word3);
-  // In the keyboard's custom mode a colour chosen goes to the keys selected on the picture.
-  if (PaintingKeys()) PaintSelectedKeys();
+  // In the keyboard's custom mode a colour chosen goes to the keys selected on the picture; a scheme,
+  // brightness or mode chosen shows its own colours and paints no key.
+  const profiles::LightInfoRecord after = driver_.LightSettings();
+  const bool colourChosen = before.red != after.red || before.green != after.green || before.blue != after.blue;
+  if (colourChosen && PaintingKeys()) PaintSelectedKeys();
 }
 
 int CTessaroUSBDevicePage::WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) {

@@ -47,6 +47,8 @@ void ShowSlot(QWidget* slot, quint32 colour, bool filled) {
   if (!slot) return;
   slot->setProperty(names::kFilledProperty, filled);
   ui::SetBkColor(slot, colour);
+  // An empty slot keeps the documents' empty colour (white) but looks as the skin says.
+  if (!filled) slot->setStyleSheet(QString());
   slot->style()->unpolish(slot);
   slot->style()->polish(slot);
 }
@@ -161,7 +163,7 @@ void CColorSelectWnd::OnNotify(const ui::Notification& n) {
     ApplyCurrentColour();
     return ShowChannels(current_);
   }
-  if (n.type == QLatin1String("killfocus") || n.type == QLatin1String("return")) {
+  if (n.type == QLatin1String("killfocus")) {  // also on Enter
     if (std::any_of(kEdits.begin(), kEdits.end(), [&](const char* edit) { return Is(n.name, edit); }))
       TakeTypedColour();
     return;

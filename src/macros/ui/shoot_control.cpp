@@ -11,6 +11,7 @@
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 #include "ui/layout_loader.h"
+#include "ui/refused_file.h"
 
 namespace tavlin::macros {
 
@@ -145,7 +146,7 @@ void CShootControlUI::ImportGun() {
   if (!source || source->isEmpty()) return;
   const ShootFileOutcome imported = ImportShootDocument(dataFolder_, gun_, PathOf(*source));
   if (imported == ShootFileOutcome::kNotASequence)
-    prompts_->Tell(this, QString::fromLatin1(kNotASequenceText), true);
+    prompts_->Tell(this, ui::RefusedFileText(QString::fromLatin1(kNotASequenceText), *source), false);
   if (imported == ShootFileOutcome::kNotWritten)
     prompts_->Tell(this, QString::fromLatin1(kNotWrittenText), true);
   SelectBullet(bullet_);

@@ -6,6 +6,7 @@
 #include "profiles/ui/device_profile_ui.h"
 #include "profiles/ui/profile_sequences.h"
 #include "profiles/ui/profile_tabs.h"
+#include "ui/refused_file.h"
 #include "ui/text_table.h"
 
 namespace tavlin::profiles::ui {
@@ -82,9 +83,11 @@ void CDeviceProfileUI::DeleteAndFollow() {
 void CDeviceProfileUI::ImportFromDialog() {
   SettlePendingSwitch();
   if (!HasList() || GetSelectedIndex() < 0) return;
-  if (const std::optional<QString> path = prompts_->ChooseImportFile(this)) {
-    TellIfStorageFailed(ImportProfile(ToPath(*path)));
-  }
+  const std::optional<QString> path = prompts_->ChooseImportFile(this);
+  if (!path || path->isEmpty() || ImportProfile(ToPath(*path))) return;
+  if (list_->StorageFailed()) return TellStorageFailure();
+  // Not JSON, cut short, or no profile inside: the user hears which file and why.
+  Tell(tavlin::ui::RefusedFileText(QStringLiteral("profile_import_refused_text"), *path), false);
 }
 
 void CDeviceProfileUI::ExportFromDialog() {

@@ -145,17 +145,21 @@ void CDeviceKeyButtonUI::PaintLabel(QPainter& painter, const QRectF& cap) const 
   // On a bright light the name is dark so it stays readable.
   if (lit_ && qGray(LitKeyColour(colour_, brightness_)) > 140) ink = 0xFF15171B;
   painter.setPen(QColor::fromRgba(ink));
-  // A long name on a small key is drawn smaller rather than cut; one that cannot be read even then
-  // leaves a dot, and the tooltip tells it.
+  // A long name on a small key is drawn smaller rather than cut, else its short form ("shortText",
+  // "PgDn" for "Page Down") is; one that cannot be read even then leaves a dot, and the tooltip tells it.
   const QRectF room = cap.adjusted(2, 1, -2, -1);
-  QFont font = painter.font();
-  for (int pixels = QFontInfo(font).pixelSize(); pixels >= kMinLabelPixels; --pixels) {
-    font.setPixelSize(pixels);
-    const QFontMetricsF metrics(font);
-    if (metrics.horizontalAdvance(text()) <= room.width() && metrics.height() <= room.height()) {
-      painter.setFont(font);
-      painter.drawText(cap, Qt::AlignCenter, text());
-      return;
+  const QFont base = painter.font();
+  for (const QString& label : {text(), property("shortText").toString()}) {
+    if (label.isEmpty()) continue;
+    QFont font = base;
+    for (int pixels = QFontInfo(font).pixelSize(); pixels >= kMinLabelPixels; --pixels) {
+      font.setPixelSize(pixels);
+      const QFontMetricsF metrics(font);
+      if (metrics.horizontalAdvance(label) <= room.width() && metrics.height() <= room.height()) {
+        painter.setFont(font);
+        painter.drawText(cap, Qt::AlignCenter, label);
+        return;
+      }
     }
   }
   painter.setPen(Qt::NoPen);

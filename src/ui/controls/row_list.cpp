@@ -1,8 +1,7 @@
 #include "ui/controls/row_list.h"
 
-#include <QEvent>
-
 #include "ui/controls/control_notifier.h"
+#include "ui/edit_taking.h"
 
 namespace tavlin::ui {
 
@@ -17,6 +16,9 @@ CRowListUI::CRowListUI(QWidget* parent) : QListWidget(parent) {
   });
 }
 
+// The rows' edits lose the focus as they are deleted with the list: nothing is reported then.
+CRowListUI::~CRowListUI() { blockSignals(true); }
+
 void CRowListUI::SelectRow(int row) {
   quiet_ = true;
   setCurrentRow(row);
@@ -25,7 +27,9 @@ void CRowListUI::SelectRow(int row) {
 }
 
 void CRowListUI::WatchFocus(QWidget* control) {
-  if (control) control->installEventFilter(this);
+  EditTaking::Watch(control, [this](QWidget* taken) {
+    emit notifyFrom(taken, QStringLiteral("killfocus"), RowOf(taken), 0);
+  });
 }
 
 int CRowListUI::RowOf(const QWidget* child) const {
@@ -38,13 +42,6 @@ int CRowListUI::RowOf(const QWidget* child) const {
 
 void CRowListUI::ShowSelected() {
   if (QListWidgetItem* current = currentItem()) scrollToItem(current);
-}
-
-bool CRowListUI::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut)
-    if (auto* control = qobject_cast<QWidget*>(watched))
-      emit notifyFrom(control, QStringLiteral("killfocus"), RowOf(control), 0);
-  return QListWidget::eventFilter(watched, event);
 }
 
 }  // namespace tavlin::ui

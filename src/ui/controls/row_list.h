@@ -2,7 +2,7 @@
 // A list of rows for pages that fill it themselves: a row is text, or a widget of the page's own
 // (setItemWidget). The user's choice of a row reports "itemselect" (wParam the row) from the list; a
 // row's activation (double click, Return) reports "itemactivate" from the row's widget, and a watched
-// control inside a row reports "killfocus" when the focus leaves it. The rows' notifications go out
+// control inside a row reports "killfocus" when the focus leaves it or Enter takes its text. The rows' notifications go out
 // through notifyFrom, since the rows are made after the window attached its controls.
 
 #include <QListWidget>
@@ -14,10 +14,11 @@ class CRowListUI : public QListWidget {
 
  public:
   explicit CRowListUI(QWidget* parent = nullptr);
+  ~CRowListUI() override;
 
   // Selects `row` (-1: none) without reporting it.
   void SelectRow(int row);
-  // Reports "killfocus" from `control` (a child of a row) when it loses the focus.
+  // Reports "killfocus" from `control` (a child of a row) when it loses the focus or on Enter.
   void WatchFocus(QWidget* control);
   // The row `child` belongs to; -1 when none.
   int RowOf(const QWidget* child) const;
@@ -27,9 +28,6 @@ class CRowListUI : public QListWidget {
  signals:
   void notify(const QString& type, qint64 wParam, qint64 lParam);
   void notifyFrom(QWidget* sender, const QString& type, qint64 wParam, qint64 lParam);
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool quiet_ = false;

@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QLayout>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <algorithm>
 
-#include "profiles/json_access.h"
+#include "app/language_config.h"
 #include "profiles/storage.h"
 #include "ui/controls.h"
 #include "ui/controls/circle_progress.h"
@@ -30,7 +31,6 @@ constexpr char kLanguageCombo[] = "Language_combox_info";
 constexpr char kList[] = "device_update_list_info";
 constexpr char kUpdateButton[] = "update_fw_and_ap";
 constexpr char kTabs[] = "get_update_tab_layout";
-constexpr char kShippedLanguageFile[] = "lan_en.xml";
 
 // The window's status area: the ring while checking, the picture when updates wait, and a text.
 struct StateLook {
@@ -129,24 +129,21 @@ void CSetWnd::Initialise() {
   worker_->Start(setup_.check, setup_.rows);
 }
 
-// One item per language of "Language.config", named by its own text key, the current one selected.
+// One item per language of "Language.config" that has its own table, named by its own text key and
+// carrying its language index; the current one selected (else English).
 void CSetWnd::FillLanguages() {
   auto* combo = qobject_cast<QComboBox*>(Find(kLanguageCombo));
   if (!combo) return;
-  const Json::Value languages = profiles::json::Member(
-      profiles::ReadJson(profiles::DefaultDataFolder() / "Language.config"), "Language");
-  int current = setup_.languageIndex;
+  const std::filesystem::path shipped = profiles::ShippedDataFolder();
+  const std::vector<app::LanguageRow> rows = app::ReadLanguageConfig(shipped / "DefaultData" / "Language.config");
+  const QString tables = QFile::decodeName((shipped / "Language").c_str());
   const QSignalBlocker quiet(combo);
   combo->clear();
-  for (Json::ArrayIndex i = 0; i < profiles::json::Length(languages); ++i) {
-    const Json::Value& language = profiles::json::Element(languages, i);
-    const std::string key = profiles::json::Text(profiles::json::Member(language, "Language_text"));
-    combo->addItem(ui::Texts().Translate(QString::fromStdString(key)));
-    if (current < 0 &&
-        profiles::json::Text(profiles::json::Member(language, "Language_file")) == kShippedLanguageFile)
-      current = static_cast<int>(i);
-  }
-  combo->setCurrentIndex(current);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (app::HasOwnTable(rows[i], tables))
+      combo->addItem(ui::Texts().Translate(rows[i].textKey), static_cast<int>(i));
+  const int current = setup_.languageIndex >= 0 ? setup_.languageIndex : app::EnglishIndex(rows);
+  combo->setCurrentIndex(combo->findData(current));
 }
 
 void CSetWnd::AddRows() {
@@ -281,7 +278,9 @@ void CSetWnd::OnNotify(const ui::Notification& n) {
   if (n.type == QLatin1String("selectchanged") && n.name == QLatin1String("check_name_select"))
     return ShowUpdateButton();
   if (n.type == QLatin1String("itemselect") && n.name == QLatin1String(kLanguageCombo)) {
-    setup_.languageIndex = static_cast<int>(n.wParam);
+    const auto* combo = qobject_cast<const QComboBox*>(n.sender.data());
+    if (!combo) return;
+    setup_.languageIndex = combo->itemData(static_cast<int>(n.wParam)).toInt();
     if (setup_.languageChosen) setup_.languageChosen(setup_.languageIndex);
     return;
   }

@@ -23,10 +23,11 @@ struct LabelKey {
   std::string_view label;
   const char* textKey;
 };
-constexpr std::array<LabelKey, 3> kLabelKeys{{
+constexpr std::array<LabelKey, 4> kLabelKeys{{
     {"Gaming mouse", "product_mouse_text"},
     {"Gaming keyboard", "product_keyboard_text"},
     {"Wireless keyboard", "product_wireless_keyboard_text"},
+    {"AP", "update_program_row_text"},  // the program's own row
 }};
 
 void ShowProductName(QWidget* control, const std::string& name) {
