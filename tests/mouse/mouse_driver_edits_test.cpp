@@ -107,8 +107,11 @@ TEST(MouseEdits, ReportRateOutsideTheOptionsSelectsTheFirst) {
 TEST(MouseEdits, PointerSettingsAreKeptInTheProfileOnly) {
   EditFixture f;
   const uint64_t writes = f.mouse().CommandCount(kWriteConfig);
-  f.driver->SetPointerSettings(
-      {.mouseSpeed = 14, .pointerPrecision = 0, .wheelScrollLines = 7, .scrollPage = 1, .doubleClickTime = 350});
+  f.driver->SetPointerSettings({.mouseSpeed = 14,
+                                .pointerPrecision = 0,
+                                .wheelScrollLines = 7,
+                                .scrollPage = 1,
+                                .doubleClickTime = 350});
   EXPECT_EQ(f.mouse().CommandCount(kWriteConfig), writes);
   const Json::Value system = f.SavedDevice()["SystemStages"];
   EXPECT_EQ(system["MouseSpeed"].asInt(), 14);
