@@ -227,6 +227,18 @@ Read KeyTableEntry(Product product, size_t key) {
   };
 }
 
+// The product's memory that its profile decides (settings, key table, macros), as one number.
+Read ProfileMemory(Product product) {
+  return [=](ProgramRun& run) -> std::optional<int> {
+    std::string bytes;
+    for (const sim::Region region : {sim::Region::Config, sim::Region::KeyTable, sim::Region::Macros}) {
+      const std::vector<uint8_t> memory = run.Device(product).ReadMemory(region);
+      bytes.append(memory.begin(), memory.end());
+    }
+    return static_cast<int>(std::hash<std::string>{}(bytes)&0x7FFFFFFF);
+  };
+}
+
 headset::SimulatedAudioChip* Chip(ProgramRun& run) {
   auto* device = dynamic_cast<headset::CTessaroVI6533Device*>(&run.Page(Product::Headset)->Driver());
   return device ? dynamic_cast<headset::SimulatedAudioChip*>(device->audio().library()) : nullptr;
@@ -459,6 +471,15 @@ void AddSettingsWindowRows(std::vector<SettingRow>& rows) {
                   {}});
 }
 
+// Last: after every change, each product with memory holds after the restart what it held before the quit,
+// the bytes no row names included (the screen size in the mouse's block, the macros the keys run).
+void AddWholeMemoryRows(std::vector<SettingRow>& rows) {
+  for (const CatalogueEntry& p : kCatalogue)
+    if (p.lightBlock)
+      rows.push_back(
+          {Named(p.product, "all its memory the profile decides"), {}, {}, {}, {ProfileMemory(p.product)}});
+}
+
 }  // namespace
 
 std::vector<SettingRow> SettingRows() {
@@ -468,6 +489,7 @@ std::vector<SettingRow> SettingRows() {
   AddKeyboardRows(rows);
   AddHeadsetRows(rows);
   AddSettingsWindowRows(rows);
+  AddWholeMemoryRows(rows);
   return rows;
 }
 

@@ -28,6 +28,7 @@ struct Reading {
 
 struct SettingRow {
   std::string name;  // names the row in failures and in the test's name
+  // Null: the row changes nothing and reads what the rows before it left (the product's memory as a whole).
   std::function<void(ProgramRun&)> change;
   Reading shown;   // the control
   Reading file;    // the profile file (or the program's settings file)

@@ -85,18 +85,20 @@ class SettingsSurviveARestart : public ::testing::TestWithParam<size_t> {
     result.shown.before = ReadIf(row.shown, run);
     result.file.before = ReadIf(row.file, run);
     result.device.before = ReadIf(row.device, run);
-    row.change(run);
+    if (row.change) row.change(run);
     QCoreApplication::processEvents();
     result.shown.chosen = ReadIf(row.shown, run);
     result.file.chosen = ReadIf(row.file, run);
     result.device.chosen = ReadIf(row.device, run);
   }
 
-  static void Check(const char* where, const Reading& reading, const Observed& seen) {
+  static void Check(const char* where, const SettingRow& row, const Reading& reading, const Observed& seen) {
     if (!reading.read) return;
     SCOPED_TRACE(where);
     ASSERT_TRUE(seen.chosen.has_value()) << "could not be read after the change";
-    if (reading.expected) {
+    if (!row.change) {
+      // Nothing to see change: only what the restart gives back.
+    } else if (reading.expected) {
       EXPECT_EQ(*seen.chosen, *reading.expected) << "the change did not arrive";
     } else {
       EXPECT_NE(seen.chosen, seen.before) << "the change did not arrive";
@@ -116,9 +118,9 @@ TEST_P(SettingsSurviveARestart, InTheControlTheFileAndTheProduct) {
   if (row.knownFault) GTEST_SKIP() << row.knownFault;
   ASSERT_EQ(failure_, nullptr) << failure_;
   const RowResult& result = results_->at(GetParam());
-  Check("the control", row.shown, result.shown);
-  Check("the file", row.file, result.file);
-  Check("the product", row.device, result.device);
+  Check("the control", row, row.shown, result.shown);
+  Check("the file", row, row.file, result.file);
+  Check("the product", row, row.device, result.device);
 }
 
 std::vector<size_t> RowIndexes() {
