@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QSettings>
 #include <QSlider>
 #include <cmath>
 
