@@ -163,8 +163,8 @@ class UsbDeviceDriver {
   virtual void PollPower() {}
   virtual bool IsWirelessOnline() { return true; }
   virtual bool LoadProfile() { return false; }
-  // Puts the active profile back on a product that came back and may have forgotten it: the whole
-  // profile switch onto the current profile (profile_switch.h). True when the product took all of it.
+  // Puts the active profile on a product found at the start or come back, which may hold anything
+  // (PutProfileOnDevice, profile_switch.h). True when the product took all of it.
   virtual bool RestoreProfile();
   virtual void ShowDeviceState() {}
   virtual void ApplyProfileExtras() {}

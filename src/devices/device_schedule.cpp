@@ -17,7 +17,9 @@ DeviceSchedule::~DeviceSchedule() {
 }
 
 void DeviceSchedule::Start() {
-  if (everStarted_) restorePending_ = true;
+  // A product found at start-up holds whatever it held (its factory settings after a reset, another
+  // computer's), one that came back may have forgotten the profile: every start puts the active one on it.
+  restorePending_ = true;
   timers_.Kill(kTimerWirelessWait);
   timers_.Arm(kTimerStart, kStartDelay);
 }
@@ -34,7 +36,8 @@ void DeviceSchedule::Resume() {
 }
 
 void DeviceSchedule::RestoreProfile() {
-  if (!restorePending_ || !driver_.connected()) return;
+  // Not before InitialSync: the key table goes back by the key places it reads.
+  if (!restorePending_ || !started_ || !driver_.connected()) return;
   restorePending_ = !driver_.RestoreProfile();
 }
 
@@ -101,13 +104,11 @@ void DeviceSchedule::OnStart() {
     return;
   }
   if (receiver) Presence(true);
-  // Before InitialSync: a product that reads its settings back would otherwise take the reset ones
-  // into the profile.
-  RestoreProfile();
   driver_.InitialSync();
   retries_ = 0;
   started_ = true;
   everStarted_ = true;
+  RestoreProfile();
   ArmLightTick(kFirstTick);
   if (driver_.hasPowerDisplay() && driver_.connected()) Arm(kTimerPower, kFirstPowerPoll);
   if (receiver) Arm(kTimerPresence, kFirstPresenceCheck);

@@ -60,9 +60,9 @@ class DeviceSchedule {
   DeviceSchedule(const DeviceSchedule&) = delete;
   DeviceSchedule& operator=(const DeviceSchedule&) = delete;
 
-  // The product was attached (or moved to its cable): the start runs in 500 ms. A product that was
-  // started before has come back (re-plugged, moved to its cable) and may have forgotten its settings:
-  // its start puts the active profile back on it first.
+  // The product was attached (or moved to its cable): the start runs in 500 ms and, once the product is
+  // known (InitialSync), puts the active profile on it, whether it is found at start-up or came back
+  // (re-plugged, moved to its cable) and may have forgotten its settings.
   void Start();
   // The system woke from sleep: a started product may have lost power and its memory with it, so it
   // starts again, with the active profile put back on it.
@@ -96,7 +96,7 @@ class DeviceSchedule {
   void EndWirelessWait();
   void OnPowerPoll();
   void OnPresenceCheck();
-  // Puts the active profile back on a product that came back; stays pending while it does not take it.
+  // Puts the active profile on a started product; stays pending while it does not take all of it.
   void RestoreProfile();
   bool Visible() const { return hooks_.itemVisible && hooks_.itemVisible(); }
   void Presence(bool online) const {

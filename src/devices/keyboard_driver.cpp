@@ -46,10 +46,11 @@ void KeyboardDriver::Configure(const DriverSetup& setup) {
 
 // ---- schedule and events --------------------------------------------------------------------------
 
+// The keyboard's settings are not read here: the profile is their keeper and the start puts it on the
+// keyboard (DeviceSchedule); only a change made on the keyboard itself is read back (SyncFromDevice).
 void KeyboardDriver::InitialSync() {
   ReadKeyLayout();
   LoadProfile();
-  ReadSettings();
   ShowDeviceState();
   preview_.Start();
 }

@@ -52,6 +52,15 @@ struct MouseEdit {
   int written = 0;
 };
 
+// The desktop's pointer settings the page edits; the profile keeps them, the mouse never sees them.
+struct PointerSettings {
+  uint16_t mouseSpeed = 0;
+  uint16_t pointerPrecision = 0;
+  uint16_t wheelScrollLines = 0;
+  uint16_t scrollPage = 0;  // one page per notch instead of lines
+  uint16_t doubleClickTime = 0;
+};
+
 class MouseDriver : public KeyProductDriver {
  public:
   static constexpr uint16_t kResyncEvent = 0x401;
@@ -121,8 +130,7 @@ class MouseDriver : public KeyProductDriver {
   // A rate index outside 0-4 selects 0.
   MouseEdit SetReportRate(int index);
   // Pointer, wheel and double-click settings: kept in the profile only.
-  void SetPointerSettings(uint16_t mouseSpeed, uint16_t pointerPrecision, uint16_t wheelScrollLines,
-                          uint16_t doubleClickTime);
+  void SetPointerSettings(const PointerSettings& pointer);
 
   // ---- state (UI thread) --------------------------------------------------------------------------
   MousePageState PageState() const;

@@ -59,12 +59,12 @@ MouseEdit MouseDriver::SetReportRate(int index) {
   return StoreAndWrite();
 }
 
-void MouseDriver::SetPointerSettings(uint16_t mouseSpeed, uint16_t pointerPrecision,
-                                     uint16_t wheelScrollLines, uint16_t doubleClickTime) {
-  system_.mouseSpeed = mouseSpeed;
-  system_.pointerPrecision = pointerPrecision;
-  system_.wheelScrollLines = wheelScrollLines;
-  system_.doubleClickTime = doubleClickTime;
+void MouseDriver::SetPointerSettings(const PointerSettings& pointer) {
+  system_.mouseSpeed = pointer.mouseSpeed;
+  system_.pointerPrecision = pointer.pointerPrecision;
+  system_.wheelScrollLines = pointer.wheelScrollLines;
+  system_.scrollPage = pointer.scrollPage;
+  system_.doubleClickTime = pointer.doubleClickTime;
   SaveProfile();
 }
 

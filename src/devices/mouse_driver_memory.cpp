@@ -56,7 +56,7 @@ int MouseDriver::WriteSettings(int page, int value, int flag, int screenWidth, i
 }
 
 bool MouseDriver::RestoreProfile() {
-  return SwitchProfile(*this, currentUuid(), {screen_.width, screen_.height}).complete();
+  return PutProfileOnDevice(*this, {screen_.width, screen_.height}).complete();
 }
 
 int MouseDriver::ReadSettings() {

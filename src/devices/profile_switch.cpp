@@ -46,6 +46,12 @@ ProfileSwitchResult SendProfileToDevice(UsbDeviceDriver& device, ScreenSize scre
   return result;
 }
 
+ProfileSwitchResult PutProfileOnDevice(UsbDeviceDriver& device, ScreenSize screen) {
+  // A macro deleted meanwhile: its keys go back to their defaults rather than to an empty slot.
+  device.ApplyProfileExtras();
+  return SendProfileToDevice(device, screen);
+}
+
 ProfileSwitchResult SendKeysToDevice(UsbDeviceDriver& device) {
   ProfileSwitchResult result;
   SendKeys(device, result);
@@ -65,6 +71,6 @@ ProfileSwitchResult SwitchProfile(UsbDeviceDriver& device, const std::string& uu
   return result;
 }
 
-bool UsbDeviceDriver::RestoreProfile() { return SwitchProfile(*this, currentUuid(), {}).complete(); }
+bool UsbDeviceDriver::RestoreProfile() { return PutProfileOnDevice(*this, {}).complete(); }
 
 }  // namespace tavlin::devices

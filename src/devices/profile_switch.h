@@ -37,6 +37,11 @@ bool HasKeyPage(uint16_t deviceType);
 // step the device did not take. Neither `loaded` nor `saved` is set.
 ProfileSwitchResult SendProfileToDevice(UsbDeviceDriver& device, ScreenSize screen);
 
+// Puts the profile the device has loaded on it again, for a product that was found or came back and may
+// hold anything: ApplyProfileExtras, then SendProfileToDevice. Nothing is loaded, shown or saved: the
+// page and the file already have the profile, and what the product held never reaches them.
+ProfileSwitchResult PutProfileOnDevice(UsbDeviceDriver& device, ScreenSize screen);
+
 // The macros the keys run and the key table (CollectUsedMacros, UploadMacros, WriteProfileKeyAssignments(0)),
 // the key table only when the macros went through: after a macro or an assignment changed. Neither
 // `settings`, `loaded` nor `saved` is set.

@@ -55,11 +55,12 @@ TEST(PadProfileSwitch, TheNewlyChosenProfilesLightingReachesThePad) {
 
 TEST(PadProfileSwitch, APadReportingItsSlowestSpeedShowsFourAndWritesZeroBack) {
   PadWindow window;
+  CTessaroUSBDevicePage* page = window.Open();
+  ASSERT_NE(page, nullptr);
+  // Set on the pad itself after the start put the profile on it.
   const uint8_t active = window.Pad().ReadMemory(sim::Region::Config, 0, 1)[0];
   const uint8_t slowest[] = {0};
   window.Pad().WriteMemory(sim::Region::Config, PadBlockOffset(active) + pad_byte::kSpeed, slowest);
-  CTessaroUSBDevicePage* page = window.Open();
-  ASSERT_NE(page, nullptr);
   auto* speed = ui::FindControlAs<QSlider>(page->LightPage(), QStringLiteral("deng_speed_slider"));
   auto* brightness = ui::FindControlAs<QSlider>(page->LightPage(), QStringLiteral("deng_light_slider"));
   ASSERT_TRUE(speed && brightness);

@@ -144,5 +144,58 @@ std::string Name(const ::testing::TestParamInfo<Comeback>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Comebacks, SettingsKept, ::testing::ValuesIn(Comebacks()), Name);
 
+// The program starts with a profile on disk and the product at its factory settings (replugged, reset,
+// used on another computer): the start puts the profile on the product and never takes the product's
+// settings into the profile.
+class StartUp : public ::testing::TestWithParam<std::pair<Product, Connection>> {};
+
+TEST_P(StartUp, TheProfileOnDiskGoesOnTheProductAndStaysAsItWas) {
+  const auto [product, via] = GetParam();
+  tavlin::testing::DataHome home;
+  Json::Value profile = UserProfile(product, kUuid);
+  if (product == Product::Keyboard) profile["Device"][0]["SystemStages"]["WinFlag"] = 1;
+  const auto profilePath = ProfilePath(product, kUuid);
+  ASSERT_TRUE(profiles::WriteJson(profilePath, profile));
+  Memory withProfile;
+  {
+    // What the profile puts into the product's memory, by an explicit switch.
+    ManagerFixture f(Products({{product, via}}), MakeDriver, kUuid);
+    f.Discover();
+    f.clock.Advance(DeviceSchedule::kStartDelay);
+    UsbDeviceDriver& driver = f.Driver(FamilyOf(product));
+    ASSERT_TRUE(driver.connected());
+    ASSERT_TRUE(SwitchProfile(driver, kUuid, {}).complete());
+    withProfile = MemoryOf(f.backend.Device(product));
+    ASSERT_NE(withProfile, MemoryOf(sim::SimBackend(Products({{product, via}})).Device(product)))
+        << "the profile must be visible in the product's memory";
+  }
+  ASSERT_TRUE(profiles::WriteJson(profilePath, profile));
+
+  ManagerFixture f(Products({{product, via}}), MakeDriver, kUuid);
+  sim::SimDevice& device = f.backend.Device(product);
+  f.Discover();
+  f.clock.Advance(DeviceSchedule::kStartDelay);
+  EXPECT_TRUE(f.RunUntil([&] { return MemoryOf(device) == withProfile; }))
+      << "the product's memory does not hold the profile after the start";
+  EXPECT_EQ(MemoryOf(device), withProfile);
+  const Json::Value kept = profiles::ReadJson(profilePath)["Device"][0];
+  EXPECT_EQ(kept["LightInfo"], profile["Device"][0]["LightInfo"]);
+  EXPECT_EQ(kept["SystemStages"], profile["Device"][0]["SystemStages"]);
+  EXPECT_EQ(kept["KeyList"], profile["Device"][0]["KeyList"]);
+}
+
+std::string StartName(const ::testing::TestParamInfo<std::pair<Product, Connection>>& info) {
+  return std::string(FolderOf(info.param.first)) +
+         (info.param.second == Connection::Cable ? "_cable" : "_receiver");
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, StartUp,
+                         ::testing::Values(std::pair{Product::Keyboard, Connection::Cable},
+                                           std::pair{Product::Keyboard, Connection::Receiver},
+                                           std::pair{Product::Mouse, Connection::Cable},
+                                           std::pair{Product::Mouse, Connection::Receiver},
+                                           std::pair{Product::MousePad, Connection::Cable}),
+                         StartName);
+
 }  // namespace
 }  // namespace tavlin::devices::testing

@@ -107,12 +107,17 @@ TEST(MouseEdits, ReportRateOutsideTheOptionsSelectsTheFirst) {
 TEST(MouseEdits, PointerSettingsAreKeptInTheProfileOnly) {
   EditFixture f;
   const uint64_t writes = f.mouse().CommandCount(kWriteConfig);
-  f.driver->SetPointerSettings(14, 0, 7, 350);
+  f.driver->SetPointerSettings({.mouseSpeed = 14,
+                                .pointerPrecision = 0,
+                                .wheelScrollLines = 7,
+                                .scrollPage = 1,
+                                .doubleClickTime = 350});
   EXPECT_EQ(f.mouse().CommandCount(kWriteConfig), writes);
   const Json::Value system = f.SavedDevice()["SystemStages"];
   EXPECT_EQ(system["MouseSpeed"].asInt(), 14);
   EXPECT_EQ(system["PointerPrecision"].asInt(), 0);
   EXPECT_EQ(system["WheelScorlllinse"].asInt(), 7);
+  EXPECT_EQ(system["ScorllPage"].asInt(), 1);
   EXPECT_EQ(system["DoubleClickTime"].asInt(), 350);
   EXPECT_EQ(f.SavedDevice()["ReportStages"]["StageActive"].asInt(), 2);
 }

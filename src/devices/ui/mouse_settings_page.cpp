@@ -57,6 +57,8 @@ MouseSettingsPage::MouseSettingsPage(QWidget* root, MouseDriver& driver) : root_
   for (int stage = 0; stage < kStages; ++stage)
     if (auto* edit = qobject_cast<QLineEdit*>(Stage("DPI_edit_", stage)))
       edit->setValidator(new QIntValidator(0, kLongestDpi, edit));
+  // The profile goes on the mouse at the start, before any edit: its block carries the screen too.
+  TakeScreenSize();
 }
 
 QWidget* MouseSettingsPage::Control(const QString& name) const { return ui::FindControl(root_, name); }
@@ -183,9 +185,14 @@ void MouseSettingsPage::StorePointerSettings() {
   const auto value = [this](const char* name) {
     return static_cast<uint16_t>(ui::Value(Control(QLatin1String(name))));
   };
-  const bool precise = ui::IsSelected(Control(QStringLiteral("pointer_precision_check")));
-  driver_.SetPointerSettings(value("pointer_speed_slider"), precise ? 1 : 0, value("scroll_speed_slider"),
-                             value("double_click_slider"));
+  const auto ticked = [this](const char* name) -> uint16_t {
+    return ui::IsSelected(Control(QLatin1String(name))) ? 1 : 0;
+  };
+  driver_.SetPointerSettings({.mouseSpeed = value("pointer_speed_slider"),
+                              .pointerPrecision = ticked("pointer_precision_check"),
+                              .wheelScrollLines = value("scroll_speed_slider"),
+                              .scrollPage = ticked("scrolls_page_check"),
+                              .doubleClickTime = value("double_click_slider")});
 }
 
 void MouseSettingsPage::OnPointerSetting(int, const ui::Notification&) { StorePointerSettings(); }
