@@ -21,6 +21,8 @@ using audio::testing::PrivatePipewire;
 
 constexpr int kSettle = AudioProbe::kRate / 5;  // 200 ms: what was in flight
 constexpr int kBlocks = 7;                      // of about 50 ms
+// The longest the equaliser waits for the server (a loaded machine, a server starting again).
+constexpr std::chrono::milliseconds kServerWait{5000};
 
 // The Linux audio side on a headset at `card`, with the real equaliser; no mixer.
 struct EqualiserRig {
@@ -28,7 +30,8 @@ struct EqualiserRig {
     LinuxAudioParts parts;
     parts.findCard = [card] { return std::optional<int>(card); };
     parts.makeEqualiser = [this](int found) -> std::unique_ptr<audio::Equaliser> {
-      auto equaliser = std::make_unique<PipewireEqualiser>(audio::HeadsetSinkSelector{std::to_string(found)});
+      auto equaliser =
+          std::make_unique<PipewireEqualiser>(audio::HeadsetSinkSelector{std::to_string(found)}, kServerWait);
       equaliser_ = equaliser.get();
       return equaliser;
     };
@@ -142,12 +145,59 @@ TEST_F(PipewireEqualiserTest, ARebuiltChainStartsFromTheLastValues) {
   EXPECT_NEAR(*level - AudioProbe::ToneLevelDb(), -10.0, 1.0);
 }
 
-TEST_F(PipewireEqualiserTest, NoHeadsetSinkMeansNoEqualiser) {
-  EqualiserRig rig(PrivatePipewire::kHeadsetCard + 1);  // a card PipeWire has no sink for
+TEST_F(PipewireEqualiserTest, NoHeadsetSinkMeansNoEqualiserUntilItAppears) {
+  constexpr int kLateCard = PrivatePipewire::kHeadsetCard + 1;  // a card PipeWire has no sink for yet
+  constexpr const char* kLateSink = "tavlin-test-late-headset";
+  EqualiserRig rig(kLateCard);
   EXPECT_EQ(rig.Get("GetSupportFeature"), "0,0,0,0,0,0,0");
-  EXPECT_NE(rig.Set("Enable_EQ_GFX", 1), 0);
+  EXPECT_NE(rig.Set("Enable_EQ_GFX", 1), 0) << "no chain takes it";
   EXPECT_NE(rig.Set("EQ_Slider1", 3), 0);
-  EXPECT_EQ(rig.Get("EQ_Slider1"), "failed");
+  EXPECT_EQ(rig.Get("EQ_Slider1"), "3") << "the value is kept for the chain to come";
+
+  // The sound card's sink shows up late (the session manager was slow at login): the waiting chain
+  // is built on it, from the values set meanwhile.
+  ASSERT_EQ(server_.AddSink(kLateCard, kLateSink), "");
+  ASSERT_TRUE(rig.equaliser_->WaitApplied()) << "the chain was not built when its sink appeared";
+  EXPECT_EQ(rig.equaliser_->TargetSinkName(), kLateSink);
+  EXPECT_EQ(rig.Get("GetSupportFeature"), "1,0,0,0,0,0,0");
+  ASSERT_EQ(rig.Set("EQ_Slider1", -2), 0);
+  EXPECT_TRUE(rig.equaliser_->WaitApplied());
+}
+
+TEST(PipewireEqualiserRestart, TheChainFollowsTheServerAwayAndBackAndQuitsCleanly) {
+  PrivatePipewire server;
+  if (!server.failure().empty()) GTEST_SKIP() << "no private PipeWire server: " << server.failure();
+  {
+    EqualiserRig rig;
+    ASSERT_EQ(rig.Set("Enable_EQ_GFX", 1), 0);
+    ASSERT_EQ(rig.Set("EQ_Slider5", -10), 0);
+    ASSERT_TRUE(rig.equaliser_->WaitApplied());
+
+    // The server goes (its filter chain module ends itself with the connection) and a change comes
+    // while it is away; then the server is back.
+    server.Stop();
+    rig.Set("EQ_Slider5", -8);
+    EXPECT_EQ(rig.Get("EQ_Slider5"), "-8");
+    server.Start();
+    ASSERT_EQ(server.failure(), "");
+    ASSERT_TRUE(rig.equaliser_->WaitApplied()) << "the chain was not built again on the new server";
+    EXPECT_EQ(rig.equaliser_->TargetSinkName(), PrivatePipewire::kHeadsetSink);
+
+    AudioProbe probe;
+    ASSERT_TRUE(probe.failure().empty()) << probe.failure();
+    ASSERT_EQ(probe.Link(PrivatePipewire::kHeadsetSink, "monitor", AudioProbe::kMeterNode, "input"), "");
+    ASSERT_EQ(rig.LinkThrough(probe), "");
+    probe.SetToneHz(500);
+    const auto rebuilt = rig.LevelAfterChanges(probe);
+    ASSERT_TRUE(rebuilt.has_value()) << "no sound reached the headset through the new chain";
+    EXPECT_NEAR(*rebuilt - AudioProbe::ToneLevelDb(), -8.0, 1.0) << "the chain starts from the last values";
+
+    // Changes after the restart reach the new chain.
+    ASSERT_EQ(rig.Set("EQ_Slider5", 6), 0);
+    const auto changed = rig.LevelAfterChanges(probe);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_NEAR(*changed - AudioProbe::ToneLevelDb(), 6.0, 1.0);
+  }  // quitting: the chain of the second server goes, nothing of the first is freed again
 }
 
 TEST(PipewireEqualiserAbsent, WithoutAServerTheCallsFailAndNothingHangs) {

@@ -86,6 +86,9 @@ PrivatePipewire::PrivatePipewire() : folder_(MakeFolder()) {
 }
 
 void PrivatePipewire::Start() {
+  failure_.clear();
+  std::error_code ignored;
+  std::filesystem::remove(folder_ / kReadyFile, ignored);
   const auto config = folder_ / "test.conf";
   std::ofstream(config) << Configuration(folder_);
   const int watch = inotify_init1(IN_CLOEXEC);
@@ -132,7 +135,7 @@ void PrivatePipewire::Start() {
   close(watch);
 }
 
-PrivatePipewire::~PrivatePipewire() {
+void PrivatePipewire::Stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     pollfd fd{pidFd_, POLLIN, 0};
@@ -140,7 +143,32 @@ PrivatePipewire::~PrivatePipewire() {
     if (pidFd_ < 0 || poll(&fd, 1, waitMs) <= 0) kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  pid_ = -1;
   if (pidFd_ >= 0) close(pidFd_);
+  pidFd_ = -1;
+}
+
+std::string PrivatePipewire::AddSink(int card, const std::string& name) {
+  const std::string props = "{ factory.name = support.null-audio-sink node.name = " + name +
+                            " media.class = Audio/Sink audio.position = [ FL FR ] audio.rate = 48000"
+                            " node.driver = true object.linger = true api.alsa.pcm.card = " +
+                            std::to_string(card) + " }";
+  char* argv[] = {const_cast<char*>("pw-cli"), const_cast<char*>("create-node"), const_cast<char*>("adapter"),
+                  const_cast<char*>(props.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, "pw-cli", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return "the pw-cli program could not be started";
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "pw-cli create-node failed";
+}
+
+PrivatePipewire::~PrivatePipewire() {
+  Stop();
   std::error_code ignored;
   if (!folder_.empty() && failure_.empty()) std::filesystem::remove_all(folder_, ignored);
 }
