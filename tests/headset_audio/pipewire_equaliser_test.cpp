@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <cstring>
+#include <numbers>
 
 #include "audio_probe.h"
 #include "headset/linux_audio_library.h"
@@ -23,6 +26,19 @@ constexpr int kSettle = AudioProbe::kRate / 5;  // 200 ms: what was in flight
 constexpr int kBlocks = 7;                      // of about 50 ms
 // The longest the equaliser waits for the server (a loaded machine, a server starting again).
 constexpr std::chrono::milliseconds kServerWait{5000};
+
+// What a peaking filter (the usual audio-cookbook biquad) of this centre, Q and gain does to a sine
+// of `hz`, in dB, at the chain's rate.
+double PeakingResponseDb(double centreHz, double q, double gainDb, double hz) {
+  const double amplitude = std::pow(10.0, gainDb / 40.0);
+  const double w0 = 2.0 * std::numbers::pi * centreHz / AudioProbe::kRate;
+  const double alpha = std::sin(w0) / (2.0 * q);
+  const double k = std::cos(w0);
+  const std::complex<double> z = std::polar(1.0, -2.0 * std::numbers::pi * hz / AudioProbe::kRate);
+  const std::complex<double> numerator = (1 + alpha * amplitude) - 2 * k * z + (1 - alpha * amplitude) * z * z;
+  const std::complex<double> denominator = (1 + alpha / amplitude) - 2 * k * z + (1 - alpha / amplitude) * z * z;
+  return 20.0 * std::log10(std::abs(numerator / denominator));
+}
 
 // The Linux audio side on a headset at `card`, with the real equaliser; no mixer.
 struct EqualiserRig {
@@ -108,6 +124,37 @@ TEST_F(PipewireEqualiserTest, EachBandChangesItsCentreByItsValueInDecibels) {
     const auto shaped = rig.LevelAfterChanges(probe_);
     ASSERT_TRUE(shaped.has_value());
     EXPECT_NEAR(*shaped - *flat, c.value, 1.0);
+  }
+}
+
+// At its centre a band's gain does not depend on its width; half an octave away it does: there a
+// one-octave band (Q = sqrt 2) gives about half its gain, one twice as narrow or as wide about a
+// quarter or three quarters, 3 dB away from it for these gains.
+TEST_F(PipewireEqualiserTest, EachBandIsOneOctaveWide) {
+  EqualiserRig rig;
+  ASSERT_EQ(rig.LinkThrough(probe_), "");
+  ASSERT_EQ(rig.Set("Enable_EQ_GFX", 1), 0);
+  constexpr double kOneOctaveQ = std::numbers::sqrt2;
+  const double halfOctave = std::numbers::sqrt2;
+  struct Case {
+    int band;  // 1-based
+    int value;
+    double hz;
+  };
+  for (const Case& c : {Case{6, 12, 1000 * halfOctave}, Case{6, 12, 1000 / halfOctave}, Case{4, -12, 250 * halfOctave},
+                        Case{8, 12, 4000 / halfOctave}}) {
+    const double centre = audio::kBandCentresHz[static_cast<size_t>(c.band - 1)];
+    const double expected = PeakingResponseDb(centre, kOneOctaveQ, c.value, c.hz);
+    SCOPED_TRACE("band " + std::to_string(c.band) + " at " + std::to_string(c.hz) + " Hz, expected " +
+                 std::to_string(expected) + " dB");
+    probe_.SetToneHz(c.hz);
+    rig.SetBands({});
+    const auto flat = rig.LevelAfterChanges(probe_);
+    ASSERT_TRUE(flat.has_value()) << "no sound reached the headset";
+    ASSERT_EQ(rig.Set("EQ_Slider" + std::to_string(c.band), c.value), 0);
+    const auto shaped = rig.LevelAfterChanges(probe_);
+    ASSERT_TRUE(shaped.has_value());
+    EXPECT_NEAR(*shaped - *flat, expected, 1.0);
   }
 }
 
