@@ -2,6 +2,8 @@
 // real one, tests may give their own.
 #pragma once
 
+#include <functional>
+
 #include "audio/equaliser_bands.h"
 
 namespace tavlin::audio {
@@ -17,6 +19,8 @@ class Equaliser {
   virtual bool Apply(const EqualiserSettings& settings) = 0;
   // Whether the chain runs now.
   virtual bool Running() const = 0;
+  // `changed` runs (on the equaliser's own thread) whenever Running changes on its own; set before Start.
+  virtual void SetRunningHandler(std::function<void()> /*changed*/) {}
 };
 
 }  // namespace tavlin::audio

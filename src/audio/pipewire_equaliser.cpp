@@ -70,6 +70,7 @@ struct PipewireEqualiser::Session {
   std::string sinkName;
   uint32_t sinkId = SPA_ID_INVALID;
   uint32_t inputNodeId = SPA_ID_INVALID;
+  std::function<void()> runningChanged;
   // The values the chain runs with, or starts from when it is built (again).
   EqualiserSettings settings;
   // The gains sent last, and the gains the chain reports it runs with.
@@ -225,6 +226,7 @@ struct PipewireEqualiser::Session {
   // ---- the state the server and the headset allow --------------------------------------------------
 
   void Reconcile() {
+    const bool wasRunning = inputNode != nullptr;
     ++passes;
     if (serverLost) DropConnection();
     if (sinkLost) ForgetSink();
@@ -237,6 +239,7 @@ struct PipewireEqualiser::Session {
       if (module && inputNodeId != SPA_ID_INVALID && !inputNode) BindInput();
     }
     pw_thread_loop_signal(loop, false);
+    if ((inputNode != nullptr) != wasRunning && runningChanged) runningChanged();
   }
 
   bool Connect() {
@@ -400,6 +403,7 @@ bool PipewireEqualiser::Start(const EqualiserSettings& settings) {
     session_ = std::make_unique<Session>();
     Session& s = *session_;
     s.card = sink_.card;
+    s.runningChanged = runningChanged_;
     s.runningGains.fill(kNotReported);
     s.loop = pw_thread_loop_new("tavlin-eq", nullptr);
     pw_loop* loop = s.loop ? pw_thread_loop_get_loop(s.loop) : nullptr;

@@ -36,6 +36,7 @@ class PipewireEqualiser final : public Equaliser {
   bool Start(const EqualiserSettings& settings) override;
   bool Apply(const EqualiserSettings& settings) override;
   bool Running() const override;
+  void SetRunningHandler(std::function<void()> changed) override { runningChanged_ = std::move(changed); }
 
   // Blocks until the chain runs with the gains sent last; false on time-out.
   bool WaitApplied();
@@ -48,6 +49,7 @@ class PipewireEqualiser final : public Equaliser {
 
   HeadsetSinkSelector sink_;
   std::chrono::milliseconds timeout_;
+  std::function<void()> runningChanged_;
   std::unique_ptr<Session> session_;
 };
 

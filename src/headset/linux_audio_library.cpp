@@ -64,6 +64,7 @@ void LinuxAudioLibrary::CreateDeviceList() {
   if (!present_) return;
   if (parts_.openMixer) mixer_ = parts_.openMixer(*card);
   if (parts_.makeEqualiser) equaliser_ = parts_.makeEqualiser(*card);
+  if (equaliser_ && changed_) equaliser_->SetRunningHandler(changed_);
   // A chain whose sink is not there yet comes up when it appears (EqualiserRunning says when).
   if (equaliser_) equaliser_->Start(equaliserSettings_);
 }

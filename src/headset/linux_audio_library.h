@@ -47,6 +47,7 @@ class LinuxAudioLibrary final : public AudioChipLibrary {
   AudioDeviceRecord GetDeviceById(AudioFlow flow, int32_t index) override;
   int PropertyControl(const AudioDeviceRecord& device, std::string_view property, PropertyBuffer& value,
                       const PropertyParameter* parameter, PropertyOp op) override;
+  void SetChangeHandler(std::function<void()> changed) override { changed_ = std::move(changed); }
 
  private:
   int32_t InputFeatures();
@@ -62,6 +63,7 @@ class LinuxAudioLibrary final : public AudioChipLibrary {
   // The last values set, kept across rebuilds of the chain and, in the state file, across runs.
   audio::EqualiserSettings equaliserSettings_;
   std::unique_ptr<audio::EqualiserStateSaver> saver_;
+  std::function<void()> changed_;
 };
 
 }  // namespace tavlin::headset

@@ -72,8 +72,9 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   bool WantsLightTick() const override { return connected(); }
 
   // ---- audio ------------------------------------------------------------------------------------
-  // Loads the library, starts it, picks the devices, writes a default where a read fails and reads
-  // the audio state. Runs once; later calls do nothing.
+  // Loads and starts the library (once), then, at every call (every arrival of the headset), has it
+  // look for the headset's devices again, picks them, writes a default where a read fails and reads
+  // the audio state: the audio side follows the headset to the sound card it has now.
   void StartAudio();
   // Reads microphone, monitoring and voice changer from the chip into the record; a failed read
   // leaves its field.
@@ -118,6 +119,9 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
  private:
   // The record, the bands and the names of the profile data.
   void TakeAudioSettings();
+  void FindAudioDevices();
+  // The library's devices offer something else now: the pages show it.
+  void OnAudioChanged();
   void WriteAudioDefaults();
   // The record into the profile and the profile to disk.
   void StoreSystem();
@@ -131,6 +135,7 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   std::unique_ptr<AudioChipBridge> audio_;
   bool audioStarted_ = false;
   bool audioReady_ = false;  // a library with an output device
+  std::vector<std::string> initMessages_;
   std::vector<std::string> audioMessages_;
   profiles::HeadsetSystemRecord system_;
   int micMute_ = 0;
@@ -142,6 +147,7 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   SoundPageControls* sound_ = &nullSound_;
   VoicePageControls* voice_ = &nullVoice_;
   LightReportSender sender_;
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);  // posted audio news checks it
 };
 
 }  // namespace tavlin::headset

@@ -60,18 +60,44 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 // ---- start-up -------------------------------------------------------------------------------------
 
 void CTessaroVI6533Device::StartAudio() {
-  if (audioStarted_) return;
-  audioStarted_ = true;
-  audio_ = std::make_unique<AudioChipBridge>(makeAudioLibrary_());
+  if (!audioStarted_) {
+    audioStarted_ = true;
+    audio_ = std::make_unique<AudioChipBridge>(makeAudioLibrary_());
+    AudioChipLibrary* library = audio_->library();
+    if (!library) return;
+    if (library->ConfLibInit() != 0) initMessages_.emplace_back(kInitFailedMessage);
+    // What the devices offer may change later (the equaliser's sink or sound server comes or goes):
+    // the pages are told on the UI thread.
+    library->SetChangeHandler([this, alive = std::weak_ptr<int>(lifetime_)] {
+      PostToUi([this, alive] {
+        if (!alive.expired()) OnAudioChanged();
+      });
+    });
+  }
+  FindAudioDevices();
+}
+
+// On every arrival: the headset may be back on another sound card.
+void CTessaroVI6533Device::FindAudioDevices() {
+  audioReady_ = false;
+  audioMessages_ = initMessages_;
   AudioChipLibrary* library = audio_->library();
   if (!library) return;
-  if (library->ConfLibInit() != 0) audioMessages_.emplace_back(kInitFailedMessage);
   library->CreateDeviceList();
   if (library->GetDeviceCount(AudioFlow::Output) <= 0) return;
   audio_->ChooseDevices(audioMessages_);
   audioReady_ = true;
   WriteAudioDefaults();
   ReadAudioState();
+}
+
+void CTessaroVI6533Device::OnAudioChanged() {
+  if (!audioReady_) return;
+  std::vector<std::string> messages;  // the feature lists were read (and reported) at the arrival
+  audio_->ChooseDevices(messages);
+  const AudioAvailability availability = Availability();
+  sound().ShowAvailability(availability);
+  voice().ShowAvailability(availability);
 }
 
 void CTessaroVI6533Device::WriteAudioDefaults() {
