@@ -76,8 +76,8 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   // look for the headset's devices again, picks them, writes a default where a read fails and reads
   // the audio state: the audio side follows the headset to the sound card it has now.
   void StartAudio();
-  // Reads microphone, monitoring and voice changer from the chip into the record; a failed read
-  // leaves its field.
+  // Reads microphone, monitoring and voice changer from the chip into the record, and under the user
+  // equaliser type the bands the chip plays; a failed read leaves its field.
   void ReadAudioState();
   AudioAvailability Availability() const;
   // Messages start-up had for the user ("ConfLibInit called failed!", …).
@@ -126,6 +126,7 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   // The record into the profile and the profile to disk.
   void StoreSystem();
   void ShowBands(const std::vector<int>& bands);
+  void ReadUserCurve();
   SoundPageControls& sound() { return *sound_; }
   VoicePageControls& voice() { return *voice_; }
   // A level set: level / 100 as a float with the channel.
