@@ -179,6 +179,7 @@ struct PipewireEqualiser::Session {
 
   static void OnReconcile(void* data, uint64_t /*count*/) { static_cast<Session*>(data)->Reconcile(); }
   static void OnRetry(void* data, uint64_t /*expirations*/) { static_cast<Session*>(data)->Reconcile(); }
+  // With the old server's loss still to come, the attempts follow that.
   void OnServerAppeared() {
     attemptsLeft = kConnectAttempts;
     Reconcile();

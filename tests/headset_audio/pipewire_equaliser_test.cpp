@@ -211,6 +211,24 @@ TEST_F(PipewireEqualiserTest, NoHeadsetSinkMeansNoEqualiserUntilItAppears) {
   EXPECT_TRUE(rig.equaliser_->WaitApplied());
 }
 
+TEST_F(PipewireEqualiserTest, AChainWhoseConnectionIsCutIsBuiltAgain) {
+  EqualiserRig rig;
+  ASSERT_EQ(rig.Set("Enable_EQ_GFX", 1), 0);
+  ASSERT_EQ(rig.Set("EQ_Slider5", -10), 0);
+  ASSERT_TRUE(rig.equaliser_->WaitApplied());
+  // The server drops the chain's own connection: the chain module ends itself, the program's
+  // connection stays.
+  ASSERT_EQ(server_.DropClientOf(PipewireEqualiser::kInputNodeName), "");
+  rig.Set("EQ_Slider5", -7);  // reaches the old chain, or is kept for the new one
+  EXPECT_EQ(rig.Get("EQ_Slider5"), "-7");
+  ASSERT_TRUE(rig.equaliser_->WaitApplied()) << "the chain was not built again";
+  ASSERT_EQ(rig.LinkThrough(probe_), "");
+  probe_.SetToneHz(500);
+  const auto level = rig.LevelAfterChanges(probe_);
+  ASSERT_TRUE(level.has_value());
+  EXPECT_NEAR(*level - AudioProbe::ToneLevelDb(), -7.0, 1.0);
+}
+
 TEST(PipewireEqualiserRestart, TheChainFollowsTheServerAwayAndBackAndQuitsCleanly) {
   PrivatePipewire server;
   if (!server.failure().empty()) GTEST_SKIP() << "no private PipeWire server: " << server.failure();

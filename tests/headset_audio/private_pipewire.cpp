@@ -9,8 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <json/reader.h>
+#include <json/value.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 extern char** environ;
 
@@ -64,6 +69,23 @@ context.objects = [
 ]
 context.exec = [ { path = "/bin/touch" args = ")" + (folder / kReadyFile).string() + R"(" } ]
 )";
+}
+
+// Runs a program to its end; its standard output goes to `output` when given. True when it exits 0.
+bool RunProgram(std::vector<std::string> args, const std::filesystem::path& output = "/dev/null") {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 int PidFd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
@@ -153,18 +175,22 @@ std::string PrivatePipewire::AddSink(int card, const std::string& name) {
                             " media.class = Audio/Sink audio.position = [ FL FR ] audio.rate = 48000"
                             " node.driver = true object.linger = true api.alsa.pcm.card = " +
                             std::to_string(card) + " }";
-  char* argv[] = {const_cast<char*>("pw-cli"), const_cast<char*>("create-node"), const_cast<char*>("adapter"),
-                  const_cast<char*>(props.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, "pw-cli", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return "the pw-cli program could not be started";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "pw-cli create-node failed";
+  return RunProgram({"pw-cli", "create-node", "adapter", props}) ? "" : "pw-cli create-node failed";
+}
+
+std::string PrivatePipewire::DropClientOf(const std::string& nodeName) {
+  const auto dump = folder_ / "dump.json";
+  if (!RunProgram({"pw-dump"}, dump)) return "pw-dump failed";
+  Json::Value objects;
+  std::ifstream in(dump);
+  if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &objects, nullptr)) return "pw-dump gave no JSON";
+  for (const Json::Value& object : objects) {
+    const Json::Value& props = object["info"]["props"];
+    if (object["type"].asString() != "PipeWire:Interface:Node" || props["node.name"].asString() != nodeName) continue;
+    const std::string client = std::to_string(props["client.id"].asInt());
+    return RunProgram({"pw-cli", "destroy", client}) ? "" : "pw-cli destroy failed";
+  }
+  return "no node " + nodeName;
 }
 
 PrivatePipewire::~PrivatePipewire() {

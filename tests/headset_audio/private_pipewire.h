@@ -32,6 +32,9 @@ class PrivatePipewire {
   // Another sink for ALSA card `card`, made by a client of its own (as a session manager would when
   // a sound card shows up). Empty on success, else why not.
   std::string AddSink(int card, const std::string& name);
+  // The server drops the connection of the client that owns node `nodeName` (as it does to a client
+  // that misbehaves). Empty on success, else why not.
+  std::string DropClientOf(const std::string& nodeName);
 
  private:
   std::filesystem::path folder_;
