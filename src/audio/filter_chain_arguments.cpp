@@ -1,6 +1,9 @@
 #include "audio/filter_chain_arguments.h"
 
-#include <array>
+#include <spa/param/props.h>
+#include <spa/pod/iter.h>
+#include <spa/pod/parser.h>
+
 #include <cstdio>
 
 namespace tavlin::audio {
@@ -59,6 +62,39 @@ bool SinkOfCard(const spa_dict* props, const std::string& card) {
     if (value && card == value) return true;
   }
   return false;
+}
+
+const spa_pod* BandGainsParam(spa_pod_builder& builder, const std::array<float, kBandCount>& gains) {
+  spa_pod_frame object{}, params{};
+  spa_pod_builder_push_object(&builder, &object, SPA_TYPE_OBJECT_Props, SPA_PARAM_Props);
+  spa_pod_builder_prop(&builder, SPA_PROP_params, 0);
+  spa_pod_builder_push_struct(&builder, &params);
+  for (int band = 0; band < kBandCount; ++band) {
+    const std::string name = BandGainControl(band);
+    spa_pod_builder_string(&builder, name.c_str());
+    spa_pod_builder_float(&builder, gains[static_cast<size_t>(band)]);
+  }
+  spa_pod_builder_pop(&builder, &params);
+  return static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &object));
+}
+
+void ReadBandGains(const spa_pod* param, std::array<float, kBandCount>& gains) {
+  const spa_pod_prop* prop = spa_pod_find_prop(param, nullptr, SPA_PROP_params);
+  if (!prop || !spa_pod_is_struct(&prop->value)) return;
+  spa_pod_parser parser{};
+  spa_pod_parser_pod(&parser, &prop->value);
+  spa_pod_frame frame{};
+  if (spa_pod_parser_push_struct(&parser, &frame) < 0) return;
+  const char* name = nullptr;
+  spa_pod* value = nullptr;
+  while (spa_pod_parser_get_string(&parser, &name) >= 0 && spa_pod_parser_get_pod(&parser, &value) >= 0) {
+    float gain = 0;
+    double wide = 0;
+    if (spa_pod_get_double(value, &wide) >= 0) gain = static_cast<float>(wide);
+    else if (spa_pod_get_float(value, &gain) < 0) continue;
+    for (int band = 0; band < kBandCount; ++band)
+      if (BandGainControl(band) == name) gains[static_cast<size_t>(band)] = gain;
+  }
 }
 
 }  // namespace tavlin::audio

@@ -1,9 +1,11 @@
-// What the equaliser tells PipeWire: the filter chain module's arguments and which sink is the
-// headset's.
+// What the equaliser and PipeWire tell each other: the filter chain module's arguments, which sink
+// is the headset's, and the bands' gain controls.
 #pragma once
 
+#include <spa/pod/builder.h>
 #include <spa/utils/dict.h>
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,11 @@ std::string FilterChainArguments(const EqualiserSettings& settings, const std::s
 
 // Whether a sink node's properties name ALSA card `card`.
 bool SinkOfCard(const spa_dict* props, const std::string& card);
+
+// The chain's Props parameter setting every band's gain control, built in `builder`.
+const spa_pod* BandGainsParam(spa_pod_builder& builder, const std::array<float, kBandCount>& gains);
+// The band gains a Props parameter of the chain reports (a struct of name, value pairs); bands it
+// does not name keep their value.
+void ReadBandGains(const spa_pod* param, std::array<float, kBandCount>& gains);
 
 }  // namespace tavlin::audio

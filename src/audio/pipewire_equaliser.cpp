@@ -2,10 +2,6 @@
 
 #include <pipewire/impl-module.h>
 #include <pipewire/pipewire.h>
-#include <spa/param/props.h>
-#include <spa/pod/builder.h>
-#include <spa/pod/iter.h>
-#include <spa/pod/parser.h>
 
 #include <array>
 #include <cerrno>
@@ -157,22 +153,7 @@ struct PipewireEqualiser::Session {
                            const spa_pod* param) {
     auto* self = static_cast<Session*>(data);
     if (id != SPA_PARAM_Props || !param) return;
-    const spa_pod_prop* prop = spa_pod_find_prop(param, nullptr, SPA_PROP_params);
-    if (!prop || !spa_pod_is_struct(&prop->value)) return;
-    spa_pod_parser parser{};
-    spa_pod_parser_pod(&parser, &prop->value);
-    spa_pod_frame frame{};
-    if (spa_pod_parser_push_struct(&parser, &frame) < 0) return;
-    const char* name = nullptr;
-    spa_pod* value = nullptr;
-    while (spa_pod_parser_get_string(&parser, &name) >= 0 && spa_pod_parser_get_pod(&parser, &value) >= 0) {
-      float gain = 0;
-      double wide = 0;
-      if (spa_pod_get_double(value, &wide) >= 0) gain = static_cast<float>(wide);
-      else if (spa_pod_get_float(value, &gain) < 0) continue;
-      for (int band = 0; band < kBandCount; ++band)
-        if (BandGainControl(band) == name) self->runningGains[static_cast<size_t>(band)] = gain;
-    }
+    ReadBandGains(param, self->runningGains);
     pw_thread_loop_signal(self->loop, false);
   }
 
@@ -278,21 +259,10 @@ struct PipewireEqualiser::Session {
   }
 
   void SetGains() {
-    std::array<std::string, kBandCount> names;
     std::array<uint8_t, 2048> buffer{};
     spa_pod_builder builder{};
     spa_pod_builder_init(&builder, buffer.data(), static_cast<uint32_t>(buffer.size()));
-    spa_pod_frame object{}, params{};
-    spa_pod_builder_push_object(&builder, &object, SPA_TYPE_OBJECT_Props, SPA_PARAM_Props);
-    spa_pod_builder_prop(&builder, SPA_PROP_params, 0);
-    spa_pod_builder_push_struct(&builder, &params);
-    for (int band = 0; band < kBandCount; ++band) {
-      names[static_cast<size_t>(band)] = BandGainControl(band);
-      spa_pod_builder_string(&builder, names[static_cast<size_t>(band)].c_str());
-      spa_pod_builder_float(&builder, sentGains[static_cast<size_t>(band)]);
-    }
-    spa_pod_builder_pop(&builder, &params);
-    auto* pod = static_cast<spa_pod*>(spa_pod_builder_pop(&builder, &object));
+    const spa_pod* pod = BandGainsParam(builder, sentGains);
     pw_node_set_param(reinterpret_cast<pw_node*>(inputNode), SPA_PARAM_Props, 0, pod);
   }
 
