@@ -1,6 +1,8 @@
 // The headset equaliser as a PipeWire filter chain hosted by this program: ten builtin peaking
 // filters per channel behind a virtual sink, whose output goes to the headset's own sink. The chain
-// runs on a PipeWire thread loop of its own; the calls here wait at most `timeout` for the server.
+// runs on a PipeWire thread loop of its own and follows the server: it is built when the headset's
+// sink appears, and built again from the last values when the sink or the server comes back after
+// going away. The calls here wait at most `timeout` for the server.
 #pragma once
 
 #include <chrono>
@@ -29,11 +31,14 @@ class PipewireEqualiser final : public Equaliser {
   PipewireEqualiser(const PipewireEqualiser&) = delete;
   PipewireEqualiser& operator=(const PipewireEqualiser&) = delete;
 
+  // Connects and waits until the chain runs, the server has no such sink (the chain then waits for
+  // it) or there is no server (it waits for one).
   bool Start(const EqualiserSettings& settings) override;
-  // Sets the gains on the running chain; after a lost server (restart) rebuilds it first.
   bool Apply(const EqualiserSettings& settings) override;
+  bool Running() const override;
+  void SetRunningHandler(std::function<void()> changed) override { runningChanged_ = std::move(changed); }
 
-  // Blocks until the chain reports that it runs with the gains sent last; false on time-out or loss.
+  // Blocks until the chain runs with the gains sent last; false on time-out.
   bool WaitApplied();
   // The node name of the headset's sink the chain feeds; empty when not running.
   std::string TargetSinkName() const;
@@ -44,6 +49,7 @@ class PipewireEqualiser final : public Equaliser {
 
   HeadsetSinkSelector sink_;
   std::chrono::milliseconds timeout_;
+  std::function<void()> runningChanged_;
   std::unique_ptr<Session> session_;
 };
 

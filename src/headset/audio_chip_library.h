@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -67,6 +68,9 @@ class AudioChipLibrary {
   virtual int PropertyControl(const AudioDeviceRecord& device, std::string_view property,
                               PropertyBuffer& value, const PropertyParameter* parameter,
                               PropertyOp op) = 0;
+  // `changed` runs (on any thread) when what the devices offer changes on its own later, e.g. the
+  // equaliser became available once the sound server had the headset's sink. None by default.
+  virtual void SetChangeHandler(std::function<void()> /*changed*/) {}
 };
 
 // The audio side users get on Linux; null when it cannot be had at all (then every audio feature

@@ -47,32 +47,26 @@ std::string FeatureList(int32_t features) { return std::to_string(features) + ",
 }  // namespace
 
 LinuxAudioLibrary::LinuxAudioLibrary(LinuxAudioParts parts) : parts_(std::move(parts)) {
-  if (!parts_.equaliserStateFile.empty())
-    equaliserSettings_ = audio::ReadEqualiserSettings(parts_.equaliserStateFile);
+  if (parts_.equaliserStateFile.empty()) return;
+  equaliserSettings_ = audio::ReadEqualiserSettings(parts_.equaliserStateFile);
+  saver_ = std::make_unique<audio::EqualiserStateSaver>(parts_.equaliserStateFile);
 }
 
-LinuxAudioLibrary::~LinuxAudioLibrary() { KeepEqualiserSettings(); }
-
-// Written when the headset's list is rebuilt and at the end, not on every band move: each write
-// goes to the disk before it returns.
-void LinuxAudioLibrary::KeepEqualiserSettings() {
-  if (!equaliserChanged_ || parts_.equaliserStateFile.empty()) return;
-  if (audio::WriteEqualiserSettings(parts_.equaliserStateFile, equaliserSettings_)) equaliserChanged_ = false;
-}
+LinuxAudioLibrary::~LinuxAudioLibrary() = default;
 
 int LinuxAudioLibrary::ConfLibInit() { return 0; }
 
 void LinuxAudioLibrary::CreateDeviceList() {
-  KeepEqualiserSettings();
   equaliser_.reset();
   mixer_.reset();
-  equaliserRunning_ = false;
   const std::optional<int> card = parts_.findCard ? parts_.findCard() : std::nullopt;
   present_ = card.has_value();
   if (!present_) return;
   if (parts_.openMixer) mixer_ = parts_.openMixer(*card);
   if (parts_.makeEqualiser) equaliser_ = parts_.makeEqualiser(*card);
-  equaliserRunning_ = equaliser_ && equaliser_->Start(equaliserSettings_);
+  if (equaliser_ && changed_) equaliser_->SetRunningHandler(changed_);
+  // A chain whose sink is not there yet comes up when it appears (EqualiserRunning says when).
+  if (equaliser_) equaliser_->Start(equaliserSettings_);
 }
 
 int32_t LinuxAudioLibrary::GetDeviceCount(AudioFlow /*flow*/) { return present_ ? 1 : 0; }
@@ -95,7 +89,7 @@ int32_t LinuxAudioLibrary::InputFeatures() {
   return features;
 }
 
-int32_t LinuxAudioLibrary::OutputFeatures() const { return equaliserRunning_ ? feature::kEqualiser : 0; }
+int32_t LinuxAudioLibrary::OutputFeatures() const { return EqualiserRunning() ? feature::kEqualiser : 0; }
 
 int LinuxAudioLibrary::PropertyControl(const AudioDeviceRecord& device, std::string_view property,
                                        PropertyBuffer& value, const PropertyParameter* /*parameter*/,
@@ -113,21 +107,22 @@ int LinuxAudioLibrary::OutputProperty(std::string_view property, PropertyBuffer&
     WriteText(value, FeatureList(OutputFeatures()));
     return 0;
   }
+  // The values are the headset's own: they are there (and kept) while the chain waits for its sink or
+  // its server, and a chain built then starts from them.
   const std::optional<int> band = BandOf(property);
-  if (!equaliserRunning_ || (!band && property != kEqualiserSwitch)) return kFailed;
+  if (!equaliser_ || (!band && property != kEqualiserSwitch)) return kFailed;
   if (op == PropertyOp::Get) {
     const int32_t current = band ? equaliserSettings_.values[static_cast<size_t>(*band)]
                                  : (equaliserSettings_.enabled ? 1 : 0);
     WriteText(value, std::to_string(current));
     return 0;
   }
-  // The value is kept even when the chain cannot take it now: a rebuild starts from it.
   const int32_t number = ReadInt32(value);
-  equaliserChanged_ = true;
   if (band)
     equaliserSettings_.values[static_cast<size_t>(*band)] = number;
   else
     equaliserSettings_.enabled = number != 0;
+  if (saver_) saver_->Changed(equaliserSettings_);
   return equaliser_->Apply(equaliserSettings_) ? 0 : kFailed;
 }
 

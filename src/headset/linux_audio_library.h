@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "audio/equaliser.h"
+#include "audio/equaliser_state_saver.h"
 #include "audio/mixer_controls.h"
 #include "headset/audio_chip_library.h"
 
@@ -33,7 +34,8 @@ class LinuxAudioLibrary final : public AudioChipLibrary {
   static constexpr int32_t kInputId = 2;
   static constexpr int kFailed = -1;
 
-  // Starts from the equaliser values kept by the last run; keeps them again when it goes.
+  // Starts from the equaliser values kept by the last run; keeps each change shortly after it
+  // (and what is pending when it goes).
   explicit LinuxAudioLibrary(LinuxAudioParts parts);
   ~LinuxAudioLibrary() override;
   LinuxAudioLibrary(const LinuxAudioLibrary&) = delete;
@@ -45,22 +47,23 @@ class LinuxAudioLibrary final : public AudioChipLibrary {
   AudioDeviceRecord GetDeviceById(AudioFlow flow, int32_t index) override;
   int PropertyControl(const AudioDeviceRecord& device, std::string_view property, PropertyBuffer& value,
                       const PropertyParameter* parameter, PropertyOp op) override;
+  void SetChangeHandler(std::function<void()> changed) override { changed_ = std::move(changed); }
 
  private:
   int32_t InputFeatures();
   int32_t OutputFeatures() const;
   int OutputProperty(std::string_view property, PropertyBuffer& value, PropertyOp op);
   int InputProperty(std::string_view property, PropertyBuffer& value, PropertyOp op);
-  void KeepEqualiserSettings();
+  bool EqualiserRunning() const { return equaliser_ && equaliser_->Running(); }
 
   LinuxAudioParts parts_;
   bool present_ = false;
   std::unique_ptr<audio::MixerControls> mixer_;
   std::unique_ptr<audio::Equaliser> equaliser_;
-  bool equaliserRunning_ = false;
   // The last values set, kept across rebuilds of the chain and, in the state file, across runs.
   audio::EqualiserSettings equaliserSettings_;
-  bool equaliserChanged_ = false;
+  std::unique_ptr<audio::EqualiserStateSaver> saver_;
+  std::function<void()> changed_;
 };
 
 }  // namespace tavlin::headset

@@ -72,11 +72,12 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   bool WantsLightTick() const override { return connected(); }
 
   // ---- audio ------------------------------------------------------------------------------------
-  // Loads the library, starts it, picks the devices, writes a default where a read fails and reads
-  // the audio state. Runs once; later calls do nothing.
+  // Loads and starts the library (once), then, at every call (every arrival of the headset), has it
+  // look for the headset's devices again, picks them, writes a default where a read fails and reads
+  // the audio state: the audio side follows the headset to the sound card it has now.
   void StartAudio();
-  // Reads microphone, monitoring and voice changer from the chip into the record; a failed read
-  // leaves its field.
+  // Reads microphone, monitoring and voice changer from the chip into the record, and under the user
+  // equaliser type the bands the chip plays; a failed read leaves its field.
   void ReadAudioState();
   AudioAvailability Availability() const;
   // Messages start-up had for the user ("ConfLibInit called failed!", …).
@@ -118,10 +119,14 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
  private:
   // The record, the bands and the names of the profile data.
   void TakeAudioSettings();
+  void FindAudioDevices();
+  // The library's devices offer something else now: the pages show it.
+  void OnAudioChanged();
   void WriteAudioDefaults();
   // The record into the profile and the profile to disk.
   void StoreSystem();
   void ShowBands(const std::vector<int>& bands);
+  void ReadUserCurve();
   SoundPageControls& sound() { return *sound_; }
   VoicePageControls& voice() { return *voice_; }
   // A level set: level / 100 as a float with the channel.
@@ -131,6 +136,7 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   std::unique_ptr<AudioChipBridge> audio_;
   bool audioStarted_ = false;
   bool audioReady_ = false;  // a library with an output device
+  std::vector<std::string> initMessages_;
   std::vector<std::string> audioMessages_;
   profiles::HeadsetSystemRecord system_;
   int micMute_ = 0;
@@ -142,6 +148,7 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   SoundPageControls* sound_ = &nullSound_;
   VoicePageControls* voice_ = &nullVoice_;
   LightReportSender sender_;
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);  // posted audio news checks it
 };
 
 }  // namespace tavlin::headset

@@ -60,18 +60,44 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
 // ---- start-up -------------------------------------------------------------------------------------
 
 void CTessaroVI6533Device::StartAudio() {
-  if (audioStarted_) return;
-  audioStarted_ = true;
-  audio_ = std::make_unique<AudioChipBridge>(makeAudioLibrary_());
+  if (!audioStarted_) {
+    audioStarted_ = true;
+    audio_ = std::make_unique<AudioChipBridge>(makeAudioLibrary_());
+    AudioChipLibrary* library = audio_->library();
+    if (!library) return;
+    if (library->ConfLibInit() != 0) initMessages_.emplace_back(kInitFailedMessage);
+    // What the devices offer may change later (the equaliser's sink or sound server comes or goes):
+    // the pages are told on the UI thread.
+    library->SetChangeHandler([this, alive = std::weak_ptr<int>(lifetime_)] {
+      PostToUi([this, alive] {
+        if (!alive.expired()) OnAudioChanged();
+      });
+    });
+  }
+  FindAudioDevices();
+}
+
+// On every arrival: the headset may be back on another sound card.
+void CTessaroVI6533Device::FindAudioDevices() {
+  audioReady_ = false;
+  audioMessages_ = initMessages_;
   AudioChipLibrary* library = audio_->library();
   if (!library) return;
-  if (library->ConfLibInit() != 0) audioMessages_.emplace_back(kInitFailedMessage);
   library->CreateDeviceList();
   if (library->GetDeviceCount(AudioFlow::Output) <= 0) return;
   audio_->ChooseDevices(audioMessages_);
   audioReady_ = true;
   WriteAudioDefaults();
   ReadAudioState();
+}
+
+void CTessaroVI6533Device::OnAudioChanged() {
+  if (!audioReady_) return;
+  std::vector<std::string> messages;  // the feature lists were read (and reported) at the arrival
+  audio_->ChooseDevices(messages);
+  const AudioAvailability availability = Availability();
+  sound().ShowAvailability(availability);
+  voice().ShowAvailability(availability);
 }
 
 void CTessaroVI6533Device::WriteAudioDefaults() {
@@ -114,6 +140,20 @@ void CTessaroVI6533Device::ReadAudioState() {
   }
   if (const auto voice = audio_->GetInt(AudioFlow::Input, kVoiceSelection); voice && *voice >= 0 && *voice < kVoiceCount)
     system_.magicType = *voice + 1;
+  ReadUserCurve();
+}
+
+// Under the user type the curve shown is the one the chip plays: bands moved since the preset was
+// chosen (or away from a built-in type) are what the user heard last, and hears now.
+void CTessaroVI6533Device::ReadUserCurve() {
+  if (system_.eqType != Profile::kUserPresetEqType) return;
+  std::vector<int> bands;
+  for (int band = 0; band < kEqBandCount; ++band) {
+    const auto value = audio_->GetInt(AudioFlow::Output, EqSliderName(band));
+    if (!value) return;
+    bands.push_back(*value);
+  }
+  bands_ = std::move(bands);
 }
 
 AudioAvailability CTessaroVI6533Device::Availability() const {
@@ -213,12 +253,14 @@ void CTessaroVI6533Device::ChooseEqType(int type) {
 void CTessaroVI6533Device::MoveBand(int band) {
   if (band < 0 || band >= kEqBandCount) return;
   if (system_.eqType != Profile::kUserPresetEqType) {
-    // The page shows the user type with no preset chosen; the profile keeps the built-in type until
-    // the next save of the record.
+    // The page shows the user type with no preset chosen, and so does the profile: the next start
+    // shows the curve the chip plays (ReadAudioState), not the built-in type's.
     system_.eqType = Profile::kUserPresetEqType;
+    system_.customEqSelectIndex = -1;
     sound().SelectEqType(Profile::kUserPresetEqType);
     sound().SelectUserPreset(-1);
     sound().ShowUserPresetArea(true);
+    StoreSystem();
   }
   audio_->SetInt(AudioFlow::Output, EqSliderName(band), sound().GetBandValue(band));
 }

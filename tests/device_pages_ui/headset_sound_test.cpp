@@ -84,7 +84,7 @@ TEST(HeadsetSoundPage, ABuiltInTypeSendsItsBandsShowsThemAndKeepsThemInTheProfil
   EXPECT_EQ(Preset(5), std::vector<int>(10, 0));
 }
 
-TEST(HeadsetSoundPage, MovingABandUnderABuiltInTypeSwitchesThePageToTheUserTypeButNotTheFile) {
+TEST(HeadsetSoundPage, MovingABandUnderABuiltInTypeSwitchesThePageAndTheFileToTheUserType) {
   HeadsetWindow w;
   ASSERT_TRUE(w.OpenHeadset());
   w.Click(QStringLiteral("6533_eq_option_2"));
@@ -94,8 +94,9 @@ TEST(HeadsetSoundPage, MovingABandUnderABuiltInTypeSwitchesThePageToTheUserTypeB
   EXPECT_FALSE(ui::IsSelected(w.Control(QStringLiteral("6533_eq_option_2"))));
   EXPECT_TRUE(w.Control(QStringLiteral("custom_eq_option_layout"))->isEnabled());
   EXPECT_EQ(w.PresetSelection(), -1);
-  EXPECT_EQ(w.Stages()["EqType"].asInt(), 2);
-  EXPECT_EQ(HeadsetWindow::Bands(w.DeviceDocument()["EQHzValueInfo"][2]), Preset(2));
+  EXPECT_EQ(w.Stages()["EqType"].asInt(), 13);
+  EXPECT_EQ(w.Stages()["CustomEqSeletIndex"].asInt(), -1);
+  EXPECT_EQ(HeadsetWindow::Bands(w.DeviceDocument()["EQHzValueInfo"][2]), Preset(2)) << "the preset is not changed";
 }
 
 TEST(HeadsetSoundPage, UserPresetsAreSavedByUniqueNameOverwrittenWithoutOneAndLimitedToTwenty) {
@@ -134,6 +135,47 @@ TEST(HeadsetSoundPage, UserPresetsAreSavedByUniqueNameOverwrittenWithoutOneAndLi
   EXPECT_EQ(w.PresetNames().size(), 20u);
   EXPECT_EQ(w.DeviceDocument()["CustomEQNameInfo"].size(), 20u);
   EXPECT_EQ(w.answers->told.size(), 1u);  // a full list says nothing
+}
+
+TEST(HeadsetSoundPage, TheCurveHeardAndItsPresetSelectionAreWhatTheNextStartShows) {
+  HeadsetWindow w;
+  ASSERT_TRUE(w.OpenHeadset());
+  w.Click(QStringLiteral("6533_eq_option_13"));
+  for (const auto& [name, first] : {std::pair{"A", 1}, std::pair{"B", 2}}) {
+    w.Slide(QStringLiteral("6533_eq_hz_slider_0"), first);
+    w.TypePresetName(QString::fromLatin1(name));
+    w.Click(QStringLiteral("hs_EQ_btn_save"));
+  }
+  w.TypePresetName(QString());
+  w.ChoosePreset(0);
+  // The user moves bands of A and saves nothing: A itself stays as saved.
+  w.Slide(QStringLiteral("6533_eq_hz_slider_0"), 6);
+  w.Slide(QStringLiteral("6533_eq_hz_slider_9"), -5);
+  const std::vector<int> heard = w.Sliders();
+  EXPECT_EQ(w.ChipBands(), heard);
+  const Json::Value document = w.DeviceDocument();
+  EXPECT_EQ(document["SystemSetStages"]["EqType"].asInt(), 13);
+  EXPECT_EQ(document["SystemSetStages"]["CustomEqSeletIndex"].asInt(), 0);
+  EXPECT_EQ(HeadsetWindow::Bands(document["CustomEQHzValueInfo"][0])[0], 1);
+
+  // The next start (profile read again, the chip's state over it): the curve heard, A selected.
+  w.device->LoadProfile();
+  w.device->ReadAudioState();
+  w.device->ShowDeviceState();
+  EXPECT_EQ(w.Sliders(), heard);
+  EXPECT_EQ(w.PresetSelection(), 0);
+  EXPECT_TRUE(ui::IsSelected(w.Control(QStringLiteral("6533_eq_option_13"))));
+
+  // Moved away from a built-in type: the user type with no preset, and the curve heard, come back.
+  w.Click(QStringLiteral("6533_eq_option_4"));
+  w.Slide(QStringLiteral("6533_eq_hz_slider_2"), 11);
+  const std::vector<int> moved = w.Sliders();
+  w.device->LoadProfile();
+  w.device->ReadAudioState();
+  w.device->ShowDeviceState();
+  EXPECT_EQ(w.Sliders(), moved);
+  EXPECT_EQ(w.PresetSelection(), -1);
+  EXPECT_TRUE(ui::IsSelected(w.Control(QStringLiteral("6533_eq_option_13"))));
 }
 
 TEST(HeadsetSoundPage, DeletingTheSecondOfThreePresetsKeepsTheThirdWithItsBands) {

@@ -36,6 +36,7 @@ struct HeadsetFixture {
       : backend(sim::test::InstantScenario()) {
     HeadsetOptions options;
     options.makeAudioLibrary = [this, prepareChip, withChip]() -> std::unique_ptr<AudioChipLibrary> {
+      if (library) return library();
       if (!withChip) return nullptr;
       auto made = std::make_unique<SimulatedAudioChip>();
       if (prepareChip) prepareChip(*made);
@@ -80,6 +81,8 @@ struct HeadsetFixture {
   sim::SimBackend backend;
   RecordingPage page;
   SimulatedAudioChip* chip = nullptr;  // owned by the device's bridge
+  // Another audio side instead of the simulated chip, when set before the device starts its audio.
+  std::function<std::unique_ptr<AudioChipLibrary>()> library;
   std::unique_ptr<CTessaroVI6533Device, devices::DriverDeleter> device;
 };
 

@@ -1,8 +1,13 @@
 // The equaliser's switch and bands outlive the program: the next run's chain starts from them.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -24,10 +29,32 @@ class RecordingEqualiser final : public audio::Equaliser {
     log_.push_back(settings);
     return true;
   }
+  bool Running() const override { return true; }
 
  private:
   std::vector<audio::EqualiserSettings>& log_;
 };
+
+// Waits until the state file reads as `wanted`, woken by every file made or renamed in its folder;
+// false when it does not within `limit`.
+bool WaitForFile(const std::filesystem::path& file, const std::function<bool(const audio::EqualiserSettings&)>& wanted,
+                 std::chrono::seconds limit) {
+  std::filesystem::create_directories(file.parent_path());
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (watch < 0 || inotify_add_watch(watch, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool found = false;
+  while (!(found = wanted(audio::ReadEqualiserSettings(file)))) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd fd{watch, POLLIN, 0};
+    if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
+    alignas(inotify_event) char buffer[4096];
+    while (read(watch, buffer, sizeof buffer) > 0) {
+    }
+  }
+  close(watch);
+  return found;
+}
 
 class EqualiserStateTest : public ::testing::Test {
  protected:
@@ -95,6 +122,17 @@ TEST_F(EqualiserStateTest, ABadFileStartsFlatAndIsLeftAloneUntilAChange) {
     ASSERT_EQ(Set(*run, "EQ_Slider4", 7), 0);
   }
   EXPECT_EQ(audio::ReadEqualiserSettings(File()).values[3], 7);
+}
+
+TEST_F(EqualiserStateTest, AChangeIsOnDiskShortlyAfterItWhileTheProgramRuns) {
+  auto run = Run();
+  ASSERT_EQ(Set(*run, "Enable_EQ_GFX", 1), 0);
+  for (int value : {2, 5, 9}) ASSERT_EQ(Set(*run, "EQ_Slider3", value), 0);  // a slider drag
+  // The session may end any moment (logout): the file has the change without the library going.
+  EXPECT_TRUE(WaitForFile(
+      File(), [](const audio::EqualiserSettings& kept) { return kept.enabled && kept.values[2] == 9; },
+      std::chrono::seconds(10)))
+      << "the change is not on disk while the program runs";
 }
 
 }  // namespace

@@ -9,8 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <json/reader.h>
+#include <json/value.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 extern char** environ;
 
@@ -66,6 +71,23 @@ context.exec = [ { path = "/bin/touch" args = ")" + (folder / kReadyFile).string
 )";
 }
 
+// Runs a program to its end; its standard output goes to `output` when given. True when it exits 0.
+bool RunProgram(std::vector<std::string> args, const std::filesystem::path& output = "/dev/null") {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 int PidFd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
 
 void PointClientsAt(const std::filesystem::path& folder) {
@@ -86,6 +108,9 @@ PrivatePipewire::PrivatePipewire() : folder_(MakeFolder()) {
 }
 
 void PrivatePipewire::Start() {
+  failure_.clear();
+  std::error_code ignored;
+  std::filesystem::remove(folder_ / kReadyFile, ignored);
   const auto config = folder_ / "test.conf";
   std::ofstream(config) << Configuration(folder_);
   const int watch = inotify_init1(IN_CLOEXEC);
@@ -132,7 +157,7 @@ void PrivatePipewire::Start() {
   close(watch);
 }
 
-PrivatePipewire::~PrivatePipewire() {
+void PrivatePipewire::Stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     pollfd fd{pidFd_, POLLIN, 0};
@@ -140,7 +165,36 @@ PrivatePipewire::~PrivatePipewire() {
     if (pidFd_ < 0 || poll(&fd, 1, waitMs) <= 0) kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  pid_ = -1;
   if (pidFd_ >= 0) close(pidFd_);
+  pidFd_ = -1;
+}
+
+std::string PrivatePipewire::AddSink(int card, const std::string& name) {
+  const std::string props = "{ factory.name = support.null-audio-sink node.name = " + name +
+                            " media.class = Audio/Sink audio.position = [ FL FR ] audio.rate = 48000"
+                            " node.driver = true object.linger = true api.alsa.pcm.card = " +
+                            std::to_string(card) + " }";
+  return RunProgram({"pw-cli", "create-node", "adapter", props}) ? "" : "pw-cli create-node failed";
+}
+
+std::string PrivatePipewire::DropClientOf(const std::string& nodeName) {
+  const auto dump = folder_ / "dump.json";
+  if (!RunProgram({"pw-dump"}, dump)) return "pw-dump failed";
+  Json::Value objects;
+  std::ifstream in(dump);
+  if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &objects, nullptr)) return "pw-dump gave no JSON";
+  for (const Json::Value& object : objects) {
+    const Json::Value& props = object["info"]["props"];
+    if (object["type"].asString() != "PipeWire:Interface:Node" || props["node.name"].asString() != nodeName) continue;
+    const std::string client = std::to_string(props["client.id"].asInt());
+    return RunProgram({"pw-cli", "destroy", client}) ? "" : "pw-cli destroy failed";
+  }
+  return "no node " + nodeName;
+}
+
+PrivatePipewire::~PrivatePipewire() {
+  Stop();
   std::error_code ignored;
   if (!folder_.empty() && failure_.empty()) std::filesystem::remove_all(folder_, ignored);
 }

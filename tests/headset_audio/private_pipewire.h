@@ -25,8 +25,18 @@ class PrivatePipewire {
   // Empty when the server runs; otherwise why it could not start.
   const std::string& failure() const { return failure_; }
 
- private:
+  // The server goes away (as when the session restarts it) and comes back in the same place, with
+  // the same headset sink; clients must connect again.
+  void Stop();
   void Start();
+  // Another sink for ALSA card `card`, made by a client of its own (as a session manager would when
+  // a sound card shows up). Empty on success, else why not.
+  std::string AddSink(int card, const std::string& name);
+  // The server drops the connection of the client that owns node `nodeName` (as it does to a client
+  // that misbehaves). Empty on success, else why not.
+  std::string DropClientOf(const std::string& nodeName);
+
+ private:
   std::filesystem::path folder_;
   pid_t pid_ = -1;
   int pidFd_ = -1;
