@@ -118,8 +118,9 @@ class LiveRecording : public ::testing::Test {
     x.MoveTo(centre.x(), centre.y());
     x.Click(kLeft);
   }
+  // The program's window gets the focus, as a window manager would give it.
   void ActivateWindow() {
-    window.Window().activateWindow();
+    x.FocusWindow(window.Window().winId());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window.Window()));
   }
 
@@ -357,11 +358,8 @@ TEST_F(LiveRecording, AMessageBoxDuringRecordingEndsItAndGetsTheKeys) {
       grabbedWhileShown = !x.CanGrabKeyboard();
       QWidget* box = QApplication::activeModalWidget();
       if (!box) return;
-      box->activateWindow();
-      if (QTest::qWaitForWindowActive(box)) {
-        // Without a window manager the keyboard follows the pointer.
-        const QPoint centre = box->mapToGlobal(box->rect().center());
-        x.MoveTo(centre.x(), centre.y());
+      x.FocusWindow(box->winId());  // there is no window manager to do it
+      if (QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 10000)) {
         x.Tap(kEscape);
         escapeClosedIt = QTest::qWaitFor([&] { return !box->isVisible(); }, MouseWindow::kWaitMs);
       }

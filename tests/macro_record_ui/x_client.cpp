@@ -60,6 +60,11 @@ void XClient::ShowWindowAt(int x, int y, int size) {
   XSync(display_, False);
 }
 
+void XClient::FocusWindow(unsigned long window) {
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  XSync(display_, False);
+}
+
 void XClient::DropWindowEvents() {
   XSync(display_, False);
   XEvent event;

@@ -27,6 +27,8 @@ class XClient {
   void Click(unsigned button);
   void MoveTo(int x, int y);
 
+  // Gives the keyboard focus to a window of another client (as a window manager would).
+  void FocusWindow(unsigned long window);
   // The client's own window: mapped at (x, y), given the keyboard focus.
   void ShowWindowAt(int x, int y, int size);
   // Whether a key press or a button press reached the window within `wait`.
