@@ -22,6 +22,7 @@
 #include "macros/ui/macro_control.h"
 #include "ui/controls/skin_image.h"
 #include "ui/resource_index.h"
+#include "ui/scale.h"
 #include "ui/text_table.h"
 
 namespace {
@@ -41,6 +42,9 @@ QApplication& App() {
     tavlin::ui::Skin().Load(bin + QStringLiteral("/skin"));
     tavlin::ui::SetSkinImageRoot(tavlin::ui::Skin().SkinFolder());
     tavlin::ui::Texts().Load(bin + QStringLiteral("/Language/lan_en.xml"));
+    // The skin's style sheet, as the program sets it: the rows are drawn in their styles.
+    QFile sheet(tavlin::ui::Skin().ResolveFile(QStringLiteral("style.qss")));
+    if (sheet.open(QIODevice::ReadOnly)) tavlin::ui::SetBaseStyleSheet(QString::fromUtf8(sheet.readAll()));
     tavlin::macros::RegisterMacroPage();
     return true;
   }();

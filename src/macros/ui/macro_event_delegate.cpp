@@ -1,10 +1,10 @@
 #include "macros/ui/macro_event_delegate.h"
 
 #include <QKeyEvent>
-#include <algorithm>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <algorithm>
 
 #include "macros/ui/macro_control_names.h"
 #include "macros/ui/macro_event_model.h"
