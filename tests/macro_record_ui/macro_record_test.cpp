@@ -403,6 +403,27 @@ TEST_F(LiveRecording, TheInputComesBackWhenAnotherProgramIsActivatedOrNothingCom
   EXPECT_TRUE(x.CanGrabPointer());
 }
 
+// A press on the window's frame (its title bar, where the close button lies) ends the recording without
+// being recorded, so the frame gets the next press.
+TEST_F(LiveRecording, APressOnTheWindowFrameEndsTheRecordingUnrecorded) {
+  constexpr int kTitleBar = 30;
+  QWindow* shown = window.Window().windowHandle();
+  ASSERT_NE(shown, nullptr);
+  x.FrameWindow(shown->winId(), kTitleBar);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown->frameMargins().top() == kTitleBar; }, 10000))
+      << shown->frameMargins().top();
+  StartFromButton();
+  x.Tap(kA);
+  ASSERT_TRUE(WaitForRows(2));
+  const QRect frame = shown->frameGeometry();
+  x.MoveTo(frame.right() - 10, frame.top() + kTitleBar / 2);
+  x.Click(kLeft);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->Recording(); }, MouseWindow::kWaitMs));
+  EXPECT_TRUE(x.CanGrabPointer());
+  EXPECT_TRUE(x.CanGrabKeyboard());
+  EXPECT_EQ(Events().size(), 2u) << Events().toStyledString();
+}
+
 // One real click on a modifier right after a key was captured counts: F5, a click on "Shift" and a
 // click on "write" put Shift+F5 into the mouse's key table.
 TEST_F(LiveRecording, AModifierClickedRightAfterACapturedKeyIsWrittenWithIt) {
