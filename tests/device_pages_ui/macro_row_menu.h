@@ -16,6 +16,12 @@ namespace tavlin::devices {
 // The event list's rows as the user sees them.
 inline QModelIndex RowIndex(macros::CMacroEventListUI* rows, int row) { return rows->model()->index(row, 0); }
 
+// The user scrolls row `row` into view (the list lays its rows out first, as it does before drawing).
+inline void ScrollToRow(macros::CMacroEventListUI* rows, int row) {
+  rows->doItemsLayout();
+  rows->scrollTo(RowIndex(rows, row));
+}
+
 // The double click lands on the row's name, at its left end.
 inline void DoubleClickRow(macros::CMacroEventListUI* rows, int row) {
   const QRect shown = rows->visualRect(RowIndex(rows, row));
@@ -32,7 +38,7 @@ inline void DoubleClickRow(macros::CMacroEventListUI* rows, int row) {
 inline void ChooseFromRowMenu(macros::CMacroControlUI* editor, macros::CMacroEventListUI* rows, int row,
                               const char* item) {
   ASSERT_LT(row, rows->count());
-  rows->scrollTo(RowIndex(rows, row));
+  ScrollToRow(rows, row);
   DoubleClickRow(rows, row);
   QMenu* menu = editor->RowMenu();
   ASSERT_NE(menu, nullptr) << "no menu for row " << row;

@@ -70,7 +70,7 @@ class MouseMacroEditor : public ::testing::Test {
   // The user clicks the delay field of row `row` and types into it; the field stays open.
   QLineEdit* TypeDelayOpen(int row, const QString& delay) {
     macros::CMacroEventListUI* rows = Rows();
-    rows->scrollTo(RowIndex(rows, row));
+    ScrollToRow(rows, row);
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->DelayRect(row).center());
     auto* edit = qobject_cast<QLineEdit*>(rows->DelayEditor());
     if (!edit) return nullptr;
@@ -81,8 +81,11 @@ class MouseMacroEditor : public ::testing::Test {
   void TypeDelay(int row, const QString& delay) {
     QLineEdit* edit = TypeDelayOpen(row, delay);
     ASSERT_NE(edit, nullptr) << "no delay field at row " << row;
-    QFocusEvent left(QEvent::FocusOut);
-    QApplication::sendEvent(edit, &left);
+    edit->clearFocus();  // the focus leaves it; in a window that is not active no event says so
+    if (Rows()->DelayEditor() == edit) {
+      QFocusEvent left(QEvent::FocusOut);
+      QApplication::sendEvent(edit, &left);
+    }
   }
 
   macros::MacroList List() const { return macros::MacroList::Load(editor->ProductFolder()); }
@@ -306,6 +309,28 @@ TEST_F(MouseMacroEditor, EnterInADelayFieldAppliesTheDelayAndOpensNoMenu) {
   Rows()->setCurrentIndex(RowIndex(Rows(), 0));
   QTest::keyClick(Rows(), Qt::Key_Return);
   EXPECT_NE(editor->RowMenu(), nullptr);
+}
+
+// A macro as long as a recording makes is shown whole and its rows are drawn, not built: the list holds
+// no widget per event. Its last row takes a typed delay and the row menu like any other.
+TEST_F(MouseMacroEditor, ALongMacroIsShownWholeWithoutAWidgetPerEvent) {
+  constexpr int kEvents = 4000;
+  Click("macro_btn_name_add");
+  std::vector<macros::MacroEvent> events;
+  for (int i = 0; i < kEvents; ++i)
+    events.push_back({10, static_cast<uint8_t>(4 + (i / 2) % 26), i % 2 == 0, 10});
+  ASSERT_EQ(List().SaveEvents(0, events), macros::MacroOutcome::kDone);
+  Click("macro_btn_cancel");  // the events again from the file
+  ASSERT_EQ(Rows()->count(), kEvents);
+  EXPECT_LT(Rows()->findChildren<QWidget*>().size(), 50);
+
+  TypeDelay(kEvents - 1, QStringLiteral("123"));
+  EXPECT_EQ(EventDocument(0)["Events"][kEvents - 1]["Delay"].asString(), "123");
+  ChooseFromRowMenu(kEvents - 1, "left_click");
+  EXPECT_EQ(Rows()->count(), kEvents + 2);
+  EXPECT_EQ(Rows()->currentRow(), kEvents + 1);
+  ASSERT_EQ(EventDocument(0)["Events"].size(), static_cast<Json::ArrayIndex>(kEvents + 2));
+  EXPECT_EQ(EventDocument(0)["Events"][kEvents], Event(1, 0x01, "down", "10"));
 }
 
 // Recording fed by the test as the input grab would: the rows, their delays and the saved document.
