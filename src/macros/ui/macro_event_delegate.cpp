@@ -30,6 +30,12 @@ constexpr char kTextStyle[] = "macro_label_text_style";
 constexpr char kUnitStyle[] = "macro_label_unit_style";
 constexpr char kUnitText[] = "macro_delay_unit_text";
 
+// A move shows its distance as plain text; presses and releases have styles of their own.
+const char* ActionStyle(bool move, bool down) {
+  if (move) return kTextStyle;
+  return down ? kDownStyle : kUpStyle;
+}
+
 QString Translated(const QString& key) { return ui::Texts().Translate(key); }
 
 void DrawText(QPainter* painter, const QRect& rect, const QLabel* style, const QString& text,
@@ -65,14 +71,15 @@ QSize MacroEventDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 
 MacroEventDelegate::Columns MacroEventDelegate::Layout(const QRect& row) const {
   const QRect inner = row.adjusted(kSideMargin, 0, -kSideMargin, 0);
-  const int unitWidth = QFontMetrics(Style(kUnitStyle)->font()).horizontalAdvance(Translated(QLatin1String(kUnitText)));
+  const int unitWidth =
+      QFontMetrics(Style(kUnitStyle)->font()).horizontalAdvance(Translated(QLatin1String(kUnitText)));
   const int rest = std::max(0, inner.width() - kDelayWidth - unitWidth - 3 * kSpacing);
   const int nameWidth = rest * kNameStretch / (kNameStretch + kActionStretch);
   Columns c;
   c.name = QRect(inner.left(), inner.top(), nameWidth, inner.height());
   c.action = QRect(c.name.right() + 1 + kSpacing, inner.top(), rest - nameWidth, inner.height());
-  c.delay = QRect(c.action.right() + 1 + kSpacing, inner.top() + (inner.height() - kDelayHeight) / 2, kDelayWidth,
-                  kDelayHeight);
+  c.delay = QRect(c.action.right() + 1 + kSpacing, inner.top() + (inner.height() - kDelayHeight) / 2,
+                  kDelayWidth, kDelayHeight);
   c.unit = QRect(c.delay.right() + 1 + kSpacing, inner.top(), unitWidth, inner.height());
   return c;
 }
@@ -97,8 +104,8 @@ void MacroEventDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   DrawText(painter, c.name, Style(keyboard ? kKeyboardStyle : kMouseStyle),
            nameKey.isEmpty() ? QString() : Translated(nameKey), Qt::AlignLeft);
   const QString action = index.data(MacroEventModel::kActionRole).toString();
-  DrawText(painter, c.action, Style(move ? kTextStyle : down ? kDownStyle : kUpStyle),
-           move ? action : Translated(action), Qt::AlignLeft);
+  DrawText(painter, c.action, Style(ActionStyle(move, down)), move ? action : Translated(action),
+           Qt::AlignLeft);
   {  // an open delay edit covers this
     QStyleOptionFrame field;
     field.initFrom(delayStyle_);
@@ -117,7 +124,8 @@ void MacroEventDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->restore();
 }
 
-QWidget* MacroEventDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* MacroEventDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                          const QModelIndex&) const {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QLatin1String(macro_names::kDelayEdit));
   edit->setProperty("class", QLatin1String(kTextStyle));
@@ -129,10 +137,12 @@ QWidget* MacroEventDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 }
 
 void MacroEventDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-  if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->setText(index.data(MacroEventModel::kDelayRole).toString());
+  if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    edit->setText(index.data(MacroEventModel::kDelayRole).toString());
 }
 
-void MacroEventDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void MacroEventDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                      const QModelIndex& index) const {
   if (auto* edit = qobject_cast<QLineEdit*>(editor)) model->setData(index, edit->text(), Qt::EditRole);
 }
 

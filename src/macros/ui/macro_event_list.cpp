@@ -14,9 +14,8 @@ CMacroEventListUI::CMacroEventListUI(QWidget* parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-    emit notify(ui::notify_type::kItemActivate, index.row(), 0);
-  });
+  connect(this, &QAbstractItemView::activated, this,
+          [this](const QModelIndex& index) { emit notify(ui::notify_type::kItemActivate, index.row(), 0); });
 }
 
 int CMacroEventListUI::count() const { return model() ? model()->rowCount() : 0; }
