@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -79,6 +80,10 @@ void BM_ChooseLongMacro(benchmark::State& state) {
     list.SaveEvents(kShort, std::vector<tavlin::macros::MacroEvent>{{1, 1, true, 10}});
   }
   tavlin::macros::CMacroControlUI editor;
+  if (!editor.findChild<QListView*>(QStringLiteral("macro_action_list"))) {
+    state.SkipWithError("no skin beside the bench: the editor has no event list");
+    return;
+  }
   editor.resize(1100, 640);
   editor.SetProductFolder(folder.path().toStdString());
   editor.show();
