@@ -170,7 +170,7 @@ inline constexpr std::array<Route, 143> kRoutes{{
     {"click", "macro_inset_moveupkey_btn", NameMatch::kExact, RouteAction::kMacroPage},
     {"click", "macro_inset_movedownkey_btn", NameMatch::kExact, RouteAction::kMacroPage},
     {"itemselect", "macro_name_list", NameMatch::kExact, RouteAction::kMacroPage},
-    {"itemactivate", "macro_action", NameMatch::kExact, RouteAction::kMacroPage},
+    {"itemactivate", "macro_action_list", NameMatch::kExact, RouteAction::kMacroPage},
     {"killfocus", "macro_delay", NameMatch::kExact, RouteAction::kMacroPage},
     {"click", "shootdate_save_btn", NameMatch::kExact, RouteAction::kShootPage},
     {"click", "shootdate_reset_btn", NameMatch::kExact, RouteAction::kShootPage},

@@ -28,6 +28,7 @@
 #include "macros/ui/input_grab.h"
 #include "macros/ui/key_set_control.h"
 #include "macros/ui/macro_control.h"
+#include "macros/ui/macro_event_list.h"
 #include "macros/ui/shoot_control.h"
 #include "profiles/storage.h"
 #include "ui/controls.h"
@@ -125,8 +126,8 @@ void SaveMacroEditor(CMainWnd& window, QWidget* page, const QString& folder) {
   list.SaveEvents(0, SampleMacro());
   const std::filesystem::path own = editor->ProductFolder();
   editor->SetProductFolder(samples);
-  if (auto* rows = ui::FindControlAs<QListWidget>(editor, QStringLiteral("macro_action_list")))
-    rows->setCurrentRow(4);
+  if (auto* rows = ui::FindControlAs<macros::CMacroEventListUI>(editor, QStringLiteral("macro_action_list")))
+    rows->SelectRow(4);
   ClickTab(page, "macro_Op_tab");
   Settle(200);
   Save(window, folder, QStringLiteral("mousedevice_macros.png"));

@@ -1,5 +1,7 @@
 #include "macros/key_record_codec.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "macros/key_table.h"
@@ -40,7 +42,8 @@ KeyRecord BuildMacro(const PageValues& v, const KeyRecord& current) {
   if (v.macroCount == 0 || v.selection < 0 || static_cast<size_t>(v.selection) >= v.macroCount) return current;
   const auto macro = static_cast<uint8_t>(v.selection);
   if (v.macroMode == kMacroRepeatMode)
-    return WithTriple(current, TypeByte(AssignmentType::kMacroRepeat), macro, LowByte(ReadDecimal(v.repeat)));
+    return WithTriple(current, TypeByte(AssignmentType::kMacroRepeat), macro,
+                      static_cast<uint8_t>(std::min<uint32_t>(ReadDecimal(v.repeat), UINT8_MAX)));
   // No mode chosen runs the macro in mode 0.
   const auto mode = static_cast<uint8_t>(v.macroMode >= 0 && v.macroMode < kMacroRepeatMode ? v.macroMode : 0);
   return WithTriple(current, TypeByte(AssignmentType::kMacroRun), macro, mode);

@@ -97,8 +97,9 @@ class MacroList {
   MacroResult Delete(int index);
   // Copies the macro's event file byte for byte to target.
   MacroResult Export(int index, const std::filesystem::path& target) const;
-  // Adds a macro whose event file is a byte-for-byte copy of source. The copy keeps the name and
-  // identity written inside it until the events are next saved.
+  // Adds a macro whose event file is a byte-for-byte copy of source, named by the name written
+  // inside it (the next default name when that is blank or taken). The copy keeps its identity
+  // until the events are next saved.
   MacroResult Import(const std::filesystem::path& source);
 
   MacroEvents ReadEvents(int index) const;
@@ -113,6 +114,7 @@ class MacroList {
   // Writes `document` as the list file; on success it becomes the list.
   MacroOutcome Commit(Json::Value document);
   Json::Value WithEntry(const std::string& name, const std::string& id) const;
+  std::string ImportedName(const Json::Value& document) const;
   std::optional<std::string> NewIdentity() const;
   bool IdentityFree(const std::string& id) const;
 

@@ -1,4 +1,7 @@
 // The list's operations on event files: export, import, reading and saving events.
+#include <algorithm>
+
+#include "macros/macro_document_keys.h"
 #include "macros/macro_files.h"
 #include "macros/macro_limits.h"
 #include "macros/macro_list.h"
@@ -18,6 +21,16 @@ MacroResult MacroList::Export(int index, const std::filesystem::path& target) co
   return {MacroOutcome::kDone, index, entries_[static_cast<size_t>(index)].name};
 }
 
+// The name the file carries, when it is one a rename would accept; otherwise the next default name.
+std::string MacroList::ImportedName(const Json::Value& document) const {
+  const Json::Value& carried = document[keys::kMacroName];
+  const std::string written = carried.isString() ? carried.asString() : std::string();
+  const std::string_view name = TrimBlanks(written);
+  const bool taken = std::any_of(entries_.begin(), entries_.end(),
+                                 [&](const MacroEntry& e) { return SameName(e.name, name); });
+  return name.empty() || taken ? FirstFreeDefaultName(Names()) : std::string(name);
+}
+
 // The event file is written before the list names it, and removed again when the list cannot be
 // written, so no entry ever names a file that is not there yet.
 MacroResult MacroList::Import(const std::filesystem::path& source) {
@@ -26,7 +39,7 @@ MacroResult MacroList::Import(const std::filesystem::path& source) {
   const JsonFile file = ReadBoundedJson(source, kMaxEventFileBytes);
   if (file.reading != FileReading::kRead || !IsEventDocument(file.document))
     return Refused(MacroOutcome::kNotAMacroFile);
-  std::string name = FirstFreeDefaultName(Names());
+  std::string name = ImportedName(file.document);
   const std::optional<std::string> id = NewIdentity();
   if (!id) return Refused(MacroOutcome::kNoStorage);
   const std::filesystem::path eventFile = folder_ / (*id + kEventFileExtension);

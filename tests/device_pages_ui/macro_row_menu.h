@@ -5,28 +5,41 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include "macros/ui/macro_control.h"
-#include "ui/controls/row_list.h"
+#include "macros/ui/macro_event_list.h"
 
 namespace tavlin::devices {
 
-inline void ChooseFromRowMenu(macros::CMacroControlUI* editor, ui::CRowListUI* rows, int row, const char* item) {
-  ASSERT_LT(row, rows->count());
-  // The press lands on the row's name, which passes it on to the list as a real click would.
-  QWidget* name = rows->itemWidget(rows->item(row))->findChild<QLabel*>();
-  ASSERT_NE(name, nullptr);
-  const QPoint at(5, name->height() / 2);
+// The event list's rows as the user sees them.
+inline QModelIndex RowIndex(macros::CMacroEventListUI* rows, int row) { return rows->model()->index(row, 0); }
+
+// The user scrolls row `row` into view (the list lays its rows out first, as it does before drawing).
+inline void ScrollToRow(macros::CMacroEventListUI* rows, int row) {
+  rows->doItemsLayout();
+  rows->scrollTo(RowIndex(rows, row));
+}
+
+// The double click lands on the row's name, at its left end.
+inline void DoubleClickRow(macros::CMacroEventListUI* rows, int row) {
+  const QRect shown = rows->visualRect(RowIndex(rows, row));
+  const QPoint at(shown.left() + 15, shown.center().y());
   for (const QEvent::Type type :
        {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
         QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-    QMouseEvent click(type, at, name->mapToGlobal(at), Qt::LeftButton,
+    QMouseEvent click(type, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(name, &click);
+    QApplication::sendEvent(rows->viewport(), &click);
   }
+}
+
+inline void ChooseFromRowMenu(macros::CMacroControlUI* editor, macros::CMacroEventListUI* rows, int row,
+                              const char* item) {
+  ASSERT_LT(row, rows->count());
+  ScrollToRow(rows, row);
+  DoubleClickRow(rows, row);
   QMenu* menu = editor->RowMenu();
   ASSERT_NE(menu, nullptr) << "no menu for row " << row;
   auto* action = menu->findChild<QAction*>(QLatin1String(item));

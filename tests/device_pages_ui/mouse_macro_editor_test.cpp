@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "devices/mouse_driver.h"
 #include "macros/key_function_tables.h"
@@ -23,6 +24,7 @@
 #include "profiles/storage.h"
 #include "prompt_answers.h"
 #include "sim/macro_image_reader.h"
+#include "macros/ui/macro_event_model.h"
 #include "ui/controls/row_list.h"
 
 namespace tavlin::devices {
@@ -50,23 +52,40 @@ class MouseMacroEditor : public ::testing::Test {
   QWidget* Control(const char* name) const { return PageControl(page, QLatin1String(name)); }
   void Click(const char* name) { ClickControl(page, QLatin1String(name)); }
   void Type(const char* edit, const QString& text) { ui::SetText(Control(edit), text); }
-  ui::CRowListUI* Rows() const { return qobject_cast<ui::CRowListUI*>(Control("macro_action_list")); }
+  macros::CMacroEventListUI* Rows() const {
+    return qobject_cast<macros::CMacroEventListUI*>(Control("macro_action_list"));
+  }
   ui::CRowListUI* Names() const { return qobject_cast<ui::CRowListUI*>(Control("macro_name_list")); }
   // The user picks a row; the list reports it like a click would.
-  void PickRow(int row) { Rows()->setCurrentRow(row); }
+  void PickRow(int row) { Rows()->setCurrentIndex(RowIndex(Rows(), row)); }
   void PickMacro(int row) { Names()->setCurrentRow(row); }
+  // The delay row `row` shows.
+  QString ShownDelay(int row) const {
+    return RowIndex(Rows(), row).data(macros::MacroEventModel::kDelayRole).toString();
+  }
 
   // The user double-clicks event row `row` and chooses `item` in the menu it opens.
   void ChooseFromRowMenu(int row, const char* item) { devices::ChooseFromRowMenu(editor, Rows(), row, item); }
 
-  // The user types a delay into row `row` and leaves the field.
-  void TypeDelay(int row, const QString& delay) {
-    ui::CRowListUI* rows = Rows();
-    auto* edit = rows->itemWidget(rows->item(row))->findChild<QLineEdit*>(QStringLiteral("macro_delay"));
-    ASSERT_NE(edit, nullptr);
+  // The user clicks the delay field of row `row` and types into it; the field stays open.
+  QLineEdit* TypeDelayOpen(int row, const QString& delay) {
+    macros::CMacroEventListUI* rows = Rows();
+    ScrollToRow(rows, row);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->DelayRect(row).center());
+    auto* edit = qobject_cast<QLineEdit*>(rows->DelayEditor());
+    if (!edit) return nullptr;
     edit->setText(delay);
-    QFocusEvent left(QEvent::FocusOut);
-    QApplication::sendEvent(edit, &left);
+    return edit;
+  }
+  // ... and leaves the field.
+  void TypeDelay(int row, const QString& delay) {
+    QLineEdit* edit = TypeDelayOpen(row, delay);
+    ASSERT_NE(edit, nullptr) << "no delay field at row " << row;
+    edit->clearFocus();  // the focus leaves it; in a window that is not active no event says so
+    if (Rows()->DelayEditor() == edit) {
+      QFocusEvent left(QEvent::FocusOut);
+      QApplication::sendEvent(edit, &left);
+    }
   }
 
   macros::MacroList List() const { return macros::MacroList::Load(editor->ProductFolder()); }
@@ -183,13 +202,10 @@ TEST_F(MouseMacroEditor, CancelDropsTypedDelaysAndMovesAtTheEndsChangeNothing) {
   ASSERT_EQ(Rows()->count(), 3);
   const Json::Value saved = EventDocument(0);
   ASSERT_EQ(saved["Events"].size(), 3u);
-  ui::CRowListUI* rows = Rows();
-  const auto delayEdit = [&](int row) {
-    return rows->itemWidget(rows->item(row))->findChild<QLineEdit*>(QStringLiteral("macro_delay"));
-  };
-  delayEdit(1)->setText(QStringLiteral("999"));
+  ASSERT_NE(TypeDelayOpen(1, QStringLiteral("999")), nullptr);
   Click("macro_btn_cancel");
-  EXPECT_EQ(delayEdit(1)->text(), QStringLiteral("10"));
+  EXPECT_EQ(ShownDelay(1), QStringLiteral("10"));
+  EXPECT_EQ(Rows()->DelayEditor(), nullptr);
   EXPECT_EQ(EventDocument(0), saved);
 
   PickRow(0);
@@ -248,8 +264,12 @@ TEST_F(MouseMacroEditor, ExportedMacrosImportAgainAndFilesThatAreNoMacrosAreRefu
   Click("macro_btn_name_add");
   Type("mouse_y_up_edit", QStringLiteral("9"));
   Click("macro_inset_moveupkey_btn");
+  Type("macro_edit_macroname", QStringLiteral("Burst"));
+  Click("macro_btn_name_edit");
   answers->exportFile = QString::fromStdString(File("burst.mac").string());
   Click("macro_btn_export");
+  Type("macro_edit_macroname", QStringLiteral("Spray"));
+  Click("macro_btn_name_edit");
   EXPECT_EQ(profiles::ReadTextFile(File("burst.mac")), profiles::ReadTextFile(List().EventFilePath(0)));
 
   ASSERT_TRUE(profiles::WriteFileAtomically(File("notes.mac"), "these are not events"));
@@ -262,10 +282,55 @@ TEST_F(MouseMacroEditor, ExportedMacrosImportAgainAndFilesThatAreNoMacrosAreRefu
   Click("macro_btn_import");
   ASSERT_EQ(List().size(), 2u);
   EXPECT_EQ(Names()->currentRow(), 1);
-  EXPECT_EQ(Names()->item(1)->text(), QStringLiteral("macro_2"));
+  // The macro keeps the name it was exported with.
+  EXPECT_EQ(Names()->item(1)->text(), QStringLiteral("Burst"));
+  EXPECT_EQ(List().Names()[1], "Burst");
   ASSERT_EQ(editor->Rows().size(), 1u);
   EXPECT_EQ(editor->Rows().events()[0], (macros::MacroEvent{5, 9, true, 10}));
   EXPECT_EQ(page->KeySetPage()->MacroCount(), 2);
+  EXPECT_EQ(qobject_cast<QComboBox*>(Control("keyset_macro_combo"))->itemText(1), QStringLiteral("Burst"));
+}
+
+// A delay typed and confirmed with Enter is applied and saved; Enter there is no activation of the row
+// (which opens the row menu), while Enter on the list itself still is.
+TEST_F(MouseMacroEditor, EnterInADelayFieldAppliesTheDelayAndOpensNoMenu) {
+  Click("macro_btn_name_add");
+  Click("macro_inset_moveleftkey_btn");
+  Click("macro_inset_moverightkey_btn");
+  ASSERT_EQ(Rows()->count(), 2);
+  QLineEdit* edit = TypeDelayOpen(1, QStringLiteral("077"));
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(editor->RowMenu(), nullptr);
+  EXPECT_EQ(Rows()->DelayEditor(), nullptr);
+  EXPECT_EQ(ShownDelay(1), QStringLiteral("77"));
+  EXPECT_EQ(EventDocument(0)["Events"][1]["Delay"].asString(), "77");
+
+  Rows()->setCurrentIndex(RowIndex(Rows(), 0));
+  QTest::keyClick(Rows(), Qt::Key_Return);
+  EXPECT_NE(editor->RowMenu(), nullptr);
+}
+
+// A macro as long as a recording makes is shown whole and its rows are drawn, not built: the list holds
+// no widget per event. Its last row takes a typed delay and the row menu like any other.
+TEST_F(MouseMacroEditor, ALongMacroIsShownWholeWithoutAWidgetPerEvent) {
+  constexpr int kEvents = 4000;
+  Click("macro_btn_name_add");
+  std::vector<macros::MacroEvent> events;
+  for (int i = 0; i < kEvents; ++i)
+    events.push_back({10, static_cast<uint8_t>(4 + (i / 2) % 26), i % 2 == 0, 10});
+  ASSERT_EQ(List().SaveEvents(0, events), macros::MacroOutcome::kDone);
+  Click("macro_btn_cancel");  // the events again from the file
+  ASSERT_EQ(Rows()->count(), kEvents);
+  EXPECT_LT(Rows()->findChildren<QWidget*>().size(), 50);
+
+  TypeDelay(kEvents - 1, QStringLiteral("123"));
+  EXPECT_EQ(EventDocument(0)["Events"][kEvents - 1]["Delay"].asString(), "123");
+  ChooseFromRowMenu(kEvents - 1, "left_click");
+  EXPECT_EQ(Rows()->count(), kEvents + 2);
+  EXPECT_EQ(Rows()->currentRow(), kEvents + 1);
+  ASSERT_EQ(EventDocument(0)["Events"].size(), static_cast<Json::ArrayIndex>(kEvents + 2));
+  EXPECT_EQ(EventDocument(0)["Events"][kEvents], Event(1, 0x01, "down", "10"));
 }
 
 // Recording fed by the test as the input grab would: the rows, their delays and the saved document.
@@ -278,15 +343,9 @@ TEST_F(MouseMacroEditor, RecordedEventsBecomeRowsWithTheirPausesAndAreSavedWhenR
   editor->RecordMouseEvent(macros::MouseMessage::kXDown, macros::kXButtonForward, 1430);
   ASSERT_EQ(Rows()->count(), 3);
   EXPECT_EQ(Rows()->currentRow(), 2);
-  const auto shownDelay = [&](int row) {
-    return Rows()
-        ->itemWidget(Rows()->item(row))
-        ->findChild<QLineEdit*>(QStringLiteral("macro_delay"))
-        ->text();
-  };
-  EXPECT_EQ(shownDelay(0), QStringLiteral("80"));
-  EXPECT_EQ(shownDelay(1), QStringLiteral("300"));
-  EXPECT_EQ(shownDelay(2), QStringLiteral("0"));
+  EXPECT_EQ(ShownDelay(0), QStringLiteral("80"));
+  EXPECT_EQ(ShownDelay(1), QStringLiteral("300"));
+  EXPECT_EQ(ShownDelay(2), QStringLiteral("0"));
   editor->StopRecording();
 
   Json::Value expected(Json::arrayValue);

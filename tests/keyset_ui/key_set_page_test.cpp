@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
+#include <QTest>
 #include <QVBoxLayout>
 #include <memory>
 #include <vector>
@@ -142,6 +144,32 @@ TEST_F(KeySetPage, MacroRepeatShowsItsCountField) {
   Pick("keyset_macro_over_combo", 2);
   EXPECT_FALSE(ui::IsVisible(Control("keyset_macro_cycle_layout")));
   EXPECT_EQ(Last(), 0x700102u);
+}
+
+// A repeat count is one byte: more than it holds is kept as the most it holds, and the field says so.
+// Enter in a number field applies it as leaving the field does.
+TEST_F(KeySetPage, ARepeatCountAboveAByteIsKeptAsTheLargestAndEnterAppliesNumbers) {
+  PickFunction(KeyFunction::kMacro);
+  Pick("keyset_macro_combo", 1);
+  Pick("keyset_macro_over_combo", 4);
+  auto* repeat = qobject_cast<QLineEdit*>(Control("keyset_macro_cycle_edit"));
+  ASSERT_NE(repeat, nullptr);
+  repeat->setText(QStringLiteral("999"));
+  QTest::keyClick(repeat, Qt::Key_Return);
+  EXPECT_EQ(Last(), 0x7101FFu);
+  EXPECT_EQ(repeat->text(), QStringLiteral("255"));
+  TypeAndLeave("keyset_macro_cycle_edit", QStringLiteral("256"));
+  EXPECT_EQ(Last(), 0x7101FFu);
+  EXPECT_EQ(repeat->text(), QStringLiteral("255"));
+  TypeAndLeave("keyset_macro_cycle_edit", QStringLiteral("40"));
+  EXPECT_EQ(Last(), 0x710128u);
+
+  PickFunction(KeyFunction::kRapidFire);
+  auto* interval = qobject_cast<QLineEdit*>(Control("keyset_mousefire_interval_edit"));
+  ASSERT_NE(interval, nullptr);
+  interval->setText(QStringLiteral("7"));
+  QTest::keyClick(interval, Qt::Key_Return);
+  EXPECT_EQ(Last() >> 8, 0x1407u);
 }
 
 TEST_F(KeySetPage, RestoreDefaultShowsTheDefaultAndCancelShowsTheCurrentAgain) {

@@ -15,8 +15,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
+#include "app/message_box.h"
 #include "app/sleep_watcher.h"
+#include "devices/mouse_driver.h"
 #include "macros/key_function_tables.h"
 #include "macros/macro_list.h"
 #include "macros/ui/input_grab.h"
@@ -26,7 +29,7 @@
 #include "mouse_window.h"
 #include "prompt_answers.h"
 #include "profiles/storage.h"
-#include "ui/controls/row_list.h"
+#include "macros/ui/macro_event_list.h"
 #include "ui/text_table.h"
 #include "x_client.h"
 
@@ -38,6 +41,7 @@ using macros::InputGrab;
 
 // evdev codes of the keys pressed and X button numbers.
 constexpr unsigned kA = 30, kB = 48, kC = 46, kD = 32, kRightCtrl = 97, kRightArrow = 106, kCapsLock = 58;
+constexpr unsigned kEscape = 1, kF5 = 63;
 constexpr unsigned kLeft = 1, kRight = 3, kBack = 8, kForward = 9;
 // Where the second client's window lies, clear of the program's window.
 constexpr int kOtherX = 2400, kOtherY = 1450, kOtherSize = 100;
@@ -73,7 +77,9 @@ class LiveRecording : public ::testing::Test {
 
   QWidget* Control(const char* name) const { return PageControl(page, QLatin1String(name)); }
   void Click(const char* name) { ClickControl(page, QLatin1String(name)); }
-  ui::CRowListUI* Rows() const { return qobject_cast<ui::CRowListUI*>(Control("macro_action_list")); }
+  macros::CMacroEventListUI* Rows() const {
+    return qobject_cast<macros::CMacroEventListUI*>(Control("macro_action_list"));
+  }
 
   void StartFromButton() {
     Click("macro_btn_starredio");
@@ -102,6 +108,20 @@ class LiveRecording : public ::testing::Test {
     if (QMenu* menu = editor->RowMenu()) menu->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->Recording(); }, MouseWindow::kWaitMs));
     ASSERT_EQ(editor->RecordingInput(), InputGrab::Mode::kGrab);
+  }
+
+  // The user moves the real pointer onto a control and clicks it.
+  void ClickWithPointer(const char* name) {
+    QWidget* control = Control(name);
+    ASSERT_NE(control, nullptr) << name;
+    const QPoint centre = control->mapToGlobal(control->rect().center());
+    x.MoveTo(centre.x(), centre.y());
+    x.Click(kLeft);
+  }
+  // The program's window gets the focus, as a window manager would give it.
+  void ActivateWindow() {
+    x.FocusWindow(window.Window().winId());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.Window()));
   }
 
   Json::Value Events() const { return EventsIn(editor->ProductFolder()); }
@@ -245,7 +265,7 @@ TEST_F(LiveRecording, OtherProgramsGetNoInputWhileRecordingAndGetItBackAfterward
   // A new recording (after the first row) takes over from the running one (at the end); stopping it
   // leaves no grab behind.
   StartFromButton();
-  Rows()->setCurrentRow(0);
+  Rows()->setCurrentIndex(RowIndex(Rows(), 0));
   editor->ChooseMenuItem(QStringLiteral("redio_later_ignore_time"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return editor->RecordingPlacement() == macros::Placement::kAfter; },
                               MouseWindow::kWaitMs));
@@ -318,6 +338,125 @@ TEST_F(LiveRecording, TheKeyFieldTakesTheKeyboardWhileItHasFocus) {
   Control("keyset_function_combo")->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !keys->Capturing(); }, 10000));
   EXPECT_TRUE(x.CanGrabKeyboard());
+}
+
+// A message box that opens while a macro is recorded gets the keyboard and the pointer: the recording
+// ends first (what was recorded is kept), another program could take the input again, and the Escape
+// that closes the box reaches it and is not recorded.
+TEST_F(LiveRecording, AMessageBoxDuringRecordingEndsItAndGetsTheKeys) {
+  StartFromButton();
+  x.Tap(kA);
+  ASSERT_TRUE(WaitForRows(2));
+  bool recordingWhileShown = true;
+  bool grabbedWhileShown = true;
+  bool escapeClosedIt = false;
+  bool answered = false;
+  QTimer::singleShot(0, &window.Window(), [&] {
+    // Runs in the box's own loop, once it is shown.
+    QTimer::singleShot(0, &window.Window(), [&] {
+      recordingWhileShown = editor->Recording();
+      grabbedWhileShown = !x.CanGrabKeyboard();
+      QWidget* box = QApplication::activeModalWidget();
+      if (!box) return;
+      x.FocusWindow(box->winId());  // there is no window manager to do it
+      if (QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 10000)) {
+        x.Tap(kEscape);
+        escapeClosedIt = QTest::qWaitFor([&] { return !box->isVisible(); }, MouseWindow::kWaitMs);
+      }
+      if (box->isVisible()) box->close();
+    });
+    app::ShowMessageBox(&window.Window(), QString(), QStringLiteral("Record open failed!"), 96, false, 0);
+    answered = true;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, MouseWindow::kWaitMs));
+  EXPECT_FALSE(recordingWhileShown);
+  EXPECT_FALSE(grabbedWhileShown);
+  EXPECT_TRUE(escapeClosedIt);
+  EXPECT_FALSE(editor->Recording());
+  EXPECT_TRUE(ui::IsVisible(Control("macro_btn_starredio")));
+  EXPECT_EQ(Events().size(), 2u) << Events().toStyledString();  // A only
+}
+
+// Another program taking the activation ends the recording and gets the input; so does a recording
+// that receives nothing for the idle limit.
+TEST_F(LiveRecording, TheInputComesBackWhenAnotherProgramIsActivatedOrNothingComesForLong) {
+  ActivateWindow();
+  StartFromButton();
+  x.Tap(kA);
+  ASSERT_TRUE(WaitForRows(2));
+  x.ShowWindowAt(kOtherX, kOtherY, kOtherSize);  // it takes the focus
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->Recording(); }, MouseWindow::kWaitMs));
+  EXPECT_TRUE(x.CanGrabKeyboard());
+  EXPECT_TRUE(x.CanGrabPointer());
+  x.DropWindowEvents();
+  x.Tap(kB);
+  EXPECT_TRUE(x.WindowGetsKeyPress(10s));
+  EXPECT_EQ(Events().size(), 2u);
+
+  InputGrab::SetIdleLimit(300ms);
+  ActivateWindow();
+  StartFromButton();
+  const bool ended = QTest::qWaitFor([&] { return !editor->Recording(); }, MouseWindow::kWaitMs);
+  InputGrab::SetIdleLimit(60s);
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(x.CanGrabKeyboard());
+  EXPECT_TRUE(x.CanGrabPointer());
+}
+
+// A press on the window's frame (its title bar, where the close button lies) ends the recording without
+// being recorded, so the frame gets the next press.
+TEST_F(LiveRecording, APressOnTheWindowFrameEndsTheRecordingUnrecorded) {
+  constexpr int kTitleBar = 30;
+  QWindow* shown = window.Window().windowHandle();
+  ASSERT_NE(shown, nullptr);
+  x.FrameWindow(shown->winId(), kTitleBar);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shown->frameMargins().top() == kTitleBar; }, 10000))
+      << shown->frameMargins().top();
+  StartFromButton();
+  x.Tap(kA);
+  ASSERT_TRUE(WaitForRows(2));
+  const QRect frame = shown->frameGeometry();
+  x.MoveTo(frame.right() - 10, frame.top() + kTitleBar / 2);
+  x.Click(kLeft);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->Recording(); }, MouseWindow::kWaitMs));
+  EXPECT_TRUE(x.CanGrabPointer());
+  EXPECT_TRUE(x.CanGrabKeyboard());
+  EXPECT_EQ(Events().size(), 2u) << Events().toStyledString();
+}
+
+// One real click on a modifier right after a key was captured counts: F5, a click on "Shift" and a
+// click on "write" put Shift+F5 into the mouse's key table.
+TEST_F(LiveRecording, AModifierClickedRightAfterACapturedKeyIsWrittenWithIt) {
+  ActivateWindow();
+  Click("key_Op_tab");
+  Click("key_1");  // the right button
+  macros::CKeySetControlUI* keys = page->KeySetPage();
+  ASSERT_NE(keys, nullptr);
+  auto* functions = qobject_cast<QComboBox*>(Control("keyset_function_combo"));
+  ASSERT_NE(functions, nullptr);
+  ui::SetCurSel(functions,
+                functions->findData(QString::number(static_cast<int>(macros::KeyFunction::kKeyboardKey))), true);
+  auto* field = qobject_cast<QLineEdit*>(Control("keyset_keyboard_text_edit"));
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keys->CaptureInput() == InputGrab::Mode::kGrab; }, 10000));
+  x.Tap(kF5);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return field->text() == ui::Texts().Translate(QStringLiteral("keyboard_key_F5")); }, 10000));
+  ClickWithPointer("key_ComBox_check_2");  // Shift
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keys->ModifierOption() == 2; }, 10000)) << keys->ModifierOption();
+  ClickWithPointer("key_butt_prosave");
+
+  auto* mouse = dynamic_cast<MouseDriver*>(&page->Driver());
+  ASSERT_NE(mouse, nullptr);
+  ASSERT_TRUE(mouse->keyPositions()[1].has_value());
+  const std::size_t at = 3 * *mouse->keyPositions()[1];
+  const std::vector<uint8_t> shiftF5{0x20, 0x02, 0x3E};
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return window.Mouse().ReadMemory(sim::Region::KeyTable, at, 3) == shiftF5; }, MouseWindow::kWaitMs));
+  EXPECT_EQ(mouse->keyList()[1].type, 0x20);
+  EXPECT_EQ(mouse->keyList()[1].code, 0x02);
+  EXPECT_EQ(mouse->keyList()[1].param, 0x3E);
 }
 
 // A suspend while recording stops the handling of input until the system resumes: logind's signal

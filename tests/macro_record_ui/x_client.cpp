@@ -1,6 +1,7 @@
 #include "x_client.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 
@@ -17,6 +18,10 @@ XClient::XClient() : display_(XOpenDisplay(nullptr)) {
 XClient::~XClient() {
   if (!display_) return;
   if (window_) XDestroyWindow(display_, window_);
+  if (frame_) {
+    XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_SUPPORTED", False));
+    XDestroyWindow(display_, frame_);
+  }
   XCloseDisplay(display_);
 }
 
@@ -57,6 +62,32 @@ void XClient::ShowWindowAt(int x, int y, int size) {
   XWindowEvent(display_, window_, StructureNotifyMask, &mapped);  // a map without a window manager
   while (mapped.type != MapNotify) XWindowEvent(display_, window_, StructureNotifyMask, &mapped);
   XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  XSync(display_, False);
+}
+
+void XClient::FrameWindow(unsigned long window, int top) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  frame_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y - top,
+                               static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height + top),
+                               0, 0, 0);
+  XReparentWindow(display_, window, frame_, 0, top);
+  XMapWindow(display_, frame_);
+  // What such a window manager says of itself and of the frame.
+  const Atom extents = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
+  XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM,
+                  32, PropModeReplace, reinterpret_cast<const unsigned char*>(&extents), 1);
+  const long margins[4] = {0, 0, top, 0};  // left, right, top, bottom
+  XChangeProperty(display_, window, extents, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(margins), 4);
+  XSync(display_, False);
+}
+
+void XClient::FocusWindow(unsigned long window) {
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
   XSync(display_, False);
 }
 

@@ -27,6 +27,11 @@ class XClient {
   void Click(unsigned button);
   void MoveTo(int x, int y);
 
+  // Gives the keyboard focus to a window of another client (as a window manager would).
+  void FocusWindow(unsigned long window);
+  // Puts a window of another client into a frame of this client's with a strip `top` pixels high above
+  // it, as a reparenting window manager does: the strip is where the title bar and its buttons lie.
+  void FrameWindow(unsigned long window, int top);
   // The client's own window: mapped at (x, y), given the keyboard focus.
   void ShowWindowAt(int x, int y, int size);
   // Whether a key press or a button press reached the window within `wait`.
@@ -50,6 +55,7 @@ class XClient {
   Display* display_ = nullptr;
   bool xtest_ = false;
   Window window_ = 0;
+  Window frame_ = 0;
 };
 
 }  // namespace tavlin::testing

@@ -236,8 +236,11 @@ TEST(KeyRecordCodec, MacroWithoutSelectionOrListKeepsTheRecord) {
   v.macroMode = -1;  // no mode: run once, mode 0
   EXPECT_EQ(BuildRecordFromPage(v, Rec(0x14, 1, 2), kDefault).Triple(), 0x700100u);
   v.macroMode = 4;
-  v.repeat = "258";
-  EXPECT_EQ(BuildRecordFromPage(v, Rec(0x14, 1, 2), kDefault).Triple(), 0x710102u);
+  // A repeat count is one byte: more than it holds repeats as often as it can, never a wrapped count.
+  for (const auto& [typed, kept] : {std::pair{"12", 12u}, {"255", 255u}, {"256", 255u}, {"258", 255u}, {"999", 255u}}) {
+    v.repeat = typed;
+    EXPECT_EQ(BuildRecordFromPage(v, Rec(0x14, 1, 2), kDefault).Triple(), 0x710100u | kept) << typed;
+  }
 }
 
 TEST(KeyRecordCodec, ATableRowThatMatchesNothingShowsTheFunctionWithoutSelection) {

@@ -48,19 +48,46 @@ TEST_F(ImportExportTest, ImportAddsAMacroWhoseFileIsTheChosenOne) {
   const MacroResult imported = list.Import(EventPath(outside, "foreign_id"));
   ASSERT_TRUE(imported.done());
   EXPECT_EQ(imported.index, 1);
-  EXPECT_EQ(imported.name, "macro_1");
+  EXPECT_EQ(imported.name, "Their name");
 
   const auto entries = ListOnDisk(product);
   ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[1].first, "macro_1");
+  EXPECT_EQ(entries[1].first, "Their name");
   EXPECT_NE(entries[1].second, "foreign_id");
-  // The copy keeps the name and identity written inside it until its events are saved.
+  // The copy keeps the identity written inside it until its events are saved.
   EXPECT_EQ(ReadBytes(EventPath(product, entries[1].second)), bytes);
   EXPECT_EQ(list.ReadEvents(1).events.size(), 4u);
   ASSERT_EQ(list.SaveEvents(1, list.ReadEvents(1).events), MacroOutcome::kDone);
   const Json::Value saved = profiles::ReadJson(EventPath(product, entries[1].second));
-  EXPECT_EQ(saved["MacroName"].asString(), "macro_1");
+  EXPECT_EQ(saved["MacroName"].asString(), "Their name");
   EXPECT_EQ(saved["Guid"].asString(), entries[1].second);
+}
+
+// The name inside the file is kept as a rename would keep it; one a rename would refuse gives way to
+// the next default name.
+TEST_F(ImportExportTest, AnImportedMacroIsNamedByTheNameItCarries) {
+  const struct {
+    const char* carried;
+    const char* listed;
+  } cases[] = {
+      {"  Burst  ", "Burst"},      // blanks at the ends go
+      {"RELOAD", "macro_1"},       // the list has "Reload"
+      {"   ", "macro_1"},          // blank
+  };
+  for (const auto& c : cases) {
+    WriteList(product, {{"Reload", "a"}});
+    WriteEvents(outside, "foreign_id", Keystrokes(1), c.carried);
+    MacroList list = MacroList::Load(product);
+    const MacroResult imported = list.Import(EventPath(outside, "foreign_id"));
+    ASSERT_TRUE(imported.done()) << c.carried;
+    EXPECT_EQ(imported.name, c.listed) << c.carried;
+    EXPECT_EQ(ListOnDisk(product)[1].first, c.listed) << c.carried;
+  }
+  // A file without a name string.
+  WriteList(product, {{"Reload", "a"}});
+  WriteBytes(outside / "bare.mac", R"({"Events":[],"MacroName":7})");
+  MacroList list = MacroList::Load(product);
+  EXPECT_EQ(list.Import(outside / "bare.mac").name, "macro_1");
 }
 
 struct RefusedImport {

@@ -8,11 +8,29 @@
 
 #include "macros/native_scan_codes.h"
 
+#ifdef TAVLIN_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 namespace tavlin::macros {
 namespace {
 
 InputGrab* current = nullptr;  // the one grab the program holds
 bool suspended = false;
+std::chrono::milliseconds idleLimit = std::chrono::seconds(60);
+
+// The release has reached the X server when this returns (a round trip), so another program may grab
+// at once. No events are handled meanwhile: the release may come from inside a press being delivered
+// (the capture field losing focus to a click), and that press must be handled before its release.
+void WaitForServer() {
+#ifdef TAVLIN_HAVE_XCB
+  if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (xcb_connection_t* connection = x11->connection())
+      free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+#endif
+}
 
 // Only an X server lets a client take the keyboard and pointer for itself.
 bool CanGrab() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
@@ -44,11 +62,17 @@ bool IsButton(QEvent::Type type) {
 }
 }  // namespace
 
+InputGrab::InputGrab() {
+  idle_.setSingleShot(true);
+  connect(&idle_, &QTimer::timeout, this, [this] { Release(true); });
+}
+
 InputGrab::~InputGrab() { Release(false); }
 
 void InputGrab::SetSuspended(bool sleeping) { suspended = sleeping; }
 bool InputGrab::Suspended() { return suspended; }
 uint64_t InputGrab::Now() { return SteadyNow(); }
+void InputGrab::SetIdleLimit(std::chrono::milliseconds limit) { idleLimit = limit; }
 
 InputGrab::Mode InputGrab::Start(QWidget* widget, Sink sink) {
   QWidget* top = widget ? widget->window() : nullptr;
@@ -58,6 +82,7 @@ InputGrab::Mode InputGrab::Start(QWidget* widget, Sink sink) {
   if (mode_ != Mode::kNone && window && window == window_ && pointerTaken_ == static_cast<bool>(sink.mouse)) {
     sink_ = std::move(sink);
     offset_.reset();
+    idle_.start(idleLimit);
     return mode_;
   }
   Release(false);
@@ -84,6 +109,10 @@ InputGrab::Mode InputGrab::Start(QWidget* widget, Sink sink) {
     if (!visible) Release(true);
   });
   connect(window, &QObject::destroyed, this, [this] { Release(true); });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state != Qt::ApplicationActive) Release(true);
+  });
+  idle_.start(idleLimit);
   return mode_;
 }
 
@@ -100,9 +129,11 @@ void InputGrab::Release(bool tellOwner) {
     if (mode_ == Mode::kGrab) {
       window_->setKeyboardGrabEnabled(false);
       if (pointerTaken_) window_->setMouseGrabEnabled(false);
-      QGuiApplication::sync();  // the release reaches the server now, not with the next request
+      WaitForServer();
     }
   }
+  disconnect(qApp, nullptr, this, nullptr);
+  idle_.stop();
   qApp->removeEventFilter(this);
   mode_ = Mode::kNone;
   pointerTaken_ = false;
@@ -117,6 +148,11 @@ void InputGrab::Release(bool tellOwner) {
 // once. A shortcut must not act on a keystroke that is being recorded.
 bool InputGrab::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // A modal window of the program opens over the grabbing one: it must get the user's answer.
+  if (type == QEvent::WindowBlocked && watched == window_) {
+    Release(true);
+    return false;
+  }
   if (type == QEvent::ShortcutOverride) {
     event->accept();
     return true;
@@ -128,6 +164,7 @@ bool InputGrab::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool InputGrab::TakeKey(const QKeyEvent& key) {
+  idle_.start(idleLimit);
   if (suspended || !sink_.key) return true;
   const uint64_t ms = SteadyTime(key);
   if (const auto set1 = Set1FromNativeScanCode(key.nativeScanCode()))
@@ -137,14 +174,25 @@ bool InputGrab::TakeKey(const QKeyEvent& key) {
 
 bool InputGrab::TakeMouse(const QMouseEvent& mouse) {
   if (!sink_.mouse) return false;  // only the keyboard is taken
-  if (mouse.button() == Qt::LeftButton && sink_.ownClick && sink_.ownClick(mouse.globalPosition().toPoint()))
-    return false;
+  idle_.start(idleLimit);
+  const QPoint global = mouse.globalPosition().toPoint();
+  if (mouse.button() == Qt::LeftButton && sink_.ownClick && sink_.ownClick(global)) return false;
+  // The user reaches for the window's frame (to close or move it): the grab ends unrecorded, so the
+  // frame gets the next press.
+  if (mouse.type() != QEvent::MouseButtonRelease && OnFrame(global)) {
+    Release(true);
+    return true;
+  }
   if (suspended) return true;
   const uint64_t ms = SteadyTime(mouse);
   for (const ButtonRow& row : kButtons)
     if (row.button == mouse.button())
       sink_.mouse(mouse.type() == QEvent::MouseButtonRelease ? row.up : row.down, row.xButton, ms);
   return true;
+}
+
+bool InputGrab::OnFrame(const QPoint& global) const {
+  return window_ && window_->frameGeometry().contains(global) && !window_->geometry().contains(global);
 }
 
 uint64_t InputGrab::SteadyTime(const QInputEvent& event) {

@@ -5,12 +5,17 @@
 // holds the grab. On Wayland no client may grab; the events are those the window receives while
 // it has focus (Mode::kFocus), which the page tells the user.
 // One grab at a time in the program: a new one ends the previous one and tells its owner.
+// A grab never outlives the user's way out: it ends (and its owner is told) when a modal window of the
+// program opens (it would get no input), when another program takes the activation, when a press
+// lands on the window's frame (its title bar and buttons), and after a time with no input at all.
 #pragma once
 
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -34,12 +39,13 @@ class InputGrab : public QObject {
     // A left button press or release at this screen position is the window's own (the control that
     // ends the recording): it reaches the control and is not reported.
     std::function<bool(const QPoint& global)> ownClick;
-    // Another grab took over, or the window went away: the input is no longer taken.
+    // Another grab took over, the window went away or was left (see above): the input is no longer
+    // taken.
     std::function<void()> lost;
   };
   enum class Mode { kNone, kGrab, kFocus };
 
-  InputGrab() = default;
+  InputGrab();
   ~InputGrab() override;
   InputGrab(const InputGrab&) = delete;
   InputGrab& operator=(const InputGrab&) = delete;
@@ -59,6 +65,8 @@ class InputGrab : public QObject {
   static void ReleaseAll();
   // The steady clock the event times are on, in milliseconds.
   static uint64_t Now();
+  // How long a grab lasts without any input (tests shorten it).
+  static void SetIdleLimit(std::chrono::milliseconds limit);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,12 +75,14 @@ class InputGrab : public QObject {
   bool TakeKey(const QKeyEvent& key);
   bool TakeMouse(const QMouseEvent& mouse);
   uint64_t SteadyTime(const QInputEvent& event);
+  bool OnFrame(const QPoint& global) const;
   void Release(bool tellOwner);
 
   Mode mode_ = Mode::kNone;
   Sink sink_;
   QPointer<QWindow> window_;
   bool pointerTaken_ = false;
+  QTimer idle_;  // ends the grab when no input came for the idle limit
   // Event times (the window system's milliseconds, 32 bits on X11) on the steady clock: the first
   // event fixes the offset, later ones keep the window system's spacing.
   std::optional<int64_t> offset_;

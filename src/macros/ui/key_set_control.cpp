@@ -56,6 +56,7 @@ CKeySetControlUI::CKeySetControlUI(QWidget* parent) : QWidget(parent) {
     if (auto* edit = qobject_cast<QLineEdit*>(Find(name))) {
       edit->setMaxLength(kEditDigits);
       edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+      connect(edit, &QLineEdit::returnPressed, this, &CKeySetControlUI::ApplyTypedNumber);
     }
   if (auto* keyEdit = qobject_cast<QLineEdit*>(Find(names::kKeyText))) {
     keyEdit->setPlaceholderText(ui::Texts().Translate(QStringLiteral("keyset_capture_hint_text")));

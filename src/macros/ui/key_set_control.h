@@ -87,6 +87,7 @@ class CKeySetControlUI : public QWidget {
   bool NotifySelection(const QString& name, qint64 index);
   bool NotifyClick(const QString& name);
   bool CaptureKeyEvent(QEvent* event);
+  void ApplyTypedNumber();
   void SetCapturing(bool capturing);
 
   QWidget* root_ = nullptr;

@@ -41,7 +41,7 @@ bool CKeySetControlUI::Notify(const ui::Notification& n) {
       return true;
     }
     if (n.type == QLatin1String("killfocus") && IsOneOf(name, names::kApplyingEdits)) {
-      ApplyKeyAssignment();
+      ApplyTypedNumber();
       return true;
     }
   }
@@ -87,6 +87,15 @@ bool CKeySetControlUI::NotifyClick(const QString& name) {
   return true;
 }
 
+// A number typed into one of the page's fields, confirmed with Enter or left: applied, and the repeat
+// count shown as the record keeps it (a byte: more than it holds is its largest value).
+void CKeySetControlUI::ApplyTypedNumber() {
+  ApplyKeyAssignment();
+  if (!current_.Is(AssignmentType::kMacroRepeat)) return;
+  const QString kept = QString::number(current_.param);
+  if (QWidget* repeat = Find(names::kMacroRepeatEdit); repeat && ui::Text(repeat) != kept) ui::SetText(repeat, kept);
+}
+
 void CKeySetControlUI::TakeCapturedKey(uint8_t scanCode, bool extended) {
   if (!capturing_) return;
   const auto key = CaptureKey(scanCode, extended);
@@ -103,14 +112,20 @@ void CKeySetControlUI::TakeCapturedKey(uint8_t scanCode, bool extended) {
   ApplyKeyAssignment();
 }
 
-// Only the keyboard is taken: the pointer stays free, so a click elsewhere ends the capture.
+// Only the keyboard is taken: the pointer stays free, so a click elsewhere ends the capture. When the
+// grab ends by itself (another program activated, no key for long) the field is left, which ends the
+// capture the same way.
 void CKeySetControlUI::SetCapturing(bool capturing) {
   capturing_ = capturing;
   if (!capturing) return grab_.Stop();
   grab_.Start(this, {[this](uint8_t scanCode, bool extended, bool down, uint64_t) {
                        if (down) TakeCapturedKey(scanCode, extended);
                      },
-                     {}, {}, {}});
+                     {},
+                     {},
+                     [this] {
+                       if (QWidget* field = Find(names::kKeyText); field && field->hasFocus()) field->clearFocus();
+                     }});
 }
 
 // While capturing, every key pressed in the key field names a key instead of typing or moving the

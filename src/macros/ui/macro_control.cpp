@@ -9,6 +9,8 @@
 
 #include "macros/macro_limits.h"
 #include "macros/ui/macro_control_names.h"
+#include "macros/ui/macro_event_list.h"
+#include "macros/ui/macro_event_model.h"
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 #include "ui/controls/row_list.h"
@@ -39,12 +41,14 @@ std::filesystem::path PathOf(const QString& path) { return std::filesystem::path
 
 CMacroControlUI::CMacroControlUI(QWidget* parent)
     : QWidget(parent),
-      prompts_(std::make_unique<profiles::ui::DialogPrompts>(QString::fromLatin1(names::kMacroFileFilter))) {
+      prompts_(std::make_unique<profiles::ui::DialogPrompts>(QString::fromLatin1(names::kMacroFileFilter))),
+      model_(new MacroEventModel(rows_, this)) {
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   root_ = ui::BuildLayout(QLatin1String(names::kLayout), this, true);
   if (!root_) return;
   box->addWidget(root_);
+  if (CMacroEventListUI* events = EventList()) events->setModel(model_);
   PrepareEdits();
   EnableMacroControls(false);
 }
@@ -65,8 +69,8 @@ QWidget* CMacroControlUI::Find(const char* name) const {
 ui::CRowListUI* CMacroControlUI::NameList() const {
   return qobject_cast<ui::CRowListUI*>(Find(names::kNameList));
 }
-ui::CRowListUI* CMacroControlUI::EventList() const {
-  return qobject_cast<ui::CRowListUI*>(Find(names::kEventList));
+CMacroEventListUI* CMacroControlUI::EventList() const {
+  return qobject_cast<CMacroEventListUI*>(Find(names::kEventList));
 }
 
 void CMacroControlUI::SetPrompts(std::unique_ptr<profiles::ui::ProfileStripPrompts> prompts) {
@@ -213,6 +217,8 @@ void CMacroControlUI::ImportMacro() {
 void RegisterMacroPage() {
   ui::RegisterControlClass(QStringLiteral("CRowListUI"),
                            [](QWidget* parent) -> QWidget* { return new ui::CRowListUI(parent); });
+  ui::RegisterControlClass(QStringLiteral("CMacroEventListUI"),
+                           [](QWidget* parent) -> QWidget* { return new CMacroEventListUI(parent); });
   ui::RegisterControlClass(QStringLiteral("CMacroControlUI"),
                            [](QWidget* parent) -> QWidget* { return new CMacroControlUI(parent); });
 }

@@ -30,6 +30,9 @@ class CRowListUI;
 
 namespace tavlin::macros {
 
+class CMacroEventListUI;
+class MacroEventModel;
+
 class CMacroControlUI : public QWidget {
   Q_OBJECT
  public:
@@ -102,7 +105,7 @@ class CMacroControlUI : public QWidget {
  private:
   QWidget* Find(const char* name) const;
   ui::CRowListUI* NameList() const;
-  ui::CRowListUI* EventList() const;
+  CMacroEventListUI* EventList() const;
   void PrepareEdits();
   bool NotifyClick(const QString& name);
   void AfterListChange(const MacroResult& result);
@@ -121,7 +124,6 @@ class CMacroControlUI : public QWidget {
   void ShowRecordingState(bool recording, bool focusOnly);
   bool OnStopButton(const QPoint& global) const;
   void ShowSelection();
-  QWidget* BuildRow(const MacroEvent& event);
   void TakeSelectionFromList();
   void TakeDelaysFromEdits();
   void InsertEvents(const std::vector<MacroEvent>& events);
@@ -132,6 +134,7 @@ class CMacroControlUI : public QWidget {
   std::unique_ptr<profiles::ui::ProfileStripPrompts> prompts_;
   std::optional<MacroList> list_;
   MacroEventRows rows_;
+  MacroEventModel* model_ = nullptr;  // shows rows_ in the event list
   MacroRecorder recorder_;
   InputGrab grab_;
   QPointer<QMenu> menu_;

@@ -17,7 +17,6 @@ inline constexpr char kImportButton[] = "macro_btn_import";
 inline constexpr char kActionLayout[] = "macro_action_layout";
 inline constexpr char kMoveLayout[] = "mouse_move_layout";
 inline constexpr char kEventList[] = "macro_action_list";
-inline constexpr char kEventRow[] = "macro_action";
 inline constexpr char kDelayEdit[] = "macro_delay";
 inline constexpr char kConstantDelayEdit[] = "macro_fixed_time_edit";
 inline constexpr char kSaveButton[] = "macro_btn_save";

@@ -4,7 +4,7 @@
 
 #include "macros/ui/macro_control.h"
 #include "macros/ui/macro_control_names.h"
-#include "ui/controls/row_list.h"
+#include "macros/ui/macro_event_list.h"
 #include "ui/popup_menu.h"
 
 namespace tavlin::macros {
@@ -50,7 +50,7 @@ bool CMacroControlUI::Notify(const ui::Notification& n) {
     SelectMacro(static_cast<int>(n.wParam));
     return true;
   }
-  if (n.type == QLatin1String("itemactivate") && Is(name, names::kEventRow)) {
+  if (n.type == QLatin1String("itemactivate") && Is(name, names::kEventList)) {
     OpenRowMenu(static_cast<int>(n.wParam));
     return true;
   }
@@ -90,7 +90,7 @@ bool CMacroControlUI::NotifyClick(const QString& name) {
 
 void CMacroControlUI::OpenRowMenu(int row) {
   if (menu_) menu_->close();
-  ui::CRowListUI* list = EventList();
+  CMacroEventListUI* list = EventList();
   if (!list || row < 0 || row >= list->count()) return;
   list->SelectRow(row);
   menu_ = ui::BuildPopupMenu(QLatin1String(names::kRowMenu), this,

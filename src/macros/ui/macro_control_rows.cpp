@@ -1,142 +1,52 @@
 // The macro editor's event rows: each shows its event's name, press or release (or a move's distance)
-// and its delay, which the user may edit. The rows model (MacroEventRows) is the authority; the list
-// widget shows it, and typed delays are taken into it before anything is saved or moved.
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
-#include <QSignalBlocker>
+// and its delay, which the user may edit. The rows (MacroEventRows) are the authority; the model tells
+// the list what changed, and a delay being typed is taken into the rows before anything is saved or
+// moved.
 #include <algorithm>
 
 #include "macros/macro_limits.h"
 #include "macros/shoot_bullet.h"
 #include "macros/ui/macro_control.h"
 #include "macros/ui/macro_control_names.h"
+#include "macros/ui/macro_event_list.h"
+#include "macros/ui/macro_event_model.h"
 #include "ui/controls.h"
-#include "ui/controls/row_list.h"
 
 namespace tavlin::macros {
 
 namespace names = macro_names;
 
 namespace {
-constexpr int kRowHeight = 30;
-constexpr int kDelayEditHeight = 25;
-constexpr int kDelayDigits = 6;
-
-QLabel* RowLabel(QWidget* row, const char* style) {
-  auto* label = new QLabel(row);
-  label->setProperty("class", QString::fromLatin1(style));
-  return label;
-}
-
-QString Latin(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // What was typed, as a delay: digits only, empty is 0, above the largest delay the largest.
 uint16_t TypedDelay(const QString& text) {
   return static_cast<uint16_t>(std::clamp<int64_t>(ReadTypedNumber(text.toStdString()), 0, kMaxDelay));
 }
 }  // namespace
 
-QWidget* CMacroControlUI::BuildRow(const MacroEvent& event) {
-  const EventLabel label = LabelOf(event);
-  auto* row = new QWidget;
-  row->setObjectName(QLatin1String(names::kEventRow));
-  row->setProperty("class", QStringLiteral("macro_row"));
-  auto* box = new QHBoxLayout(row);
-  box->setContentsMargins(10, 0, 10, 0);
-  box->setSpacing(10);
-  QLabel* name = RowLabel(row, label.keyboard ? "macro_label_keyboard_style" : "macro_label_mouse_style");
-  ui::SetText(name, Latin(label.nameKey), !label.nameKey.empty());
-  QLabel* action = nullptr;
-  if (label.move) {
-    action = RowLabel(row, "macro_label_text_style");
-    action->setText(QString::number(event.button));
-  } else {
-    action = RowLabel(row, event.down ? "macro_label_down_style" : "macro_label_up_style");
-    ui::SetText(
-        action,
-        event.down ? QStringLiteral("macro_action_down_text") : QStringLiteral("macro_action_up_text"), true);
-  }
-  auto* delay = new QLineEdit(QString::number(event.delay), row);
-  delay->setObjectName(QLatin1String(names::kDelayEdit));
-  delay->setProperty("class", QStringLiteral("macro_label_text_style"));
-  delay->setFixedHeight(kDelayEditHeight);
-  delay->setMaxLength(kDelayDigits);
-  delay->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), delay));
-  delay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QLabel* unit = RowLabel(row, "macro_label_unit_style");
-  ui::SetText(unit, QStringLiteral("macro_delay_unit_text"), true);
-  box->addWidget(name, 3);
-  box->addWidget(action, 2);
-  box->addWidget(delay);
-  box->addWidget(unit);
-  if (ui::CRowListUI* list = EventList()) list->WatchFocus(delay);
-  return row;
-}
-
 void CMacroControlUI::ShowAllRows() {
-  ui::CRowListUI* list = EventList();
-  if (!list) return;
-  {
-    const QSignalBlocker quiet(list);
-    list->clear();
-  }
-  for (std::size_t row = 0; row < rows_.size(); ++row) ShowRowInserted(row);
+  model_->ShowAll();
   ShowSelection();
 }
 
-void CMacroControlUI::ShowRowInserted(std::size_t row) {
-  ui::CRowListUI* list = EventList();
-  if (!list || row >= rows_.size()) return;
-  const QSignalBlocker quiet(list);
-  auto* item = new QListWidgetItem;
-  item->setSizeHint(QSize(0, kRowHeight));
-  list->insertItem(static_cast<int>(row), item);
-  list->setItemWidget(item, BuildRow(rows_.events()[row]));
-}
-
-void CMacroControlUI::ShowRowRemoved(std::size_t row) {
-  ui::CRowListUI* list = EventList();
-  if (!list || row >= static_cast<std::size_t>(list->count())) return;
-  const QSignalBlocker quiet(list);
-  delete list->takeItem(static_cast<int>(row));
-}
-
-void CMacroControlUI::ShowRowChanged(std::size_t row) {
-  ui::CRowListUI* list = EventList();
-  if (!list || row >= rows_.size() || row >= static_cast<std::size_t>(list->count())) return;
-  list->setItemWidget(list->item(static_cast<int>(row)), BuildRow(rows_.events()[row]));
-}
+void CMacroControlUI::ShowRowInserted(std::size_t row) { model_->ShowInserted(row); }
+void CMacroControlUI::ShowRowRemoved(std::size_t row) { model_->ShowRemoved(row); }
+void CMacroControlUI::ShowRowChanged(std::size_t row) { model_->ShowChanged(row); }
 
 void CMacroControlUI::ShowSelection() {
-  ui::CRowListUI* list = EventList();
-  if (!list) return;
-  list->SelectRow(rows_.selected() ? static_cast<int>(*rows_.selected()) : -1);
-  list->ShowSelected();
+  if (CMacroEventListUI* list = EventList())
+    list->SelectRow(rows_.selected() ? static_cast<int>(*rows_.selected()) : -1);
   ui::SetVisible(Find(names::kEmptyHint), rows_.empty());
 }
 
 void CMacroControlUI::TakeSelectionFromList() {
-  const ui::CRowListUI* list = EventList();
+  const CMacroEventListUI* list = EventList();
   const int row = list ? list->currentRow() : -1;
   rows_.Select(row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt);
 }
 
-// Each delay edit as typed goes into its row (an empty edit is 0) and shows the value kept.
+// A delay being typed goes into its row (an empty field is 0).
 void CMacroControlUI::TakeDelaysFromEdits() {
-  ui::CRowListUI* list = EventList();
-  if (!list) return;
-  for (int row = 0; row < list->count() && static_cast<std::size_t>(row) < rows_.size(); ++row) {
-    QWidget* rowWidget = list->itemWidget(list->item(row));
-    auto* edit = rowWidget ? rowWidget->findChild<QLineEdit*>(QLatin1String(names::kDelayEdit)) : nullptr;
-    if (!edit) continue;
-    const uint16_t delay = TypedDelay(edit->text());
-    rows_.SetDelay(static_cast<std::size_t>(row), delay);
-    if (edit->text() != QString::number(delay)) edit->setText(QString::number(delay));
-  }
+  if (CMacroEventListUI* list = EventList()) list->CommitTypedDelay();
 }
 
 void CMacroControlUI::SaveEvents() {
@@ -156,8 +66,7 @@ void CMacroControlUI::MoveRow(RowMove move) {
   const std::optional<std::size_t> from = rows_.selected();
   const std::optional<std::size_t> to = rows_.MoveSelected(move);
   if (!from || !to) return;
-  ShowRowRemoved(*from);
-  ShowRowInserted(*to);
+  model_->ShowMoved(*from, *to);
   ShowSelection();
   SaveEvents();
 }
