@@ -174,7 +174,7 @@ TEST_F(StripTest, ImportNamesTheProfileAfterTheFileAndCountsUpWhenTaken) {
   EXPECT_EQ(imported["Device"][0]["owner"].asString(), "imported");
 }
 
-TEST_F(StripTest, ImportOfNothingUsableChangesNothingAndSaysNothing) {
+TEST_F(StripTest, ImportOfNothingUsableChangesNothingAndNamesTheRefusedFile) {
   Seed({"Game"});
   Open();
   const std::filesystem::path notJson = temp_.path() / "notes.json";
@@ -191,7 +191,10 @@ TEST_F(StripTest, ImportOfNothingUsableChangesNothingAndSaysNothing) {
   EXPECT_EQ(ComboTexts(), QStringList{"Game"});
   EXPECT_EQ(StoredNames(), Names{"Game"});
   EXPECT_EQ(ProfileFileCount(), 1u);
-  EXPECT_TRUE(prompts_.told.empty());
+  // A cancelled dialog says nothing; each refused file is named.
+  ASSERT_EQ(prompts_.told.size(), 2u);
+  EXPECT_TRUE(prompts_.told[0].first.contains(QStringLiteral("notes.json")));
+  EXPECT_TRUE(prompts_.told[1].first.contains(QStringLiteral("half.json")));
 }
 
 TEST_F(StripTest, ExportWritesTheSelectedProfileUnchanged) {
