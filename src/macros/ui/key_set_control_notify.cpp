@@ -32,7 +32,7 @@ bool CKeySetControlUI::Notify(const ui::Notification& n) {
     const auto option = profiles::SplitNumberedName(name.toStdString());
     if (!option || option->first != names::kModifierPrefix) return false;
     SetModifierOption(option->second);
-    ApplyKeyAssignment();
+    ChooseKeyAssignment();
     return true;
   }
   if (n.type == QLatin1String("setfocus") || n.type == QLatin1String("killfocus")) {
@@ -41,7 +41,7 @@ bool CKeySetControlUI::Notify(const ui::Notification& n) {
       return true;
     }
     if (n.type == QLatin1String("killfocus") && IsOneOf(name, names::kApplyingEdits)) {
-      ApplyKeyAssignment();
+      ChooseKeyAssignment();
       return true;
     }
   }
@@ -56,16 +56,16 @@ bool CKeySetControlUI::NotifySelection(const QString& name, qint64 index) {
       SetKeyText(QString());
       SetModifierOption(-1);
     }
-    ApplyKeyAssignment();
+    ChooseKeyAssignment();
     return true;
   }
   if (Is(name, names::kMacroModeCombo)) {
     ui::SetVisible(Find(names::kMacroRepeatLayout), index == kMacroRepeatMode);
-    ApplyKeyAssignment();
+    ChooseKeyAssignment();
     return true;
   }
   if (!IsOneOf(name, names::kApplyingCombos)) return false;
-  ApplyKeyAssignment();
+  ChooseKeyAssignment();
   return true;
 }
 
@@ -74,11 +74,16 @@ bool CKeySetControlUI::NotifyClick(const QString& name) {
     ApplyKeyAssignment();
   } else if (Is(name, names::kDefaultButton)) {
     ShowDefault();
+    unapplied_ = true;
     SetButtonsEnabled(true);
   } else if (Is(name, names::kCancelButton)) {
+    // The choice is dropped: the key keeps what it holds, in the profile and on the device.
+    current_ = stored_;
+    unapplied_ = false;
     ShowCurrent();
     SetButtonsEnabled(false);
   } else if (Is(name, names::kWriteButton)) {
+    if (unapplied_) ApplyKeyAssignment();
     if (handlers_.writeToDevice) handlers_.writeToDevice();
     SetButtonsEnabled(false);
   } else {
@@ -100,7 +105,7 @@ void CKeySetControlUI::TakeCapturedKey(uint8_t scanCode, bool extended) {
   }
   current_.type = TypeByte(AssignmentType::kKeyboardKey);
   current_.param = key->usage;
-  ApplyKeyAssignment();
+  ChooseKeyAssignment();
 }
 
 // Only the keyboard is taken: the pointer stays free, so a click elsewhere ends the capture.
