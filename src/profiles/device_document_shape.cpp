@@ -1,23 +1,12 @@
 #include "profiles/device_document_shape.h"
 
-#include "profiles/profile_keys.h"
-
 namespace tavlin::profiles {
 
 namespace {
-constexpr Json::ValueType kObject = Json::objectValue;
-constexpr Json::ValueType kArray = Json::arrayValue;
-
-bool Wrong(const Json::Value& member, Json::ValueType type) { return !member.isNull() && member.type() != type; }
+bool Wrong(const Json::Value& member, Json::ValueType type) {
+  return !member.isNull() && member.type() != type;
+}
 }  // namespace
-
-const std::vector<MemberShape> kDeviceDocumentShape = {
-    {keys::kLightInfo, kObject},        {keys::kLightList, kArray},          {keys::kKeyList, kArray},
-    {keys::kAudioLightInfo, kObject},   {keys::kSystemStages, kObject},      {keys::kCustomLightMode, kObject},
-    {keys::kDpiStages, kObject},        {keys::kReportStages, kObject},      {keys::kCorrectInfo, kArray},
-    {keys::kSystemSetStages, kObject},  {keys::kEqHzValueInfo, kArray},      {keys::kCustomEqNameInfo, kArray},
-    {keys::kCustomEqHzValueInfo, kArray},
-};
 
 std::vector<const char*> WrongTypedMembers(const Json::Value& device) {
   std::vector<const char*> wrong;
@@ -32,7 +21,8 @@ bool DefaultWrongTypedMembers(Json::Value& device, const Json::Value& templateDe
   bool replaced = false;
   for (const MemberShape& shape : kDeviceDocumentShape) {
     if (!Wrong(device.get(shape.key, Json::Value()), shape.type)) continue;
-    const Json::Value fallback = templateDevice.isObject() ? templateDevice.get(shape.key, Json::Value()) : Json::Value();
+    const Json::Value fallback =
+        templateDevice.isObject() ? templateDevice.get(shape.key, Json::Value()) : Json::Value();
     if (fallback.type() == shape.type) {
       device[shape.key] = fallback;
     } else {

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "profiles/profile_keys.h"
+
 namespace tavlin::profiles {
 
 struct MemberShape {
@@ -16,7 +18,21 @@ struct MemberShape {
 
 // One table for every product: a member keeps the same type wherever it appears. A missing or null
 // member is not damage (its getter yields the default).
-extern const std::vector<MemberShape> kDeviceDocumentShape;
+inline constexpr MemberShape kDeviceDocumentShape[] = {
+    {keys::kLightInfo, Json::objectValue},
+    {keys::kLightList, Json::arrayValue},
+    {keys::kKeyList, Json::arrayValue},
+    {keys::kAudioLightInfo, Json::objectValue},
+    {keys::kSystemStages, Json::objectValue},
+    {keys::kCustomLightMode, Json::objectValue},
+    {keys::kDpiStages, Json::objectValue},
+    {keys::kReportStages, Json::objectValue},
+    {keys::kCorrectInfo, Json::arrayValue},
+    {keys::kSystemSetStages, Json::objectValue},
+    {keys::kEqHzValueInfo, Json::arrayValue},
+    {keys::kCustomEqNameInfo, Json::arrayValue},
+    {keys::kCustomEqHzValueInfo, Json::arrayValue},
+};
 
 // The members of `device` whose type is wrong, in table order.
 std::vector<const char*> WrongTypedMembers(const Json::Value& device);

@@ -75,7 +75,8 @@ class KeyCancel : public ::testing::TestWithParam<CancelCase> {
     ui::SetCurSel(combo, row, true);
   }
   std::string ProfileBytes() const {
-    return profiles::ReadTextFile(page->ProfileStrip()->ProfilePathAt(page->ProfileStrip()->GetSelectedIndex()));
+    return profiles::ReadTextFile(
+        page->ProfileStrip()->ProfilePathAt(page->ProfileStrip()->GetSelectedIndex()));
   }
   std::vector<uint8_t> KeyEntry(std::size_t key) {
     const auto& positions = product->keyPositions();
@@ -133,17 +134,16 @@ TEST_P(KeyCancel, ACancelledChoiceLeavesTheProfileAndTheDeviceAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyCancel,
-    ::testing::Values(
-        CancelCase{"KeyboardM4KeyboardKey", sim::Product::Keyboard, kKeyboardClass, "keyboard", 123, false,
-                   KeyFunction::kKeyboardKey, 63},
-        CancelCase{"KeyboardM4KeyCombination", sim::Product::Keyboard, kKeyboardClass, "keyboard", 123, false,
-                   KeyFunction::kComboKey, 63},
-        CancelCase{"KeyboardM3WithAMacro", sim::Product::Keyboard, kKeyboardClass, "keyboard", 122, true,
-                   KeyFunction::kKeyboardKey, 63},
-        CancelCase{"MouseForwardKeyboardKey", sim::Product::Mouse, kMouseClass, "mouse", 3, false,
-                   KeyFunction::kKeyboardKey, 2},
-        CancelCase{"MouseRightWithAMacro", sim::Product::Mouse, kMouseClass, "mouse", 1, true,
-                   KeyFunction::kComboKey, 2}),
+    ::testing::Values(CancelCase{"KeyboardM4KeyboardKey", sim::Product::Keyboard, kKeyboardClass, "keyboard",
+                                 123, false, KeyFunction::kKeyboardKey, 63},
+                      CancelCase{"KeyboardM4KeyCombination", sim::Product::Keyboard, kKeyboardClass,
+                                 "keyboard", 123, false, KeyFunction::kComboKey, 63},
+                      CancelCase{"KeyboardM3WithAMacro", sim::Product::Keyboard, kKeyboardClass, "keyboard",
+                                 122, true, KeyFunction::kKeyboardKey, 63},
+                      CancelCase{"MouseForwardKeyboardKey", sim::Product::Mouse, kMouseClass, "mouse", 3,
+                                 false, KeyFunction::kKeyboardKey, 2},
+                      CancelCase{"MouseRightWithAMacro", sim::Product::Mouse, kMouseClass, "mouse", 1, true,
+                                 KeyFunction::kComboKey, 2}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

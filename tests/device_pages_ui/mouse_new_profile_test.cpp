@@ -47,7 +47,9 @@ class MouseNewProfile : public ::testing::TestWithParam<MakeCase> {
   QWidget* Control(const char* name) const { return PageControl(page, QLatin1String(name)); }
   void Click(const char* name) { ClickControl(page, QLatin1String(name)); }
   uint32_t StoredAssignment(const std::filesystem::path& profile, std::size_t key) const {
-    return profiles::ReadJson(profile)["Device"][0]["KeyList"][static_cast<Json::ArrayIndex>(key)]["Assignment"].asUInt();
+    return profiles::ReadJson(
+               profile)["Device"][0]["KeyList"][static_cast<Json::ArrayIndex>(key)]["Assignment"]
+        .asUInt();
   }
   std::vector<uint8_t> KeyEntry(std::size_t key) {
     const auto& positions = mouse->keyPositions();
@@ -80,17 +82,22 @@ TEST_P(MouseNewProfile, TheEditAfterwardsLandsInTheMadeProfileAndStaysSelected) 
   Click("key_1");
   auto* functions = qobject_cast<QComboBox*>(Control("keyset_function_combo"));
   ASSERT_NE(functions, nullptr);
-  ui::SetCurSel(functions, functions->findData(QString::number(static_cast<int>(macros::KeyFunction::kMouseButton))),
+  ui::SetCurSel(functions,
+                functions->findData(QString::number(static_cast<int>(macros::KeyFunction::kMouseButton))),
                 true);
   ui::SetCurSel(Control("keyset_mousekey_combo"), kMiddleRow, true);
   Click("key_butt_prosave");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return KeyEntry(kRightButtonKey) == std::vector<uint8_t>{0x10, 0x04, 0x00}; },
-                              MouseWindow::kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return KeyEntry(kRightButtonKey) == std::vector<uint8_t>{0x10, 0x04, 0x00};
+      },
+      MouseWindow::kWaitMs));
 
   EXPECT_EQ(StoredAssignment(made, kRightButtonKey), kMiddleButton);
   EXPECT_EQ(StoredAssignment(first, kRightButtonKey), kRightButton) << "the profile left keeps its button";
   // What the next start reads: the list selects the made profile, and that profile holds the edit.
-  profiles::ProfileList reread(mouse->deviceType(), profiles::ProductFolder("mouse"), profiles::TemplatePath("mouse"));
+  profiles::ProfileList reread(mouse->deviceType(), profiles::ProductFolder("mouse"),
+                               profiles::TemplatePath("mouse"));
   ASSERT_TRUE(reread.Initialise());
   EXPECT_EQ(reread.SelectedIndex(), 1);
   EXPECT_EQ(reread.CurrentProfilePath(), made);

@@ -35,7 +35,8 @@ const std::vector<Product>& Products() {
       {"MousePad", [] { return std::make_unique<CBasicProfiledata>(); }, {"LightInfo", "LightList"}},
       {"HD",
        [] { return std::make_unique<CVi6533Profiledata>(); },
-       {"LightInfo", "LightList", "SystemSetStages", "EQHzValueInfo", "CustomEQNameInfo", "CustomEQHzValueInfo"}},
+       {"LightInfo", "LightList", "SystemSetStages", "EQHzValueInfo", "CustomEQNameInfo",
+        "CustomEQHzValueInfo"}},
   };
   return products;
 }
@@ -60,7 +61,8 @@ TEST(DamagedMembers, AWrongTypedMemberIsDefaultedAndTheOriginalBytesAreKept) {
     for (const char* member : product.members) {
       ASSERT_TRUE(shippedDevice.isMember(member)) << product.folderName << " " << member;
       for (const Json::Value& wrong : WrongValues(shippedDevice[member])) {
-        const std::string label = std::string(product.folderName) + " " + member + " = " + wrong.toStyledString();
+        const std::string label =
+            std::string(product.folderName) + " " + member + " = " + wrong.toStyledString();
         ScratchFolder folder;
         const std::filesystem::path path = folder / "2026_01_01_00_00_00_000.Json";
         // The user's own profile: a name, a setting of their own, and the damaged member.
@@ -122,7 +124,8 @@ TEST(DamagedMembers, AWellFormedProfileIsNeitherRewrittenNorKept) {
     data->SetTemplatePath(ShippedTemplate(product.folderName));
     data->Load(path);
     EXPECT_EQ(ReadText(path), original) << product.folderName;
-    EXPECT_FALSE(std::filesystem::exists(folder / "2026_01_01_00_00_00_000.Json.unreadable")) << product.folderName;
+    EXPECT_FALSE(std::filesystem::exists(folder / "2026_01_01_00_00_00_000.Json.unreadable"))
+        << product.folderName;
   }
 }
 
