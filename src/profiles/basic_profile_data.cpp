@@ -1,6 +1,7 @@
 // Paths, loading and saving of the device document.
 #include "profiles/basic_profile_data.h"
 
+#include "profiles/device_document_shape.h"
 #include "profiles/json_access.h"
 #include "profiles/profile_keys.h"
 #include "profiles/storage.h"
@@ -14,6 +15,15 @@ Json::ArrayIndex AsIndex(int deviceIndex) { return static_cast<Json::ArrayIndex>
 Json::Value DeviceElement(const Json::Value& file, int index) {
   const Json::Value& element = json::Element(json::Member(file, keys::kDevice), AsIndex(index));
   return element.isObject() ? element : Json::Value();
+}
+
+// True when the file holds no device document at all (no "Device", or nothing at the index): completing it
+// loses nothing of the user's. Anything else in that place is damage whose bytes are kept first.
+bool LacksDeviceDocument(const Json::Value& file, int index) {
+  if (!file.isObject()) return false;
+  const Json::Value& devices = file.get(keys::kDevice, Json::Value());
+  if (devices.isNull()) return true;
+  return devices.isArray() && json::Element(devices, AsIndex(index)).isNull();
 }
 
 }  // namespace
@@ -45,16 +55,22 @@ Json::Value CBasicProfiledata::LoadOther(const std::filesystem::path& path) {
 Json::Value CBasicProfiledata::LoadInto(const std::filesystem::path& path, Json::Value& target) {
   Json::Value file = ReadJson(path);
   target = DeviceElement(file, deviceIndex_);
+  const auto templateDevice = [this] { return DeviceElement(ReadJson(templatePath_), deviceIndex_); };
   if (target.isNull()) {
-    target = DeviceElement(ReadJson(templatePath_), deviceIndex_);
+    target = templateDevice();
     // Without a template element there is nothing to complete the file with, and a damaged file
     // whose bytes cannot be kept is not replaced: leave it alone.
-    if (!target.isNull() && !IsTemplate(path) && (file.isObject() || KeepUnreadableFile(path))) {
-      if (!file.isObject()) file = Json::Value(Json::objectValue);
-      json::ElementSlot(json::ArrayMember(file, keys::kDevice), AsIndex(deviceIndex_)) = target;
-      WriteJson(path, file);
-    }
+    if (target.isNull() || IsTemplate(path)) return target;
+    if (!LacksDeviceDocument(file, deviceIndex_) && !KeepUnreadableFile(path)) return target;
+  } else {
+    // Members of the wrong type take the template's values; the file as it was is kept first.
+    if (WrongTypedMembers(target).empty()) return target;
+    DefaultWrongTypedMembers(target, templateDevice());
+    if (IsTemplate(path) || !KeepUnreadableFile(path)) return target;
   }
+  if (!file.isObject()) file = Json::Value(Json::objectValue);
+  json::ElementSlot(json::ArrayMember(file, keys::kDevice), AsIndex(deviceIndex_)) = target;
+  WriteJson(path, file);
   return target;
 }
 

@@ -57,7 +57,9 @@ class CBasicProfiledata {
 
   // Reads the device document of the profile file at path into `document` and returns a copy.
   // A file without one (missing, unreadable, or lacking "Device"[deviceIndex]) is completed from
-  // the template and written back; the shipped template itself is never written.
+  // the template and written back; the shipped template itself is never written. Members of the
+  // wrong type (device_document_shape.h) take the template's values. Whenever the user's bytes are
+  // replaced, not merely completed, they are kept beside the file as "<name>.unreadable" first.
   Json::Value Load(const std::filesystem::path& path);
   // The same into the other profile's document (editing a profile that is not the current one).
   Json::Value LoadOther(const std::filesystem::path& path);

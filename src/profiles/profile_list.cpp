@@ -123,9 +123,8 @@ bool ProfileList::CreateProfile() {
   while (NameTaken("profile" + std::to_string(number))) ++number;
   const std::optional<ProfileListEntry> entry = NewEntry("profile" + std::to_string(number));
   if (!entry) return false;
-  // The new profile becomes the one selected at the next start; the device keeps its profile.
-  AppendEntry(*entry, true);
   WriteProfile(TemplateDocument(), *entry);
+  AppendEntry(*entry, true);
   return true;
 }
 
@@ -138,9 +137,8 @@ bool ProfileList::CopyProfile() {
   } while (NameTaken(name));
   const std::optional<ProfileListEntry> entry = NewEntry(std::move(name));
   if (!entry) return false;
-  const Json::Value source = ReadJson(CurrentProfilePath());
-  AppendEntry(*entry, false);
-  WriteProfile(source, *entry);
+  WriteProfile(ReadJson(CurrentProfilePath()), *entry);
+  AppendEntry(*entry, true);
   return true;
 }
 
@@ -261,10 +259,13 @@ bool ProfileList::IdentityFree(const std::string& identity) const {
   return !listed && !std::filesystem::exists(ProfileFilePath(folder_, identity), error) && !error;
 }
 
-void ProfileList::AppendEntry(ProfileListEntry entry, bool selectInFile) {
+// A profile made by the user (new, copy) becomes the selected one, here and in the file alike; the
+// caller moves the device to it. An imported one waits until it is chosen.
+void ProfileList::AppendEntry(ProfileListEntry entry, bool select) {
   names_.push_back(entry.name);
+  if (select) currentIdentity_ = entry.identity;
   list_.entries.push_back(std::move(entry));
-  if (selectInFile) list_.selected = static_cast<int>(list_.entries.size()) - 1;
+  if (select) selected_ = list_.selected = static_cast<int>(list_.entries.size()) - 1;
   WriteList();
   Changed();
 }

@@ -57,8 +57,12 @@ class ProfileList {
   const std::filesystem::path& Template() const { return templatePath_; }
 
   bool SelectProfile(int index);
+  // New and copied profiles are appended and selected (the caller moves the device to them); an
+  // imported one is appended only. False when nothing was made: see AtCreateLimit and StorageFailed.
   bool CreateProfile();
   bool CopyProfile();
+  // CreateProfile refuses a profile beyond kMaxCreatedProfiles.
+  bool AtCreateLimit() const { return list_.entries.size() >= kMaxCreatedProfiles; }
   // A document qualifies for import when it is an object with string "profilename" and "profileUUID".
   static bool IsImportable(const Json::Value& document);
   bool ImportProfile(const std::filesystem::path& source);
@@ -80,7 +84,7 @@ class ProfileList {
   // An entry with a new identity; none, and StorageFailed set, when no identity is free.
   std::optional<ProfileListEntry> NewEntry(std::string name);
   bool GiveUp();
-  void AppendEntry(ProfileListEntry entry, bool selectInFile);
+  void AppendEntry(ProfileListEntry entry, bool select);
   bool WriteList() const;
   Json::Value TemplateDocument() const;
   bool WriteProfile(Json::Value document, const ProfileListEntry& entry) const;

@@ -91,7 +91,10 @@ TEST_F(MouseKeys, AKeyAssignedOnTheKeyPageReachesTheMouseTheProfileAndItsLabel) 
 
   PickFunction(macros::KeyFunction::kMouseButton);
   Pick("keyset_mousekey_combo", kMiddleRow);
-  // Kept in the profile and shown on the key at once; the mouse gets it with the write.
+  EXPECT_EQ(ProfileAssignment(kRightButtonKey), static_cast<int>(profiles::PackAssignment(0x10, 0x02, 0x00)))
+      << "a choice is kept once it is applied";
+  Click("key_butt_keysave");
+  // Kept in the profile and shown on the key once applied; the mouse gets it with the write.
   EXPECT_EQ(ProfileAssignment(kRightButtonKey), static_cast<int>(profiles::PackAssignment(0x10, 0x04, 0x00)));
   EXPECT_EQ(KeyLabel(kRightButtonKey), MouseButtonRowText(kMiddleRow));
   EXPECT_EQ(TableEntry(kRightButtonKey), kRightButton);
@@ -116,6 +119,7 @@ TEST_F(MouseKeys, ADpiActionIsLabelledAndAResetBringsTheDefaultsBackAndHidesTheK
   Click("key_1");
   PickFunction(macros::KeyFunction::kDpiAction);
   Pick("keyset_mousedpi_combo", 2);  // cycle
+  Click("key_butt_keysave");
   auto* combo = qobject_cast<QComboBox*>(Control("keyset_mousedpi_combo"));
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(KeyLabel(kRightButtonKey), combo->itemText(2));

@@ -38,11 +38,14 @@ TEST_P(KeyboardKeys, ArrivalReadsWhereEveryKeySitsAndWhichLightItHas) {
 TEST_P(KeyboardKeys, AssignmentsReachEachKeysOwnPosition) {
   KeyboardFixture f(GetParam());
   KeyboardProfile profile;
-  // 18, 19 and 104 share the plain default with each other and with 126-169.
-  profile.assigned = {{0, kLetterA}, {18, kLetterB}, {104, kLetterC}, {19, kVolumeUp}, {130, kLaunchMail}};
+  // 18, 19 and 104 share the plain default with each other and with 126-169; key 120 sits at the table's
+  // last position.
+  profile.assigned = {{0, kLetterA},   {18, kLetterB},     {104, kLetterC},
+                      {19, kVolumeUp}, {130, kLaunchMail}, {120, kLetterA}};
   f.WriteProfile(profile);
   f.driver->InitialSync();
   std::vector<uint8_t> expected = f.KeyTable();
+  ASSERT_EQ(3 * (f.PositionOf(120) + 1), expected.size());
   ASSERT_EQ(f.driver->WriteProfileKeyAssignments(0), kStatusSuccess);
   for (const auto& [key, assignment] : profile.assigned) {
     if (key >= 126) continue;
@@ -50,7 +53,7 @@ TEST_P(KeyboardKeys, AssignmentsReachEachKeysOwnPosition) {
     std::copy(bytes.begin(), bytes.end(),
               expected.begin() + static_cast<std::ptrdiff_t>(3 * f.PositionOf(key)));
   }
-  // Exactly these four positions changed: key 20's position still holds the plain default, and key 130
+  // Exactly these five positions changed: key 20's position still holds the plain default, and key 130
   // (no key on this keyboard) landed nowhere.
   EXPECT_EQ(f.KeyTable(), expected);
   EXPECT_EQ(f.KeyAt(f.PositionOf(20)), (std::vector<uint8_t>{0x20, 0x00, 0x00}));

@@ -61,7 +61,8 @@ class KeySetPage : public ::testing::Test {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, evdev + kXkbKeycodeOffset, 0, 0);
     QApplication::sendEvent(Control("keyset_keyboard_text_edit"), &press);
   }
-  uint32_t Last() const { return applied.empty() ? 0xFFFFFFFF : applied.back().Triple(); }
+  // The record the page built from the user's choice (applied or not).
+  uint32_t Last() const { return page->Current().Triple(); }
   int Tab() const { return ui::CurrentPage(Control("function_switch_tablayout")); }
 
   std::unique_ptr<QWidget> window;
@@ -85,8 +86,31 @@ TEST_F(KeySetPage, ChoosingATableRowAppliesItsRecord) {
   EXPECT_EQ(Tab(), 7);
   Pick("keyset_media_combo", 7);
   EXPECT_EQ(Last(), 0x30E200u);
-  EXPECT_EQ(applied.back().keyIndex, 4);
+  EXPECT_EQ(page->Current().keyIndex, 4);
   EXPECT_TRUE(Control("key_butt_keysave")->isEnabled());
+}
+
+// A choice is only shown until Apply or Write hands it on; Cancel drops it.
+TEST_F(KeySetPage, AChoiceIsHandedOnOnlyByApplyOrWrite) {
+  PickFunction(KeyFunction::kMedia);
+  Pick("keyset_media_combo", 7);
+  EXPECT_TRUE(applied.empty());
+  EXPECT_TRUE(page->HasUnappliedChoice());
+  Click("key_butt_keycancel");
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(Last(), kBack.Triple());
+  EXPECT_EQ(Tab(), 0);
+  PickFunction(KeyFunction::kKeyboardKey);
+  EXPECT_TRUE(applied.empty());
+  Click("key_butt_keysave");
+  ASSERT_EQ(applied.size(), 1u);
+  EXPECT_EQ(applied.back().Triple(), 0x200000u);
+  PickFunction(KeyFunction::kMedia);
+  Pick("keyset_media_combo", 7);
+  Click("key_butt_prosave");
+  ASSERT_EQ(applied.size(), 2u);
+  EXPECT_EQ(applied.back().Triple(), 0x30E200u);
+  EXPECT_EQ(writes, 1);
 }
 
 TEST_F(KeySetPage, WheelDownWithCountOneIsStoredAsMinusOneAndShownBack) {
@@ -96,7 +120,7 @@ TEST_F(KeySetPage, WheelDownWithCountOneIsStoredAsMinusOneAndShownBack) {
   TypeAndLeave("keyset_mousewheel_speed_edit", QStringLiteral("5"));
   TypeAndLeave("keyset_mousewheel_num_edit", QStringLiteral("1"));
   EXPECT_EQ(Last(), 0x1225FFu);
-  page->SetKeyRecords(applied.back(), kBack);
+  page->SetKeyRecords(page->Current(), kBack);
   EXPECT_EQ(Tab(), 3);
   EXPECT_EQ(ui::CurSel(Control("keyset_mousewheel_combo")), 1);
   EXPECT_EQ(ui::Text(Control("keyset_mousewheel_num_edit")), QStringLiteral("1"));
@@ -107,7 +131,7 @@ TEST_F(KeySetPage, KeyboardKeyWithoutAKeyIsOff) {
   EXPECT_EQ(Tab(), 6);
   EXPECT_EQ(Last(), 0x200000u);
   EXPECT_EQ(page->ModifierOption(), -1);
-  EXPECT_EQ(LabelText(AssignmentLabel(applied.back(), true, 3), {}), QStringLiteral("Off"));
+  EXPECT_EQ(LabelText(AssignmentLabel(page->Current(), true, 3), {}), QStringLiteral("Off"));
 }
 
 TEST_F(KeySetPage, CapturedKeysBuildTheAssignment) {
@@ -119,7 +143,7 @@ TEST_F(KeySetPage, CapturedKeysBuildTheAssignment) {
   Press(30);  // A
   EXPECT_EQ(ui::Text(Control("keyset_keyboard_text_edit")), QStringLiteral("A"));
   EXPECT_EQ(Last(), 0x200104u);
-  EXPECT_EQ(LabelText(AssignmentLabel(applied.back(), true, 3), {}), QStringLiteral("LCtrl+A"));
+  EXPECT_EQ(LabelText(AssignmentLabel(page->Current(), true, 3), {}), QStringLiteral("LCtrl+A"));
   notifier.Send(QStringLiteral("killfocus"), Control("keyset_keyboard_text_edit"));
   const size_t before = applied.size();
   Press(48);  // B, after capture ended

@@ -33,10 +33,12 @@ TEST_P(MouseKeys, TheKeysAreFoundWhereTheMouseKeepsThem) {
 TEST_P(MouseKeys, TheProfilesAssignmentsGoToTheirKeysPositions) {
   MouseFixture f(GetParam());
   MouseProfile profile;
-  profile.assigned = {{0, kLetterA}, {9, kLetterB}};
+  // Key 10 sits at the table's last position.
+  profile.assigned = {{0, kLetterA}, {9, kLetterB}, {10, kLetterA}};
   f.WriteProfile(profile);
   f.driver->InitialSync();
   std::vector<uint8_t> expected = f.KeyTable();
+  ASSERT_EQ(3 * (f.PositionOf(10) + 1), expected.size());
 
   EXPECT_EQ(f.driver->WriteProfileKeyAssignments(0), kStatusSuccess);
 
@@ -45,6 +47,7 @@ TEST_P(MouseKeys, TheProfilesAssignmentsGoToTheirKeysPositions) {
   };
   put(0, kLetterA);
   put(9, kLetterB);
+  put(10, kLetterA);
   EXPECT_EQ(f.KeyTable(), expected);
 }
 

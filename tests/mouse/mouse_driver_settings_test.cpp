@@ -182,15 +182,19 @@ TEST(MouseReadSettingsUnreachable, AMouseOutOfReachChangesNothing) {
 }
 
 TEST(MouseReadSettingsUnreachable, AStageTheProfileLacksIsNotTaken) {
-  MouseFixture f;
-  MouseProfile profile;
-  profile.stages.resize(2);
-  profile.currentStage = 1;
-  f.WriteProfile(profile);
-  ASSERT_TRUE(f.driver->LoadProfile());
-  f.SetBlock(0, 0, {0, 3, 4, 2, 0, 0, 1, 2, 3, 0, 0, 0, 4});
-  EXPECT_EQ(f.driver->ReadSettings(), kStatusSuccess);
-  EXPECT_EQ(f.driver->currentStage(), 1);
+  // Two stages: stage 2 is one past the last, as is any stage above it.
+  for (const uint8_t stage : {uint8_t{2}, uint8_t{4}}) {
+    MouseFixture f;
+    MouseProfile profile;
+    profile.stages.resize(2);
+    profile.currentStage = 1;
+    f.WriteProfile(profile);
+    ASSERT_TRUE(f.driver->LoadProfile());
+    f.SetBlock(0, 0, {0, 3, 4, 2, 0, 0, 1, 2, 3, 0, 0, 0, stage});
+    EXPECT_EQ(f.driver->ReadSettings(), kStatusSuccess);
+    EXPECT_EQ(f.driver->currentStage(), 1) << int{stage};
+    EXPECT_EQ(f.SavedDevice()["DPIStages"]["StageActive"].asInt(), 1) << int{stage};
+  }
 }
 
 }  // namespace

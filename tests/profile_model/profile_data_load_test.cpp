@@ -74,10 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFileCase{"TopLevelArray", R"([{"LightInfo":{}}])", false, true},
         BrokenFileCase{"TopLevelNumber", "42", false, true},
         BrokenFileCase{"NoDevice", R"({"profilename":"p"})", true, false},
-        BrokenFileCase{"DeviceIsText", R"({"profilename":"p","Device":"x"})", true, false},
+        BrokenFileCase{"DeviceIsText", R"({"profilename":"p","Device":"x"})", true, true},
         BrokenFileCase{"DeviceEmpty", R"({"profilename":"p","Device":[]})", true, false},
         BrokenFileCase{"DeviceElementNull", R"({"profilename":"p","Device":[null]})", true, false},
-        BrokenFileCase{"DeviceElementNumber", R"({"profilename":"p","Device":[7]})", true, false}),
+        BrokenFileCase{"DeviceElementNumber", R"({"profilename":"p","Device":[7]})", true, true}),
     [](const ::testing::TestParamInfo<BrokenFileCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ProfileLoadTest, UsableDocumentIsTakenAsItIsAndFileIsLeftAlone) {

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -77,6 +78,7 @@ class FakePrompts : public profiles::ui::ProfileStripPrompts {
     std::optional<QString> importAnswer;
     std::optional<QString> exportAnswer;
     bool confirmAnswer = false;
+    std::function<void()> whileAsking;  // runs while a question is open, before it is answered
     int dialogsOpened = 0;
     std::vector<QString> confirmations;
     std::vector<std::pair<QString, bool>> told;  // text, is a language key
@@ -93,6 +95,7 @@ class FakePrompts : public profiles::ui::ProfileStripPrompts {
   }
   bool Confirm(QWidget*, const QString& key) override {
     state_.confirmations.push_back(key);
+    if (state_.whileAsking) state_.whileAsking();
     return state_.confirmAnswer;
   }
   void Tell(QWidget*, const QString& text, bool isKey) override { state_.told.emplace_back(text, isKey); }

@@ -33,42 +33,60 @@ TEST_F(StripTest, StoredSelectionIsShownAndUsed) {
   EXPECT_TRUE(device_->calls.empty()) << "the device loads its profile itself after the page is built";
 }
 
-TEST_F(StripTest, CreateTakesTheFirstFreeNumberAndKeepsTheShownProfile) {
+// The new profile is the one shown, used by the device and selected in the file: what the user edits
+// next lands in it, and the next start opens it.
+TEST_F(StripTest, CreateTakesTheFirstFreeNumberAndSwitchesToIt) {
   Seed({"profile1", "Profile2", "Game"}, 2);
   Open();
   Click("device_add_btn");
   EXPECT_EQ(ComboTexts(), (QStringList{"profile1", "Profile2", "Game", "profile3"}));
-  EXPECT_EQ(ComboSelection(), 2);
-  EXPECT_EQ(NameText(), "Game");
-  EXPECT_EQ(strip_->GetCurrentUUID(), "id2");
-  EXPECT_TRUE(device_->calls.empty());
-  EXPECT_EQ(StoredSelection(), 3) << "the new profile is the one selected at the next start";
+  EXPECT_EQ(ComboSelection(), 3);
+  EXPECT_EQ(NameText(), "profile3");
+  EXPECT_EQ(strip_->GetCurrentUUID(), StoredIdentity(3));
+  EXPECT_EQ(device_->identity, StoredIdentity(3));
+  EXPECT_EQ(device_->loadedName, "profile3");
+  EXPECT_EQ(StoredSelection(), 3);
   const Json::Value created = StoredProfile(3);
   EXPECT_EQ(created["profilename"].asString(), "profile3");
   EXPECT_EQ(created["Device"][0]["LightInfo"]["SelectItem"].asInt(), 3);
+  EXPECT_TRUE(prompts_.told.empty());
 }
 
-TEST_F(StripTest, CreateStopsAtFiftyProfiles) {
+TEST_F(StripTest, CreateStopsAtFiftyProfilesAndSaysSo) {
   Names names;
   for (int i = 0; i < 49; ++i) names.push_back("p" + std::to_string(i));
   Seed(names);
   Open();
   Click("device_add_btn");
   EXPECT_EQ(ComboTexts().size(), 50);
+  EXPECT_TRUE(prompts_.told.empty());
+  const std::string fiftieth = strip_->GetCurrentUUID();
+  device_->calls.clear();
   Click("device_add_btn");
   EXPECT_EQ(ComboTexts().size(), 50);
   EXPECT_EQ(StoredNames().size(), 50u);
   EXPECT_EQ(ProfileFileCount(), 50u);
+  ASSERT_EQ(prompts_.told.size(), 1u);
+  EXPECT_EQ(prompts_.told[0], std::make_pair(QStringLiteral("message_text_profile_limit"), true));
+  EXPECT_EQ(strip_->GetCurrentUUID(), fiftieth);
+  EXPECT_TRUE(device_->calls.empty());
 }
 
-TEST_F(StripTest, CopyAppendsCopyToTheNameUntilItIsFree) {
+TEST_F(StripTest, CopyAppendsCopyToTheNameUntilItIsFreeAndSwitchesToTheCopy) {
   Seed({"Game", "Work"});
   Open();
   Click("device_copy_btn");
+  EXPECT_EQ(ComboSelection(), 2);
+  EXPECT_EQ(NameText(), "Game copy");
+  EXPECT_EQ(device_->loadedName, "Game copy");
+  Choose(0);
+  timer_->Advance(400);
   Click("device_copy_btn");
   EXPECT_EQ(ComboTexts(), (QStringList{"Game", "Work", "Game copy", "Game copy copy"}));
-  EXPECT_EQ(ComboSelection(), 0);
-  EXPECT_EQ(StoredSelection(), 0);
+  EXPECT_EQ(ComboSelection(), 3);
+  EXPECT_EQ(StoredSelection(), 3);
+  EXPECT_EQ(strip_->GetCurrentUUID(), StoredIdentity(3));
+  EXPECT_EQ(device_->identity, StoredIdentity(3));
   const Json::Value copy = StoredProfile(3);
   EXPECT_EQ(copy["profilename"].asString(), "Game copy copy");
   EXPECT_EQ(copy["profileUUID"].asString(), StoredIdentity(3));
@@ -114,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameCase{"WORK", "", {"WORK", "Profile2"}, "WORK", true},  // own name, other case
                       RenameCase{"profile2", "message_text_5", {"Work", "Profile2"}, "profile2", false},  // 0
                       RenameCase{"   ", "message_text_25", {"Work", "Profile2"}, "   ", false},           // 2
-                      RenameCase{"", "", {"Work", "Profile2"}, "", false}));  // nothing at all
+                      RenameCase{"", "message_text_25", {"Work", "Profile2"}, "", false}));  // 2 as well
 
 struct DeleteCase {
   int selected;
@@ -130,7 +148,9 @@ TEST_P(DeleteTest, RemovesTheFileAndMovesToTheNeighbour) {
   Seed({"A", "B", "C"}, c.selected);
   Open();
   const std::string deleted = "id" + std::to_string(c.selected);
+  prompts_.confirmAnswer = true;
   Click("device_sub_btn");
+  EXPECT_EQ(prompts_.confirmations, std::vector<QString>{"message_text_profile_delete"});
   EXPECT_FALSE(std::filesystem::exists(ProfilePath(deleted)));
   EXPECT_EQ(ProfileFileCount(), 2u);
   EXPECT_EQ(StoredNames(), c.left);
@@ -146,13 +166,65 @@ INSTANTIATE_TEST_SUITE_P(Positions, DeleteTest,
                                            DeleteCase{1, {"A", "C"}, 0, "id0"},
                                            DeleteCase{2, {"A", "B"}, 1, "id1"}));
 
+TEST_F(StripTest, DeleteNotConfirmedKeepsEveryProfile) {
+  Seed({"A", "B"}, 1);
+  Open();
+  Click("device_sub_btn");
+  EXPECT_EQ(prompts_.confirmations, std::vector<QString>{"message_text_profile_delete"});
+  EXPECT_EQ(ComboTexts(), (QStringList{"A", "B"}));
+  EXPECT_EQ(StoredNames(), (Names{"A", "B"}));
+  EXPECT_TRUE(std::filesystem::exists(ProfilePath("id1")));
+  EXPECT_TRUE(device_->calls.empty());
+  EXPECT_TRUE(Find(QStringLiteral("device_sub_btn"))->isEnabled());
+}
+
+// A second click while the question is open (a double-click) finds the button off, and a click that
+// arrives all the same deletes nothing more: one question, one profile gone.
+TEST_F(StripTest, ASecondDeleteWhileOneIsAskedIsHarmless) {
+  Seed({"A", "B", "Mine"}, 2);
+  Open();
+  prompts_.confirmAnswer = true;
+  bool buttonOff = false;
+  prompts_.whileAsking = [&] {
+    buttonOff = !Find(QStringLiteral("device_sub_btn"))->isEnabled();
+    notifier_->Send(QStringLiteral("click"), Find(QStringLiteral("device_sub_btn")));
+  };
+  Click("device_sub_btn");
+  EXPECT_TRUE(buttonOff);
+  EXPECT_EQ(prompts_.confirmations.size(), 1u);
+  EXPECT_EQ(StoredNames(), (Names{"A", "B"}));
+  EXPECT_EQ(ComboTexts(), (QStringList{"A", "B"}));
+  EXPECT_TRUE(std::filesystem::exists(ProfilePath("id0")));
+  EXPECT_TRUE(std::filesystem::exists(ProfilePath("id1")));
+  EXPECT_EQ(device_->identity, "id1");
+}
+
+TEST_F(StripTest, DeleteIsOffWhileOnlyOneProfileIsLeft) {
+  Seed({"A", "B"});
+  Open();
+  QWidget* button = Find(QStringLiteral("device_sub_btn"));
+  EXPECT_TRUE(button->isEnabled());
+  prompts_.confirmAnswer = true;
+  Click("device_sub_btn");
+  EXPECT_EQ(ComboTexts(), QStringList{"B"});
+  EXPECT_FALSE(button->isEnabled());
+  const std::size_t asked = prompts_.confirmations.size();
+  notifier_->Send(QStringLiteral("click"), button);  // one that arrives all the same
+  EXPECT_EQ(prompts_.confirmations.size(), asked);
+  EXPECT_TRUE(std::filesystem::exists(ProfilePath("id1")));
+  Click("device_add_btn");
+  EXPECT_TRUE(button->isEnabled());
+}
+
 TEST_F(StripTest, TheLastProfileIsNotDeleted) {
   Open();
   const std::string only = StoredIdentity(0);
+  EXPECT_FALSE(Find(QStringLiteral("device_sub_btn"))->isEnabled());
   Click("device_sub_btn");
   EXPECT_EQ(ComboTexts(), QStringList{"profile1"});
   EXPECT_TRUE(std::filesystem::exists(ProfilePath(only)));
   EXPECT_TRUE(device_->calls.empty());
+  EXPECT_TRUE(prompts_.confirmations.empty());
 }
 
 TEST_F(StripTest, ImportNamesTheProfileAfterTheFileAndCountsUpWhenTaken) {

@@ -55,8 +55,9 @@ TEST_F(StripTest, OperationsWaitingForASwitchActOnTheChosenProfile) {
   Open();
   Choose(1);
   Click("device_copy_btn");
-  EXPECT_EQ(device_->identity, "id1") << "the pending choice was taken first";
+  EXPECT_EQ(StoredProfile(2)["Device"][0]["owner"].asString(), "id1") << "the pending choice was taken first";
   EXPECT_EQ(ComboTexts(), (QStringList{"Work", "Game", "Game copy"}));
+  EXPECT_EQ(device_->loadedName, "Game copy");
   device_->calls.clear();
   timer_->Advance(1000);
   EXPECT_TRUE(device_->calls.empty());

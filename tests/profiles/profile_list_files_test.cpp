@@ -178,6 +178,7 @@ TEST_F(BrokenFiles, BrokenProfileFilesNeverStopTheListOperations) {
     auto list = Open(kHeadset);
     EXPECT_TRUE(list->CopyProfile()) << bytes;
     EXPECT_TRUE(StoredProfile(1).isObject()) << bytes;
+    ASSERT_TRUE(list->SelectProfile(0)) << bytes;  // the copy became the selected profile
     EXPECT_EQ(list->RenameProfile("renamed"), RenameResult::kRenamed) << bytes;
     EXPECT_EQ(ReadJson(ProfilePath("a"))["profilename"], "renamed") << bytes;
     EXPECT_TRUE(list->ResetProfile()) << bytes;

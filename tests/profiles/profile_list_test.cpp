@@ -37,17 +37,23 @@ TEST_F(ProfileListTest, CreateTakesTheFirstFreeNumberIgnoringCase) {
   EXPECT_EQ(created["Device"], TemplateDocument()["Device"]);
 }
 
-TEST_F(ProfileListTest, CreateKeepsTheShownProfileAndSelectsTheNewOneForTheNextStart) {
+// The list, the file and the identity the device is given all name the new profile at once.
+TEST_F(ProfileListTest, CreateAndCopySelectTheNewProfileHereAndInTheFile) {
   Seed({{"profile1", "a"}, {"profile2", "b"}}, 1);
   auto list = Open();
   ASSERT_TRUE(list->CreateProfile());
-  EXPECT_EQ(list->SelectedIndex(), 1);
-  EXPECT_EQ(list->CurrentIdentity(), "b");
+  EXPECT_EQ(list->SelectedIndex(), 2);
+  EXPECT_EQ(list->CurrentIdentity(), StoredIdentity(2));
   EXPECT_EQ(StoredSelection(), 2);
+  ASSERT_TRUE(list->CopyProfile());
+  EXPECT_EQ(list->SelectedIndex(), 3);
+  EXPECT_EQ(list->CurrentIdentity(), StoredIdentity(3));
+  EXPECT_EQ(StoredSelection(), 3);
+  EXPECT_EQ(StoredProfile(3)["profilename"], "profile3 copy");
 
   auto restarted = Open();
-  EXPECT_EQ(restarted->SelectedIndex(), 2);
-  EXPECT_EQ(restarted->CurrentIdentity(), StoredIdentity(2));
+  EXPECT_EQ(restarted->SelectedIndex(), 3);
+  EXPECT_EQ(restarted->CurrentIdentity(), StoredIdentity(3));
 }
 
 TEST_F(ProfileListTest, CreateStopsAtFiftyButCopyAndImportDoNot) {
@@ -71,9 +77,9 @@ TEST_F(ProfileListTest, CopyAppendsCopyToTheCandidateUntilTheNameIsFree) {
   auto list = Open();
   ASSERT_TRUE(list->SelectProfile(0));
   ASSERT_TRUE(list->CopyProfile());
-  ASSERT_TRUE(list->CopyProfile());
+  ASSERT_TRUE(list->CopyProfile());  // of the first copy, now the selected profile
   EXPECT_EQ(StoredNames(), (Names{"Game", "other", "Game copy", "Game copy copy"}));
-  EXPECT_EQ(StoredSelection(), 0) << "copy leaves the stored selection";
+  EXPECT_EQ(StoredSelection(), 3) << "the copy is the selected profile";
   for (int i : {2, 3}) {
     const Json::Value copy = StoredProfile(i);
     EXPECT_EQ(copy["Device"][0]["owner"], "g") << "the copy holds the selected profile's settings";
@@ -207,7 +213,6 @@ TEST_F(ProfileListTest, ResetRestoresTheTemplateButAHeadsetKeepsItsOwnEqualiserP
 TEST_F(ProfileListTest, ExportWritesTheShownProfileUnchanged) {
   Seed({{"one", "a"}, {"two", "b"}}, 1);
   auto list = Open();
-  ASSERT_TRUE(list->CreateProfile());  // the stored selection now names the new profile
   const auto target = temp_.path() / "out.json";
   ASSERT_TRUE(list->ExportProfile(target));
   EXPECT_EQ(ReadJson(target), ReadJson(ProfilePath("b")));
@@ -229,7 +234,7 @@ TEST_F(ProfileListTest, IdentitiesStayUniqueWithinOneMillisecond) {
   EXPECT_EQ(identities.size(), 3u);
   EXPECT_EQ(ProfileFileCount(), 3u);
   EXPECT_EQ(StoredProfile(1)["profilename"], "profile2");
-  EXPECT_EQ(StoredProfile(2)["profilename"], "profile1 copy");
+  EXPECT_EQ(StoredProfile(2)["profilename"], "profile2 copy");  // of the new profile, then selected
 }
 
 TEST_F(ProfileListTest, CountAndPathsFollowTheListFile) {
@@ -257,7 +262,7 @@ TEST_F(ProfileListTest, SelectingMovesTheStripAndTheStoredSelection) {
   EXPECT_FALSE(list->SelectProfile(-1));
   EXPECT_EQ(list->SelectedIndex(), 1);
   EXPECT_EQ(changes, 1);
-  list->CreateProfile();
+  list->CreateProfile();  // appended and selected: one change
   list->RenameProfile("renamed");
   EXPECT_EQ(changes, 3);
 }

@@ -56,7 +56,6 @@ CKeySetControlUI::CKeySetControlUI(QWidget* parent) : QWidget(parent) {
     if (auto* edit = qobject_cast<QLineEdit*>(Find(name))) {
       edit->setMaxLength(kEditDigits);
       edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-      connect(edit, &QLineEdit::returnPressed, this, &CKeySetControlUI::ApplyTypedNumber);
     }
   if (auto* keyEdit = qobject_cast<QLineEdit*>(Find(names::kKeyText))) {
     keyEdit->setPlaceholderText(ui::Texts().Translate(QStringLiteral("keyset_capture_hint_text")));
@@ -136,8 +135,9 @@ int CKeySetControlUI::MacroCount() const {
 }
 
 void CKeySetControlUI::SetKeyRecords(const KeyRecord& current, const KeyRecord& defaults) {
-  current_ = current;
+  current_ = stored_ = current;
   default_ = defaults;
+  unapplied_ = false;
   ui::SetVisible(Find(names::kKeyLayout), true);
   ui::SetVisible(Find(names::kEmptyHint), false);
   ShowCurrent();
@@ -285,7 +285,15 @@ void CKeySetControlUI::SetButtonsEnabled(bool enabled) {
 
 void CKeySetControlUI::ApplyKeyAssignment() {
   const KeyRecord record = ReadAssignment();
+  stored_ = record;
+  unapplied_ = false;
   if (handlers_.apply) handlers_.apply(record);
+  SetButtonsEnabled(true);
+}
+
+void CKeySetControlUI::ChooseKeyAssignment() {
+  ReadAssignment();
+  unapplied_ = true;
   SetButtonsEnabled(true);
 }
 

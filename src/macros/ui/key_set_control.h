@@ -1,7 +1,8 @@
 // The key assignment page ("KeySetControlItem" of the keyboard and mouse pages): the function of the
 // key selected on the device picture. The device page gives it the key's current and default record
-// and the macro names; every change the user makes is built into a record and handed to the device
-// page (Handlers::apply), which stores it, saves the profile and relabels its key buttons.
+// and the macro names. What the user chooses is built into a record and shown, nothing more: only
+// "Apply" and "Write to device" hand it to the device page (Handlers::apply), which stores it, saves the
+// profile and relabels its key buttons; "Cancel" shows the key's stored record again.
 #pragma once
 
 #include <QString>
@@ -69,6 +70,10 @@ class CKeySetControlUI : public QWidget {
 
   // Build, hand to the device page, enable the buttons.
   void ApplyKeyAssignment();
+  // Build and keep as the page's choice, waiting for Apply, Write or Cancel; enable the buttons.
+  void ChooseKeyAssignment();
+  // True while the page shows a choice not yet handed to the device page.
+  bool HasUnappliedChoice() const { return unapplied_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,7 +92,7 @@ class CKeySetControlUI : public QWidget {
   bool NotifySelection(const QString& name, qint64 index);
   bool NotifyClick(const QString& name);
   bool CaptureKeyEvent(QEvent* event);
-  void ApplyTypedNumber();
+  void ChooseTypedNumber();
   void SetCapturing(bool capturing);
 
   QWidget* root_ = nullptr;
@@ -95,6 +100,8 @@ class CKeySetControlUI : public QWidget {
   int deviceType_ = 0;
   KeyRecord current_;
   KeyRecord default_;
+  KeyRecord stored_;  // what the key holds: the record Cancel shows again
+  bool unapplied_ = false;
   bool capturing_ = false;
   InputGrab grab_;
 };

@@ -32,7 +32,7 @@ bool CKeySetControlUI::Notify(const ui::Notification& n) {
     const auto option = profiles::SplitNumberedName(name.toStdString());
     if (!option || option->first != names::kModifierPrefix) return false;
     SetModifierOption(option->second);
-    ApplyKeyAssignment();
+    ChooseKeyAssignment();
     return true;
   }
   if (n.type == QLatin1String("setfocus") || n.type == QLatin1String("killfocus")) {
@@ -41,7 +41,7 @@ bool CKeySetControlUI::Notify(const ui::Notification& n) {
       return true;
     }
     if (n.type == QLatin1String("killfocus") && IsOneOf(name, names::kApplyingEdits)) {
-      ApplyTypedNumber();
+      ChooseTypedNumber();
       return true;
     }
   }
@@ -56,16 +56,16 @@ bool CKeySetControlUI::NotifySelection(const QString& name, qint64 index) {
       SetKeyText(QString());
       SetModifierOption(-1);
     }
-    ApplyKeyAssignment();
+    ChooseKeyAssignment();
     return true;
   }
   if (Is(name, names::kMacroModeCombo)) {
     ui::SetVisible(Find(names::kMacroRepeatLayout), index == kMacroRepeatMode);
-    ApplyKeyAssignment();
+    ChooseKeyAssignment();
     return true;
   }
   if (!IsOneOf(name, names::kApplyingCombos)) return false;
-  ApplyKeyAssignment();
+  ChooseKeyAssignment();
   return true;
 }
 
@@ -74,11 +74,16 @@ bool CKeySetControlUI::NotifyClick(const QString& name) {
     ApplyKeyAssignment();
   } else if (Is(name, names::kDefaultButton)) {
     ShowDefault();
+    unapplied_ = true;
     SetButtonsEnabled(true);
   } else if (Is(name, names::kCancelButton)) {
+    // The choice is dropped: the key keeps what it holds, in the profile and on the device.
+    current_ = stored_;
+    unapplied_ = false;
     ShowCurrent();
     SetButtonsEnabled(false);
   } else if (Is(name, names::kWriteButton)) {
+    if (unapplied_) ApplyKeyAssignment();
     if (handlers_.writeToDevice) handlers_.writeToDevice();
     SetButtonsEnabled(false);
   } else {
@@ -87,10 +92,11 @@ bool CKeySetControlUI::NotifyClick(const QString& name) {
   return true;
 }
 
-// A number typed into one of the page's fields, confirmed with Enter or left: applied, and the repeat
+// A number typed into one of the page's fields, confirmed with Enter or left: taken into the choice (Apply
+// or Write hands it on), and the repeat
 // count shown as the record keeps it (a byte: more than it holds is its largest value).
-void CKeySetControlUI::ApplyTypedNumber() {
-  ApplyKeyAssignment();
+void CKeySetControlUI::ChooseTypedNumber() {
+  ChooseKeyAssignment();
   if (!current_.Is(AssignmentType::kMacroRepeat)) return;
   const QString kept = QString::number(current_.param);
   if (QWidget* repeat = Find(names::kMacroRepeatEdit); repeat && ui::Text(repeat) != kept) ui::SetText(repeat, kept);
@@ -109,7 +115,7 @@ void CKeySetControlUI::TakeCapturedKey(uint8_t scanCode, bool extended) {
   }
   current_.type = TypeByte(AssignmentType::kKeyboardKey);
   current_.param = key->usage;
-  ApplyKeyAssignment();
+  ChooseKeyAssignment();
 }
 
 // Only the keyboard is taken: the pointer stays free, so a click elsewhere ends the capture. When the

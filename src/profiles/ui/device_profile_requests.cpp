@@ -33,12 +33,11 @@ bool CDeviceProfileUI::Notify(const tavlin::ui::Notification& n) {
   } else if (n.type != QLatin1String("click")) {
     return false;
   } else if (n.name == QLatin1String("device_add_btn")) {
-    TellIfStorageFailed(CreateProfile());
+    CreateAndFollow();
   } else if (n.name == QLatin1String("device_sub_btn")) {
     DeleteAndFollow();
   } else if (n.name == QLatin1String("device_copy_btn")) {
-    SettlePendingSwitch();
-    TellIfStorageFailed(CopyProfile());
+    CopyAndFollow();
   } else if (n.name == QLatin1String("device_import_btn")) {
     ImportFromDialog();
   } else if (n.name == QLatin1String("device_export_btn")) {
@@ -73,11 +72,34 @@ void CDeviceProfileUI::SettlePendingSwitch() {
   if (timer_->IsActive()) SwitchToChosenProfile();
 }
 
-// The device follows the strip to the neighbouring profile: left on the deleted one it would
-// write the deleted file back at its next save.
-void CDeviceProfileUI::DeleteAndFollow() {
+// The device follows the strip to the new profile, so what the user edits next lands in it.
+void CDeviceProfileUI::CreateAndFollow() {
   SettlePendingSwitch();
-  if (DeleteProfile()) TellDevice(false);
+  if (CreateProfile()) return TellDevice(false);
+  if (!HasList()) return;
+  if (list_->StorageFailed()) return TellStorageFailure();
+  if (list_->AtCreateLimit()) Tell(QStringLiteral("message_text_profile_limit"), true);
+}
+
+void CDeviceProfileUI::CopyAndFollow() {
+  SettlePendingSwitch();
+  if (CopyProfile()) return TellDevice(false);
+  TellIfStorageFailed(false);
+}
+
+// The device follows the strip to the neighbouring profile: left on the deleted one it would
+// write the deleted file back at its next save. While the question is open the button is off and a
+// click that still arrives (a double-click) finds the delete pending.
+void CDeviceProfileUI::DeleteAndFollow() {
+  if (deletePending_) return;
+  SettlePendingSwitch();
+  if (!HasList() || GetSelectedIndex() < 0 || list_->Names().size() < 2) return;
+  deletePending_ = true;
+  UpdateDeleteButton();
+  const bool confirmed = prompts_->Confirm(this, QStringLiteral("message_text_profile_delete"));
+  deletePending_ = false;
+  UpdateDeleteButton();
+  if (confirmed && DeleteProfile()) TellDevice(false);
 }
 
 void CDeviceProfileUI::ImportFromDialog() {
@@ -104,12 +126,10 @@ void CDeviceProfileUI::ResetAfterConfirmation() {
   if (ResetProfile()) TellDevice(true);
 }
 
-// An empty edit does nothing; blanks only and a name another profile has are told.
+// An empty or blank name and a name another profile has are told.
 void CDeviceProfileUI::RenameFromEdit() {
   SettlePendingSwitch();
-  const QString name = GetNameText();
-  if (name.isEmpty()) return;
-  switch (RenameProfile(name)) {
+  switch (RenameProfile(GetNameText())) {
     case RenameResult::kNameTaken:
       return Tell(QStringLiteral("message_text_5"), true);
     case RenameResult::kBlankName:

@@ -21,6 +21,7 @@ namespace {
 constexpr char kCombo[] = "device_profile_combo";
 constexpr char kNameEdit[] = "device_profile_name_edit";
 constexpr char kMenuLayout[] = "profile_menu_layout";
+constexpr char kDeleteButton[] = "device_sub_btn";
 
 QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -103,6 +104,13 @@ void CDeviceProfileUI::SyncComboTexts() {
     }
   }
   while (combo->count() > count) combo->removeItem(combo->count() - 1);
+  UpdateDeleteButton();
+}
+
+// Delete acts only on one of at least two profiles, and not while a delete waits for its answer.
+void CDeviceProfileUI::UpdateDeleteButton() {
+  const bool canDelete = list_ && list_->Names().size() >= 2 && !deletePending_;
+  tui::SetEnabled(Control(kDeleteButton), canDelete);
 }
 
 void CDeviceProfileUI::ApplyTabVisibility() {
@@ -153,15 +161,18 @@ void CDeviceProfileUI::SelectProfile(int index, bool notify) {
   list_->SelectProfile(index);
 }
 
+// A new or copied profile is the one shown from now on; the caller moves the device to it.
 bool CDeviceProfileUI::CreateProfile() {
   if (!HasList() || !list_->CreateProfile()) return false;
   SyncComboTexts();
+  SelectProfile(list_->SelectedIndex(), false);
   return true;
 }
 
 bool CDeviceProfileUI::CopyProfile() {
   if (!HasList() || GetSelectedIndex() < 0 || !list_->CopyProfile()) return false;
   SyncComboTexts();
+  SelectProfile(list_->SelectedIndex(), false);
   return true;
 }
 

@@ -61,7 +61,8 @@ class CDeviceProfileUI : public QWidget {
   bool IsMenuShown() const;
   const ProfileList* List() const { return list_.get(); }
 
-  // Profile operations (files and combo; the device is not told).
+  // Profile operations (files and combo; the device is not told). New and copied profiles become
+  // the shown one.
   void SelectProfile(int index, bool notify);
   bool CreateProfile();
   bool DeleteProfile();
@@ -76,6 +77,9 @@ class CDeviceProfileUI : public QWidget {
   // The user's requests, as the strip's controls make them.
   void ChooseProfileLater();     // (re)starts timer 1055
   void SwitchToChosenProfile();  // the combo's selection becomes the device's profile now
+  void CreateAndFollow();
+  void CopyAndFollow();
+  // Asks first; a further delete request while the question is open does nothing.
   void DeleteAndFollow();
   void ImportFromDialog();
   void ExportFromDialog();
@@ -89,6 +93,7 @@ class CDeviceProfileUI : public QWidget {
   QComboBox* Combo() const;
   void BuildCombo();
   void SyncComboTexts();
+  void UpdateDeleteButton();
   void ApplyTabVisibility();
   void SettlePendingSwitch();
   void TellDevice(bool reset);
@@ -110,6 +115,7 @@ class CDeviceProfileUI : public QWidget {
   std::unique_ptr<ProfileStripPrompts> prompts_;
   std::unique_ptr<app::OneShotTimer> timer_;
   std::function<QSize()> screenSize_;
+  bool deletePending_ = false;
 };
 
 }  // namespace tavlin::profiles::ui
