@@ -92,9 +92,9 @@ bool CKeySetControlUI::NotifyClick(const QString& name) {
   return true;
 }
 
-// A number typed into one of the page's fields, confirmed with Enter or left: taken into the choice (Apply
-// or Write hands it on), and the repeat
-// count shown as the record keeps it (a byte: more than it holds is its largest value).
+// A number typed into one of the page's fields, confirmed with Enter or left: taken into the choice
+// (Apply or Write hands it on), and the repeat count shown as the record keeps it (a byte: more than
+// it holds is its largest value).
 void CKeySetControlUI::ChooseTypedNumber() {
   ChooseKeyAssignment();
   if (!current_.Is(AssignmentType::kMacroRepeat)) return;
