@@ -64,7 +64,6 @@ struct KeyboardView {
 };
 
 TEST(ProfileJourney, CreateEditSwitchRestartAndDelete) {
-  GTEST_SKIP() << "waits for the strip's \"+\" going to the new profile and its delete confirmation";
   UserData data;
   std::filesystem::path first, made;
   int firstRed = 0;
