@@ -45,9 +45,11 @@ profiles::CVi6533Profiledata& CTessaroVI6533Device::headsetProfile() {
 void CTessaroVI6533Device::InitialSync() {
   StartAudio();
   LoadProfile();
-  // At start the chip's own microphone, monitoring and voice settings win over the profile's; the
-  // profile file gets them with the next save.
+  // At start the chip's own microphone, monitoring and voice settings win over the profile's (they are
+  // the system mixer's, which the desktop may have changed meanwhile); the profile file gets them with
+  // the next save. A built-in equaliser type is ours alone: the chip plays what the page shows.
   ReadAudioState();
+  PutBuiltInEqualiser();
   ShowDeviceState();
   StartPreview();
 }

@@ -127,6 +127,7 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   void StoreSystem();
   void ShowBands(const std::vector<int>& bands);
   void ReadUserCurve();
+  void PutBuiltInEqualiser();
   SoundPageControls& sound() { return *sound_; }
   VoicePageControls& voice() { return *voice_; }
   // A level set: level / 100 as a float with the channel.

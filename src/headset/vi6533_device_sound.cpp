@@ -156,6 +156,14 @@ void CTessaroVI6533Device::ReadUserCurve() {
   bands_ = std::move(bands);
 }
 
+// A headset back at its factory state (a re-plug, another sound card) plays no equaliser until told.
+void CTessaroVI6533Device::PutBuiltInEqualiser() {
+  if (!audioReady_ || system_.eqType < 1 || system_.eqType >= Profile::kUserPresetEqType) return;
+  audio_->SetInt(AudioFlow::Output, kEnableEq, 1);
+  for (int band = 0; band < kEqBandCount && band < static_cast<int>(bands_.size()); ++band)
+    audio_->SetInt(AudioFlow::Output, EqSliderName(band), bands_[static_cast<std::size_t>(band)]);
+}
+
 AudioAvailability CTessaroVI6533Device::Availability() const {
   AudioAvailability availability;
   if (!audioReady_) {

@@ -418,9 +418,11 @@ void AddKeyboardRows(std::vector<SettingRow>& rows) {
 
 void AddHeadsetRows(std::vector<SettingRow>& rows) {
   constexpr Product h = Product::Headset;
+  // The microphone and monitoring are the system mixer's: at start the page takes what the sound card
+  // holds (the desktop may have changed it), so a simulated chip back at its factory levels shows those.
   constexpr const char* kChipKeptAtStart =
-      "the headset's start leaves the audio chip as it is instead of putting the profile's sound on it "
-      "(src/headset InitialSync/LoadProfile)";
+      "microphone and monitoring follow the sound card at start; the simulated chip restarts at its "
+      "factory levels";
   using headset::AudioFlow;
   rows.push_back({"headset: microphone level (6533_MicIn_slider)",
                   Slide(h, "6533_MicIn_slider", 57),
@@ -445,7 +447,7 @@ void AddHeadsetRows(std::vector<SettingRow>& rows) {
                   {ShownTicked(h, "6533_eq_option_2"), 1},
                   {ProfileField(h, "SystemSetStages/EqType"), 2},
                   {ChipInt(AudioFlow::Output, headset::kEnableEq), 1},
-                  kChipKeptAtStart});
+                  {}});
 }
 
 // The settings window's options: the language, kept in the program's settings.
