@@ -275,7 +275,8 @@ TEST_F(MouseMacroEditor, ExportedMacrosImportAgainAndFilesThatAreNoMacrosAreRefu
   ASSERT_TRUE(profiles::WriteFileAtomically(File("notes.mac"), "these are not events"));
   answers->importFile = QString::fromStdString(File("notes.mac").string());
   Click("macro_btn_import");
-  EXPECT_EQ(answers->told, std::vector<QString>{QStringLiteral("message_text_30")});
+  ASSERT_EQ(answers->told.size(), 1u);  // the refused file is named
+  EXPECT_TRUE(answers->told[0].contains(QStringLiteral("notes.mac"))) << answers->told[0].toStdString();
   EXPECT_EQ(List().size(), 1u);
 
   answers->importFile = QString::fromStdString(File("burst.mac").string());

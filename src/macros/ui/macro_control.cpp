@@ -15,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/controls/row_list.h"
 #include "ui/layout_loader.h"
+#include "ui/refused_file.h"
 #include "ui/text_table.h"
 
 namespace tavlin::macros {
@@ -25,8 +26,7 @@ namespace {
 constexpr int kNameRowHeight = 30;
 constexpr int kDistanceDigits = 3;
 constexpr int kDelayDigits = 5;
-// Shown when a file the user chose is no macro, and when the macro files cannot be written.
-constexpr char kNotAMacroText[] = "message_text_30";
+// Shown when the macro files cannot be written.
 constexpr char kNotWrittenText[] = "message_text_31";
 
 void DigitsOnly(QWidget* control, int digits) {
@@ -139,9 +139,6 @@ void CMacroControlUI::AfterListChange(const MacroResult& result) {
     case MacroOutcome::kNoStorage:
       Tell(kNotWrittenText);
       break;
-    case MacroOutcome::kNotAMacroFile:
-      Tell(kNotAMacroText);
-      break;
     default:
       break;
   }
@@ -206,6 +203,8 @@ void CMacroControlUI::ImportMacro() {
   const std::optional<QString> source = prompts_->ChooseImportFile(this);
   if (!source || source->isEmpty()) return;
   const MacroResult imported = list_->Import(PathOf(*source));
+  if (imported.outcome == MacroOutcome::kNotAMacroFile)
+    return prompts_->Tell(this, ui::RefusedFileText(QStringLiteral("macro_import_refused_text"), *source), false);
   AfterListChange(imported);
   if (!imported.done()) return;
   const QString name = QString::fromStdString(imported.name);
