@@ -90,6 +90,7 @@ TEST(HeadsetSoundPage, MovingABandUnderABuiltInTypeSwitchesThePageAndTheFileToTh
   w.Click(QStringLiteral("6533_eq_option_2"));
   w.Slide(QStringLiteral("6533_eq_hz_slider_3"), 7);
   EXPECT_EQ(w.chip->IntValue(AudioFlow::Output, "EQ_Slider4"), 7);
+  EXPECT_EQ(ui::FindControlAs<QLabel>(w.page, QStringLiteral("sound_band_value_3"))->text(), QStringLiteral("7"));
   EXPECT_TRUE(ui::IsSelected(w.Control(QStringLiteral("6533_eq_option_13"))));
   EXPECT_FALSE(ui::IsSelected(w.Control(QStringLiteral("6533_eq_option_2"))));
   EXPECT_TRUE(w.Control(QStringLiteral("custom_eq_option_layout"))->isEnabled());
