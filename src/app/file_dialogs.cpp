@@ -5,18 +5,23 @@
 
 namespace tavlin::app {
 
-namespace {
-std::optional<QString> Run(QWidget* owner, const QString& filter, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(owner);
-  dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  dialog.setNameFilter(DialogFilters(filter));
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const QString& filter, QFileDialog::AcceptMode mode) {
+  auto dialog = std::make_unique<QFileDialog>(owner);
+  dialog->setAcceptMode(mode);
+  dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog->setNameFilter(DialogFilters(filter));
   // A saved file gets the filter's extension when the user typed none ("*.json" -> "json").
   static const QRegularExpression extension(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
   const QRegularExpressionMatch m = extension.match(filter);
-  if (mode == QFileDialog::AcceptSave && m.hasMatch()) dialog.setDefaultSuffix(m.captured(1));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().constFirst();
+  if (mode == QFileDialog::AcceptSave && m.hasMatch()) dialog->setDefaultSuffix(m.captured(1));
+  return dialog;
+}
+
+namespace {
+std::optional<QString> Run(QWidget* owner, const QString& filter, QFileDialog::AcceptMode mode) {
+  const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(owner, filter, mode);
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+  return dialog->selectedFiles().constFirst();
 }
 }  // namespace
 

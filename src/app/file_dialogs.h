@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 namespace tavlin::app {
@@ -11,6 +13,9 @@ namespace tavlin::app {
 // path, or nothing when the user cancelled (the caller then does nothing).
 std::optional<QString> ChooseFileToOpen(QWidget* owner, const QString& filter);
 std::optional<QString> ChooseFileToSave(QWidget* owner, const QString& filter);
+
+// The dialog both of them run, not yet shown.
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* owner, const QString& filter, QFileDialog::AcceptMode mode);
 
 // The dialog's filter list: the caller's filter, then all files.
 QString DialogFilters(const QString& filter);

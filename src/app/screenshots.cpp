@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/about_wnd.h"
+#include "app/file_dialogs.h"
 #include "app/language_config.h"
 #include "app/main_wnd.h"
 #include "app/message_box.h"
@@ -32,6 +33,7 @@
 #include "macros/ui/shoot_control.h"
 #include "profiles/storage.h"
 #include "ui/controls.h"
+#include "ui/refused_file.h"
 #include "ui/skin_observer.h"
 #include "update/ui/set_wnd.h"
 #include "update/ui/update_info_list_item.h"
@@ -350,6 +352,27 @@ void SaveSecondLanguage(CMainWnd& window, const QString& folder) {
   QApplication::processEvents();
 }
 
+// A box that only tells (an import refused) and the import dialog, in the data folder.
+void SaveToldBoxAndFileDialog(CMainWnd& window, const QString& folder) {
+  CMsgWnd told(&window);
+  told.SetMessage(ui::RefusedFileText(QStringLiteral("profile_import_refused_text"), QStringLiteral("notes.json")),
+                  false);
+  told.SetButtons(0);
+  told.show();
+  QApplication::processEvents();
+  Save(told, folder, QStringLiteral("message_told.png"));
+  told.close();
+
+  const std::unique_ptr<QFileDialog> dialog =
+      MakeFileDialog(&window, QStringLiteral("Profile Files(*.json)"), QFileDialog::AcceptOpen);
+  dialog->setDirectory(QString::fromStdString(profiles::DataRoot().string()));
+  dialog->resize(900, 560);
+  dialog->show();
+  Settle(kSettleMs);
+  Save(*dialog, folder, QStringLiteral("file_dialog.png"));
+  dialog->close();
+}
+
 void TakeAll(CMainWnd& window, const QString& folder) {
   Save(window, folder, QStringLiteral("main.png"));
   SavePages(window, folder);
@@ -369,6 +392,7 @@ void TakeAll(CMainWnd& window, const QString& folder) {
   Save(box, folder, QStringLiteral("message.png"));
   box.close();
 
+  SaveToldBoxAndFileDialog(window, folder);
   SavePalette(window, folder);
   SaveMusicWindow(window, folder);
   SaveSettings(window, folder);
