@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <memory>
 
+#include "burst_macro.h"
 #include "devices/key_product_driver.h"
 #include "macros/key_function_tables.h"
 #include "product_window.h"
@@ -30,27 +31,6 @@ struct CancelCase {
 };
 
 void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
-
-// A macro "burst" pressing and releasing A.
-void WriteMacro(const std::filesystem::path& folder) {
-  Json::Value list;
-  list["MacroInfo"][0]["MacroName"] = "burst";
-  list["MacroInfo"][0]["Guid"] = "m0";
-  ASSERT_TRUE(profiles::WriteJson(folder / "macro.config", list));
-  Json::Value events;
-  events["MacroName"] = "burst";
-  events["Guid"] = "m0";
-  events["Version"] = 64;
-  for (const char* action : {"down", "up"}) {
-    Json::Value event;
-    event["Type"] = 10;
-    event["Button"] = 4;
-    event["Action"] = action;
-    event["Delay"] = "25";
-    events["Events"].append(event);
-  }
-  ASSERT_TRUE(profiles::WriteJson(folder / "m0.mac", events));
-}
 
 class KeyCancel : public ::testing::TestWithParam<CancelCase> {
  protected:
@@ -95,7 +75,7 @@ class KeyCancel : public ::testing::TestWithParam<CancelCase> {
 TEST_P(KeyCancel, ACancelledChoiceLeavesTheProfileAndTheDeviceAsTheyWere) {
   const CancelCase& c = GetParam();
   if (c.runsMacro) {
-    WriteMacro(profiles::ProductFolder(c.folder));
+    WriteBurstMacro(profiles::ProductFolder(c.folder));
     ClickKey(c.key);
     PickFunction(KeyFunction::kMacro);
     ui::SetCurSel(Control("keyset_macro_combo"), 0, true);

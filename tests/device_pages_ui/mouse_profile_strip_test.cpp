@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include "burst_macro.h"
 #include "devices/mouse_driver.h"
 #include "mouse_window.h"
 #include "profiles/profile_records.h"
@@ -22,7 +23,6 @@ using profiles::ui::CDeviceProfileUI;
 
 constexpr std::size_t kMacroKey = 1;  // the right button
 constexpr uint16_t kUserSteps = 20;
-constexpr uint8_t kKeyEvent = 10;
 
 // The shipped mouse profile with the right button running macro 0 once and stage 1 at 20 steps.
 Json::Value UserProfile() {
@@ -33,27 +33,6 @@ Json::Value UserProfile() {
   device["DPIStages"]["StageDPIs"][0]["StageDPIX"] = kUserSteps;
   device["DPIStages"]["StageDPIs"][0]["StageDPIY"] = kUserSteps;
   return file;
-}
-
-// A macro "burst" pressing and releasing A.
-void WriteMacro(const std::filesystem::path& folder) {
-  Json::Value list;
-  list["MacroInfo"][0]["MacroName"] = "burst";
-  list["MacroInfo"][0]["Guid"] = "m0";
-  ASSERT_TRUE(profiles::WriteJson(folder / "macro.config", list));
-  Json::Value events;
-  events["MacroName"] = "burst";
-  events["Guid"] = "m0";
-  events["Version"] = 64;
-  for (const char* action : {"down", "up"}) {
-    Json::Value event;
-    event["Type"] = kKeyEvent;
-    event["Button"] = 4;
-    event["Action"] = action;
-    event["Delay"] = "25";
-    events["Events"].append(event);
-  }
-  ASSERT_TRUE(profiles::WriteJson(folder / "m0.mac", events));
 }
 
 class MouseProfileStrip : public ::testing::Test {
@@ -98,7 +77,7 @@ class MouseProfileStrip : public ::testing::Test {
 TEST_F(MouseProfileStrip, ImportExportAndResetCarryTheButtonsDpiStagesAndMacros) {
   const std::vector<uint8_t> defaultKey = KeyEntry(kMacroKey);
   ASSERT_EQ(defaultKey, (std::vector<uint8_t>{0x10, 0x02, 0x00}));
-  WriteMacro(profiles::ProductFolder("mouse"));
+  WriteBurstMacro(profiles::ProductFolder("mouse"));
   ASSERT_TRUE(profiles::WriteJson(File("Tournament.json"), UserProfile()));
 
   // Import, then choose the imported profile.
@@ -112,7 +91,8 @@ TEST_F(MouseProfileStrip, ImportExportAndResetCarryTheButtonsDpiStagesAndMacros)
   const auto macros = sim::ReadMacroMemory(window.Mouse().ReadMemory(sim::Region::Macros));
   ASSERT_TRUE(macros);
   ASSERT_EQ(macros->macros.size(), 1u);
-  EXPECT_EQ(macros->macros[0], (std::vector<sim::ReplayedEvent>{{25, kKeyEvent, true, 4}, {25, kKeyEvent, false, 4}}));
+  EXPECT_EQ(macros->macros[0], (std::vector<sim::ReplayedEvent>{{25, kBurstEventType, true, 4},
+                                                                 {25, kBurstEventType, false, 4}}));
 
   // Export keeps the user's buttons and stages.
   answers->exportFile = files.filePath("Kept.json");

@@ -118,6 +118,23 @@ class LiveRecording : public ::testing::Test {
     x.MoveTo(centre.x(), centre.y());
     x.Click(kLeft);
   }
+  // The user gives `key` the function "Keyboard key" and puts the focus in its capture field, which
+  // takes the keyboard.
+  void StartKeyCapture(const char* key, macros::CKeySetControlUI*& keys, QLineEdit*& field) {
+    Click("key_Op_tab");
+    Click(key);
+    keys = page->KeySetPage();
+    ASSERT_NE(keys, nullptr);
+    auto* functions = qobject_cast<QComboBox*>(Control("keyset_function_combo"));
+    ASSERT_NE(functions, nullptr);
+    ui::SetCurSel(functions,
+                  functions->findData(QString::number(static_cast<int>(macros::KeyFunction::kKeyboardKey))),
+                  true);
+    field = qobject_cast<QLineEdit*>(Control("keyset_keyboard_text_edit"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keys->CaptureInput() == InputGrab::Mode::kGrab; }, 10000));
+  }
   // The program's window gets the focus, as a window manager would give it.
   void ActivateWindow() {
     x.FocusWindow(window.Window().winId());
@@ -318,18 +335,9 @@ TEST_F(LiveRecording, NoRecordingStartsWhileAnotherProgramHoldsTheKeyboard) {
 TEST_F(LiveRecording, TheKeyFieldTakesTheKeyboardWhileItHasFocus) {
   window.Window().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window.Window()));
-  Click("key_Op_tab");
-  Click("key_1");
-  macros::CKeySetControlUI* keys = page->KeySetPage();
-  ASSERT_NE(keys, nullptr);
-  auto* functions = qobject_cast<QComboBox*>(Control("keyset_function_combo"));
-  ASSERT_NE(functions, nullptr);
-  ui::SetCurSel(functions,
-                functions->findData(QString::number(static_cast<int>(macros::KeyFunction::kKeyboardKey))), true);
-  auto* field = qobject_cast<QLineEdit*>(Control("keyset_keyboard_text_edit"));
-  ASSERT_NE(field, nullptr);
-  field->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return keys->CaptureInput() == InputGrab::Mode::kGrab; }, 10000));
+  macros::CKeySetControlUI* keys = nullptr;
+  QLineEdit* field = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartKeyCapture("key_1", keys, field));
   EXPECT_FALSE(x.CanGrabKeyboard());
   EXPECT_TRUE(x.CanGrabPointer());
   x.Tap(kRightArrow);
@@ -428,18 +436,9 @@ TEST_F(LiveRecording, APressOnTheWindowFrameEndsTheRecordingUnrecorded) {
 // click on "write" put Shift+F5 into the mouse's key table.
 TEST_F(LiveRecording, AModifierClickedRightAfterACapturedKeyIsWrittenWithIt) {
   ActivateWindow();
-  Click("key_Op_tab");
-  Click("key_1");  // the right button
-  macros::CKeySetControlUI* keys = page->KeySetPage();
-  ASSERT_NE(keys, nullptr);
-  auto* functions = qobject_cast<QComboBox*>(Control("keyset_function_combo"));
-  ASSERT_NE(functions, nullptr);
-  ui::SetCurSel(functions,
-                functions->findData(QString::number(static_cast<int>(macros::KeyFunction::kKeyboardKey))), true);
-  auto* field = qobject_cast<QLineEdit*>(Control("keyset_keyboard_text_edit"));
-  ASSERT_NE(field, nullptr);
-  field->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return keys->CaptureInput() == InputGrab::Mode::kGrab; }, 10000));
+  macros::CKeySetControlUI* keys = nullptr;
+  QLineEdit* field = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartKeyCapture("key_1", keys, field));  // the right button
   x.Tap(kF5);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return field->text() == ui::Texts().Translate(QStringLiteral("keyboard_key_F5")); }, 10000));
