@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "lighting/keyboard_light_effects.h"
 #include "lighting/light_preview_thread.h"
+#include "products/keyboard/keyboard_light_effects.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
-#include "devices/keyboard_driver.h"
 #include "devices/light_synchroniser.h"
-#include "devices/mouse_driver.h"
-#include "devices/mouse_pad_driver.h"
-#include "headset/vi6533_device.h"
+#include "products/headset/vi6533_device.h"
+#include "products/keyboard/keyboard_driver.h"
+#include "products/mouse/mouse_driver.h"
+#include "products/pad/mouse_pad_driver.h"
 #include "sim/scenario.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_connect.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "devices/mouse_pad_driver.h"
+#include "products/pad/mouse_pad_driver.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_connect.h"
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "profiles/keyboard_profile_data.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
+#include "products/keyboard/keyboard_profile_data.h"
 
 namespace tavlin::profiles {
 namespace {

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "devices/folder_macro_hooks.h"
-#include "devices/mouse_driver.h"
 #include "devices/profile_switch.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
+#include "products/mouse/mouse_driver.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_connect.h"
 

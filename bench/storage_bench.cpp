@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace {
 

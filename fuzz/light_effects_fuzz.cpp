@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "devices/light_mode_codes.h"
+#include "files/storage.h"
 #include "fuzz_support.h"
 #include "lighting/light_effect_list.h"
-#include "profiles/storage.h"
 
 using namespace tavlin;
 

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/storage.h"
 #include "fuzz_support.h"
 #include "macros/macro_events_file.h"
 #include "macros/macro_list.h"
-#include "profiles/storage.h"
 
 using namespace tavlin;
 

@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/storage.h"
 #include "fuzz_support.h"
+#include "products/headset/headset_profile_data.h"
+#include "products/keyboard/keyboard_profile_data.h"
+#include "products/mouse/mouse_profile_data.h"
 #include "profiles/basic_profile_data.h"
-#include "profiles/headset_profile_data.h"
-#include "profiles/keyboard_profile_data.h"
-#include "profiles/mouse_profile_data.h"
 #include "profiles/profile_list.h"
-#include "profiles/storage.h"
 
 using namespace tavlin;
 

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/storage.h"
 #include "fuzz_support.h"
 #include "profiles/profile_list_document.h"
-#include "profiles/storage.h"
 
 using namespace tavlin;
 

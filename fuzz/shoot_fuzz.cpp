@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/storage.h"
 #include "fuzz_support.h"
 #include "macros/shoot_bullet.h"
 #include "macros/shoot_image.h"
-#include "profiles/storage.h"
 
 using namespace tavlin;
 

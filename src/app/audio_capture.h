@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "app/device_list.h"
 #include "app/worker_slots.h"
 #include "devices/audio_light_feed.h"
 #include "recorder/recorder_watchdog.h"
+#include "ui/device_list.h"
 
 namespace tavlin::app {
 

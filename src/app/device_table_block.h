@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "app/device_list.h"
+#include "ui/device_list.h"
 
 namespace tavlin::app {
 

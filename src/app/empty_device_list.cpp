@@ -1,19 +1,10 @@
 #include "app/empty_device_list.h"
 
 #include <QTimer>
-#include <array>
+
+#include "products/product_catalogue.h"
 
 namespace tavlin::app {
-
-namespace {
-// The four product families: mouse, keyboard, mouse pad, headset.
-constexpr std::array<DeviceClassRow, 4> kProductFamilies{{
-    {0x320F, 0x221C, 2},
-    {0x320F, 0x505C, 1},
-    {0x320F, 0x1004, 3},
-    {0x0C76, 0x1630, 7},
-}};
-}  // namespace
 
 void EmptyDeviceList::Start(std::function<void()> firstPassDone) {
   QTimer::singleShot(0, [done = std::move(firstPassDone)] {
@@ -21,8 +12,13 @@ void EmptyDeviceList::Start(std::function<void()> firstPassDone) {
   });
 }
 
+// The product families, each by its cable identity.
 std::vector<DeviceClassRow> EmptyDeviceList::ClassRows() const {
-  return {kProductFamilies.begin(), kProductFamilies.end()};
+  std::vector<DeviceClassRow> rows;
+  for (const catalogue::ProductRow& product : catalogue::kProducts)
+    rows.push_back(
+        {product.cable.vendorId, product.cable.productId, catalogue::TypeNumber(product.cable.deviceType)});
+  return rows;
 }
 
 }  // namespace tavlin::app

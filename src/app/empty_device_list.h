@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/device_list.h"
+#include "ui/device_list.h"
 
 namespace tavlin::app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/device_list.h"
-#include "app/one_shot_timer.h"
+#include "ui/device_list.h"
+#include "ui/one_shot_timer.h"
 
 namespace tavlin::app {
 

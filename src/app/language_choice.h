@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "app/language_config.h"
+#include "ui/language_config.h"
 
 namespace tavlin::app {
 

@@ -1,7 +1,5 @@
 #include "app/main_wnd.h"
 
-#include "app/file_dialogs.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -12,13 +10,13 @@
 #include "app/about_wnd.h"
 #include "app/desktop_settings.h"
 #include "app/device_table_block.h"
-#include "app/file_dialogs.h"
-#include "app/message_box.h"
 #include "app/shell_tray.h"
 #include "lighting/ui/colour_select_wnd.h"
 #include "lighting/ui/music_wnd.h"
 #include "macros/ui/input_grab.h"
 #include "ui/controls.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_box.h"
 #include "ui/scale.h"
 #include "ui/window_layout.h"
 #include "update/ui/set_wnd.h"
@@ -233,38 +231,38 @@ void CMainWnd::OnPrepareForSleep(bool sleeping) {
   if (!sleeping) services_.devices->SystemResumed();
 }
 
-void CMainWnd::PostMessage(int number, qint64 wParam, qint64 lParam) {
+void CMainWnd::PostMessage(Message message, qint64 value, qint64 detail) {
   QMetaObject::invokeMethod(
-      this, [this, number, wParam, lParam] { HandleMessage(number, wParam, lParam); }, Qt::QueuedConnection);
+      this, [this, message, value, detail] { HandleMessage(message, value, detail); }, Qt::QueuedConnection);
 }
 
-void CMainWnd::SetMessageHandler(int number, std::function<void(qint64, qint64)> handler) {
-  messageHandlers_[number] = std::move(handler);
+void CMainWnd::SetMessageHandler(Message message, std::function<void(qint64, qint64)> handler) {
+  messageHandlers_[message] = std::move(handler);
 }
 
-void CMainWnd::HandleMessage(int number, qint64 wParam, qint64 lParam) {
+void CMainWnd::HandleMessage(Message message, qint64 value, qint64 detail) {
   if (!awake_) return;
-  if (const auto it = messageHandlers_.find(number); it != messageHandlers_.end() && it->second)
-    return it->second(wParam, lParam);
-  switch (number) {
-    case 1224:
+  if (const auto it = messageHandlers_.find(message); it != messageHandlers_.end() && it->second)
+    return it->second(value, detail);
+  switch (message) {
+    case Message::kScaleChanged:
       qCDebug(lcMainWnd) << "window scale changed";
       break;
-    case 3072:
+    case Message::kUpdateProgress:
       ui::SetVisible(Find(QStringLiteral("setting_progress")), true);
       break;
-    case 3089:
-      if (applyLanguage) applyLanguage(static_cast<int>(wParam));
+    case Message::kLanguageChosen:
+      if (applyLanguage) applyLanguage(static_cast<int>(value));
       if (setWnd_) setWnd_->OnLanguageChanged();
       break;
-    case 3093:
+    case Message::kOpenSettings:
       OpenSettingsWindow(true);
       break;
-    case 3094:
+    case Message::kEverythingUpToDate:
       ui::SetBkImage(Find(QStringLiteral("setbtn")), QString());
       break;
-    default:
-      qCDebug(lcMainWnd) << "message" << number << wParam << lParam << "not handled";
+    case Message::kDeviceArrived:
+      qCDebug(lcMainWnd) << "message" << static_cast<int>(message) << value << detail << "not handled";
       break;
   }
 }

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "app/audio_capture.h"
-#include "app/device_list.h"
 #include "app/game_light_effect.h"
-#include "app/one_shot_timer.h"
 #include "app/route_table.h"
 #include "app/worker_slots.h"
 #include "lighting/audio_styles_document.h"
+#include "ui/device_list.h"
 #include "ui/notifier.h"
+#include "ui/one_shot_timer.h"
+#include "ui/window_metrics.h"
 #include "update/update_worker.h"
 
 namespace tavlin::update {
@@ -33,7 +34,7 @@ class ShellTray;
 // The program's one top-level window, "Corvanta", built from "XML_MAIN". Every notification
 // of its controls and pages arrives in Notify and is routed by the route table; messages
 // from other programs (D-Bus), the tray, timers and power changes arrive here too.
-class CMainWnd : public QWidget {
+class CMainWnd : public QWidget, public ui::WindowMetrics {
   Q_OBJECT
  public:
   struct Services {
@@ -87,11 +88,18 @@ class CMainWnd : public QWidget {
   QByteArray DeviceTableBlock() const;
   void OnUpdateStatus(qint64 wParam, qint64 lParam);
   void OnPrepareForSleep(bool sleeping);
-  // Numbered messages of our own, handled later on the UI thread in arrival order, and not
-  // while the system sleeps. Subsystems plug in the messages they own (device arrival 3090,
-  // removal 3091, receiver link 3331, key capture 1054 ...).
-  void PostMessage(int number, qint64 wParam = 0, qint64 lParam = 0);
-  void SetMessageHandler(int number, std::function<void(qint64 wParam, qint64 lParam)> handler);
+  // Messages of our own, handled later on the UI thread in arrival order, and not while the system
+  // sleeps. Subsystems plug in handlers for the messages they own.
+  enum class Message : int {
+    kScaleChanged = 1224,
+    kUpdateProgress = 3072,  // the settings button shows the update's progress
+    kLanguageChosen = 3089,  // value: the language's index
+    kDeviceArrived = 3090,   // value: the device type
+    kOpenSettings = 3093,
+    kEverythingUpToDate = 3094,  // the settings button loses its mark
+  };
+  void PostMessage(Message message, qint64 value = 0, qint64 detail = 0);
+  void SetMessageHandler(Message message, std::function<void(qint64 value, qint64 detail)> handler);
 
   // Tray and menu.
   void ToggleFromTray();
@@ -106,10 +114,10 @@ class CMainWnd : public QWidget {
   void Exit();
 
   void FitToMonitor();
-  int Dpi() const { return dpi_; }
+  int Dpi() const override { return dpi_; }
   bool LightControl() const { return lightControl_; }
   bool Awake() const { return awake_; }
-  QSize ScreenSize() const { return screenSize_; }
+  QSize ScreenSize() const override { return screenSize_; }
   WorkerSlots& Workers() { return workers_; }
   // The audio-reactive lighting (the music window sends the style colour through it).
   AudioCapture& Audio() { return *audio_; }
@@ -138,7 +146,7 @@ class CMainWnd : public QWidget {
 
  private:
   void RunRoute(const RouteMatch& route, const ui::Notification& n);
-  void HandleMessage(int number, qint64 wParam, qint64 lParam);
+  void HandleMessage(Message message, qint64 value, qint64 detail);
   void CloseToTray();
   void SetLightControl(bool on);
   void ClampDpiEdit(int index);
@@ -157,7 +165,7 @@ class CMainWnd : public QWidget {
   QTimer fitTimer_;      // 1011: fit to the monitor once after initialisation
   QTimer profileTimer_;  // 1055: switch profile 400 ms after the choice
   std::vector<QPointer<QWidget>> secondaryWindows_;
-  std::map<int, std::function<void(qint64, qint64)>> messageHandlers_;
+  std::map<Message, std::function<void(qint64, qint64)>> messageHandlers_;
   QPointer<QWidget> aboutWnd_;
   QPointer<update::CSetWnd> setWnd_;
   QPointer<QWidget> skinFrame_;

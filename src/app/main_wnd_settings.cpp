@@ -29,8 +29,8 @@ void CMainWnd::OpenSettingsWindow(bool centred) {
                           services_.devices->FirmwareVersions(), update::ProgramVersionNumber(Version()));
   setup.check = services_.updateCheck ? services_.updateCheck() : DefaultUpdateCheck();
   if (languageIndex) setup.languageIndex = languageIndex();
-  setup.languageChosen = [this](int index) { PostMessage(3089, index); };
-  setup.everythingUpToDate = [this] { PostMessage(3094); };
+  setup.languageChosen = [this](int index) { PostMessage(Message::kLanguageChosen, index); };
+  setup.everythingUpToDate = [this] { PostMessage(Message::kEverythingUpToDate); };
 
   update::CSetWnd window(this, std::move(setup));
   const int scale = window.Scale();

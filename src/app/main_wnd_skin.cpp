@@ -1,8 +1,8 @@
 // The main window's background: the frame under the skin button, and the remembered choice.
 #include "app/main_wnd.h"
-#include "app/message_box.h"
 #include "app/skin_choice.h"
 #include "app/skin_frame.h"
+#include "ui/message_box.h"
 #include "ui/skin_observer.h"
 
 namespace tavlin::app {

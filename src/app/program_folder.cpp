@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::app {
 

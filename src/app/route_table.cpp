@@ -1,6 +1,6 @@
 #include "app/route_table.h"
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::app {
 

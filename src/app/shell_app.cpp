@@ -27,12 +27,13 @@
 #include "app/sleep_watcher.h"
 #include "devices/device_class_table.h"
 #include "devices/ui/device_list_ui.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "headset/audio_library_choice.h"
 #include "ui/controls/skin_image.h"
 #include "ui/resource_index.h"
 #include "ui/scale.h"
 #include "ui/text_table.h"
+#include "update/ui/update_info_list_item.h"
 #include "version.h"
 
 namespace tavlin::app {
@@ -171,6 +172,7 @@ int RunProgram(int argc, char** argv) {
   });
   RemoveStaleSaves();
 
+  update::RegisterUpdateControls();
   LoadSkin(shipped);
   // The simulated products come with the headset's simulated audio chip.
   headset::ChooseAudioSide(options.simulate ? headset::AudioSide::Simulated : headset::AudioSide::Linux);
@@ -191,7 +193,9 @@ int RunProgram(int argc, char** argv) {
     // The sound-capture companion runs for the audio light modes (not while drawing pictures).
     services.runAudioCapture = !pictures;
     CMainWnd window(std::move(services));
-    window.applyLanguage = [&language](int index) { language.Apply(index < 0 ? language.SavedIndex() : index); };
+    window.applyLanguage = [&language](int index) {
+      language.Apply(index < 0 ? language.SavedIndex() : index);
+    };
     window.languageIndex = [&language] { return language.Current(); };
     devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
     service.SetWindow(&window);

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::audio {
 

@@ -7,21 +7,38 @@ constexpr std::string_view kListItemSkin = "XML\\CustomControlXML\\DeviceOption.
 constexpr std::string_view kListGroup = "tab_header_device";
 constexpr std::string_view kPowerLayout = "device_power_switch";
 constexpr std::string_view kLightConfig = "kelto_light";
+// The product's class is recognised by its cable identity, on its command interface.
+constexpr uint16_t kCommandRole = 0;
+
+constexpr std::array<DeviceClassRow, kDeviceClassCount> MakeClassTable() {
+  std::array<DeviceClassRow, kDeviceClassCount> table{};
+  for (size_t i = 0; i < table.size(); ++i) {
+    const catalogue::ProductRow& product = catalogue::kProducts[i];
+    table[i] = {kListItemSkin,
+                kListGroup,
+                kPowerLayout,
+                product.folderName,
+                product.page.variant,
+                product.cable.vendorId,
+                product.cable.productId,
+                catalogue::TypeNumber(product.cable.deviceType),
+                kCommandRole};
+  }
+  return table;
+}
+
+constexpr std::array<DevicePageRow, kDeviceClassCount> MakePageTable() {
+  std::array<DevicePageRow, kDeviceClassCount> table{};
+  for (size_t i = 0; i < table.size(); ++i) {
+    const catalogue::PageLayout& page = catalogue::kProducts[i].page;
+    table[i] = {page.lightCount, page.keyCount, page.hasPowerDisplay, page.skin, kLightConfig};
+  }
+  return table;
+}
 }  // namespace
 
-const std::array<DeviceClassRow, kDeviceClassCount> kDeviceClassTable = {{
-    {kListItemSkin, kListGroup, kPowerLayout, "mouse", 1, 0x320F, 0x221C, 2, 0},
-    {kListItemSkin, kListGroup, kPowerLayout, "keyboard", 0, 0x320F, 0x505C, 1, 0},
-    {kListItemSkin, kListGroup, kPowerLayout, "MousePad", 2, 0x320F, 0x1004, 3, 0},
-    {kListItemSkin, kListGroup, kPowerLayout, "HD", 3, 0x0C76, 0x1630, 7, 0},
-}};
-
-const std::array<DevicePageRow, kDeviceClassCount> kDevicePageTable = {{
-    {15, 11, true, "XML\\DeviceXml\\mousedevice.xml", kLightConfig},
-    {170, 170, false, "XML\\DeviceXml\\keyboarddevice.xml", kLightConfig},
-    {15, 0, false, "XML\\DeviceXml\\mousepaddevice.xml", kLightConfig},
-    {13, 0, false, "XML\\DeviceXml\\vi6533device.xml", kLightConfig},
-}};
+const std::array<DeviceClassRow, kDeviceClassCount> kDeviceClassTable = MakeClassTable();
+const std::array<DevicePageRow, kDeviceClassCount> kDevicePageTable = MakePageTable();
 
 std::optional<size_t> FindDeviceClass(uint16_t vendorId, uint16_t productId, uint16_t deviceType,
                                       uint16_t role) {
@@ -32,24 +49,5 @@ std::optional<size_t> FindDeviceClass(uint16_t vendorId, uint16_t productId, uin
   }
   return std::nullopt;
 }
-
-std::optional<DeviceFamily> FamilyOf(uint16_t deviceType) {
-  switch (deviceType) {
-    case 1:
-    case 9:
-      return DeviceFamily::Keyboard;
-    case 2:
-    case 6:
-      return DeviceFamily::Mouse;
-    case 3:
-      return DeviceFamily::MousePad;
-    case 7:
-      return DeviceFamily::Headset;
-    default:
-      return std::nullopt;
-  }
-}
-
-bool IsReceiverType(uint16_t deviceType) { return deviceType == 6 || deviceType == 9; }
 
 }  // namespace tavlin::devices

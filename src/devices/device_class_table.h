@@ -1,13 +1,15 @@
 #pragma once
 
 // The product families the device manager knows: how a family is recognised (device-class table) and
-// what its page holds (device page table). Row order is the same in both tables.
+// what its page holds (device page table), both made from the product catalogue in its row order.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "products/product_catalogue.h"
 
 namespace tavlin::devices {
 
@@ -31,11 +33,11 @@ struct DevicePageRow {
   std::string_view lightConfigName;
 };
 
-inline constexpr size_t kDeviceClassCount = 4;
-inline constexpr size_t kMouseClass = 0;
-inline constexpr size_t kKeyboardClass = 1;
-inline constexpr size_t kMousePadClass = 2;
-inline constexpr size_t kHeadsetClass = 3;
+inline constexpr size_t kDeviceClassCount = catalogue::kProducts.size();
+inline constexpr size_t kMouseClass = catalogue::kMouseRow;
+inline constexpr size_t kKeyboardClass = catalogue::kKeyboardRow;
+inline constexpr size_t kMousePadClass = catalogue::kMousePadRow;
+inline constexpr size_t kHeadsetClass = catalogue::kHeadsetRow;
 
 extern const std::array<DeviceClassRow, kDeviceClassCount> kDeviceClassTable;
 extern const std::array<DevicePageRow, kDeviceClassCount> kDevicePageTable;
@@ -44,11 +46,9 @@ extern const std::array<DevicePageRow, kDeviceClassCount> kDevicePageTable;
 std::optional<size_t> FindDeviceClass(uint16_t vendorId, uint16_t productId, uint16_t deviceType,
                                       uint16_t role);
 
-// Families of device types: 1 and 9 keyboard, 2 and 6 mouse, 3 mouse pad, 7 headset.
-enum class DeviceFamily { Keyboard, Mouse, MousePad, Headset };
-std::optional<DeviceFamily> FamilyOf(uint16_t deviceType);
-
-// A receiver type (6, 9): the product is reached through its wireless receiver.
-bool IsReceiverType(uint16_t deviceType);
+using catalogue::DeviceFamily;
+using catalogue::FamilyOf;
+using catalogue::HasKeyPage;
+using catalogue::IsReceiverType;
 
 }  // namespace tavlin::devices

@@ -42,8 +42,6 @@ using PostFunction = std::function<void(std::function<void()>)>;
 inline constexpr int kTimerLightTick = 1000;
 inline constexpr int kTimerStart = 1001;
 inline constexpr int kTimerSyncFromDevice = 1002;
-inline constexpr int kTimer1003 = 1003;
-inline constexpr int kTimer1004 = 1004;
 inline constexpr int kTimerPower = 1005;
 inline constexpr int kTimerWirelessWait = 1006;
 inline constexpr int kTimerPresence = 1007;
@@ -158,8 +156,6 @@ class UsbDeviceDriver {
   virtual uint32_t GetLightEntry(size_t index) const;
   virtual void InitialSync() {}
   virtual void SyncFromDevice() {}
-  virtual void OnTimer1003() {}
-  virtual void OnTimer1004() {}
   virtual void PollPower() {}
   virtual bool IsWirelessOnline() { return true; }
   virtual bool LoadProfile() { return false; }

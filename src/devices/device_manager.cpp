@@ -3,6 +3,7 @@
 #include "devices/command_link.h"
 #include "hid/debug_log.h"
 #include "hid/generic_commands.h"
+#include "products/product_catalogue.h"
 
 namespace tavlin::devices {
 
@@ -10,7 +11,8 @@ namespace {
 
 constexpr uint16_t kEventRole = 255;
 
-bool IsCableCommandType(uint16_t deviceType) { return deviceType == 1 || deviceType == 2; }
+// A keyboard or mouse by its cable: its arrival takes the product over from its receiver.
+bool IsCableCommandType(uint16_t deviceType) { return catalogue::IsKeyProductByCable(deviceType); }
 
 void LogArrival(uint16_t deviceType, bool arrived) {
   const auto family = FamilyOf(deviceType);

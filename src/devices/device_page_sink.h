@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "devices/keyboard_page_state.h"
-#include "devices/mouse_page_state.h"
+#include "products/keyboard/keyboard_page_state.h"
+#include "products/mouse/mouse_page_state.h"
 #include "profiles/profile_records.h"
 
 namespace tavlin::devices {

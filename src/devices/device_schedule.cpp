@@ -42,8 +42,8 @@ void DeviceSchedule::RestoreProfile() {
 }
 
 void DeviceSchedule::Stop() {
-  static constexpr std::array kAll = {kTimerLightTick, kTimerStart, kTimerSyncFromDevice, kTimer1003,
-                                      kTimer1004,      kTimerPower, kTimerWirelessWait,   kTimerPresence};
+  static constexpr std::array kAll = {kTimerLightTick, kTimerStart,        kTimerSyncFromDevice,
+                                      kTimerPower,     kTimerWirelessWait, kTimerPresence};
   for (int timerId : kAll) timers_.Kill(timerId);
   started_ = false;
   tickArmed_ = false;
@@ -74,12 +74,6 @@ void DeviceSchedule::OnTimer(int timerId) {
       break;
     case kTimerSyncFromDevice:
       driver_.SyncFromDevice();
-      break;
-    case kTimer1003:
-      driver_.OnTimer1003();
-      break;
-    case kTimer1004:
-      driver_.OnTimer1004();
       break;
     case kTimerPower:
       OnPowerPoll();

@@ -2,15 +2,15 @@
 
 #include "devices/device_class_table.h"
 #include "devices/folder_macro_hooks.h"
-#include "devices/keyboard_effects_engine.h"
-#include "devices/keyboard_driver.h"
-#include "devices/mouse_driver.h"
-#include "devices/mouse_pad_driver.h"
 #include "devices/receiver_product_driver.h"
-#include "headset/vi6533_device.h"
-#include "profiles/headset_profile_data.h"
-#include "profiles/keyboard_profile_data.h"
-#include "profiles/mouse_profile_data.h"
+#include "products/headset/headset_profile_data.h"
+#include "products/headset/vi6533_device.h"
+#include "products/keyboard/keyboard_driver.h"
+#include "products/keyboard/keyboard_effects_engine.h"
+#include "products/keyboard/keyboard_profile_data.h"
+#include "products/mouse/mouse_driver.h"
+#include "products/mouse/mouse_profile_data.h"
+#include "products/pad/mouse_pad_driver.h"
 
 namespace tavlin::devices {
 

@@ -3,9 +3,9 @@
 #include "devices/config_session.h"
 #include "devices/placed_keys.h"
 #include "devices/profile_files.h"
+#include "files/storage.h"
 #include "hid/device_status.h"
 #include "hid/generic_commands.h"
-#include "profiles/storage.h"
 
 namespace tavlin::devices {
 

@@ -1,6 +1,6 @@
 #include "devices/light_block_head.h"
 
-#include "devices/pad_settings_block.h"
+#include "products/pad/pad_settings_block.h"
 
 namespace tavlin::devices {
 

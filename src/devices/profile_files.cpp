@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "files/storage.h"
 #include "profiles/profile_keys.h"
-#include "profiles/storage.h"
 
 namespace tavlin::devices {
 

@@ -1,5 +1,6 @@
 #include "devices/profile_switch.h"
 
+#include "devices/device_class_table.h"
 #include "hid/device_status.h"
 
 namespace tavlin::devices {
@@ -36,10 +37,6 @@ void SendToDevice(UsbDeviceDriver& device, ScreenSize screen, ProfileSwitchResul
 
 }  // namespace
 
-bool HasKeyPage(uint16_t deviceType) {
-  return deviceType == 1 || deviceType == 2 || deviceType == 6 || deviceType == 9;
-}
-
 ProfileSwitchResult SendProfileToDevice(UsbDeviceDriver& device, ScreenSize screen) {
   ProfileSwitchResult result;
   SendToDevice(device, screen, result);
@@ -68,6 +65,15 @@ ProfileSwitchResult SwitchProfile(UsbDeviceDriver& device, const std::string& uu
   if (result.macros > 0) return result;
   device.SaveProfile();
   result.saved = true;
+  return result;
+}
+
+ProfileSwitchResult ResetProfile(UsbDeviceDriver& device, const std::string& uuid, ScreenSize screen) {
+  device.SetCurrentUuid(uuid);
+  const bool loaded = device.LoadProfile();
+  device.ShowDeviceState();
+  ProfileSwitchResult result = SendProfileToDevice(device, screen);
+  result.loaded = loaded;
   return result;
 }
 

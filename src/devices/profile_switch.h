@@ -29,9 +29,6 @@ struct ScreenSize {
   int height = 0;
 };
 
-// Whether a device type carries keys and macros (keyboard and mouse, by cable or receiver).
-bool HasKeyPage(uint16_t deviceType);
-
 // The device's part of the switch, for a profile already loaded: WriteSettings(0, 0, 1, screen), and for a
 // device with keys CollectUsedMacros, UploadMacros, WriteProfileKeyAssignments(0), stopping at the first
 // step the device did not take. Neither `loaded` nor `saved` is set.
@@ -47,10 +44,15 @@ ProfileSwitchResult PutProfileOnDevice(UsbDeviceDriver& device, ScreenSize scree
 // `settings`, `loaded` nor `saved` is set.
 ProfileSwitchResult SendKeysToDevice(UsbDeviceDriver& device);
 
-// The whole switch on the UI thread: SetCurrentUuid, LoadProfile, ApplyProfileExtras, ShowDeviceState,
-// WriteSettings(0, 0, 1, screen), and for a device with keys CollectUsedMacros, UploadMacros,
-// WriteProfileKeyAssignments(0); then SaveProfile, except when the macros do not fit (the caller tells
-// the user how many events too many, and the profile stays as it was on disk).
+// The whole switch on the UI thread, for the window, the restore and `tavlinctl apply` alike:
+// SetCurrentUuid, LoadProfile, ApplyProfileExtras, ShowDeviceState, then SendProfileToDevice; then
+// SaveProfile, except when the macros do not fit (the caller tells the user how many events too many, and
+// the profile stays as it was on disk).
 ProfileSwitchResult SwitchProfile(UsbDeviceDriver& device, const std::string& uuid, ScreenSize screen);
+
+// After the profile's file went back to the template: SetCurrentUuid, LoadProfile, ShowDeviceState, then
+// SendProfileToDevice. The template runs no macro, so no extras are applied; the file is already written,
+// so nothing is saved.
+ProfileSwitchResult ResetProfile(UsbDeviceDriver& device, const std::string& uuid, ScreenSize screen);
 
 }  // namespace tavlin::devices

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "profiles/json_access.h"
-#include "profiles/storage.h"
+#include "files/json_access.h"
+#include "files/storage.h"
 
 namespace tavlin::lighting {
 namespace {

@@ -1,6 +1,6 @@
 #include "lighting/light_effect_list.h"
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::lighting {
 

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <functional>
 
-#include "profiles/json_access.h"
-#include "profiles/storage.h"
+#include "files/json_access.h"
+#include "files/storage.h"
 
 namespace tavlin::lighting {
 

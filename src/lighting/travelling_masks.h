@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lighting/keyboard_light_geometry.h"
+#include "products/keyboard/keyboard_light_geometry.h"
 
 namespace tavlin::lighting::keyboard {
 

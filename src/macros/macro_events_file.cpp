@@ -1,9 +1,9 @@
 #include "macros/macro_events_file.h"
 
+#include "files/storage.h"
 #include "macros/macro_document_keys.h"
 #include "macros/macro_files.h"
 #include "macros/macro_limits.h"
-#include "profiles/storage.h"
 
 namespace tavlin::macros {
 

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::macros {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "files/storage.h"
 #include "macros/macro_document_keys.h"
 #include "macros/macro_files.h"
 #include "macros/macro_limits.h"
 #include "macros/macro_names.h"
-#include "profiles/storage.h"
 
 namespace tavlin::macros {
 namespace {

@@ -1,12 +1,12 @@
 // The list's operations on event files: export, import, reading and saving events.
 #include <algorithm>
 
+#include "files/storage.h"
 #include "macros/macro_document_keys.h"
 #include "macros/macro_files.h"
 #include "macros/macro_limits.h"
 #include "macros/macro_list.h"
 #include "macros/macro_names.h"
-#include "profiles/storage.h"
 
 namespace tavlin::macros {
 

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <limits>
 
+#include "files/storage.h"
 #include "macros/macro_event.h"
 #include "macros/macro_events_file.h"
 #include "macros/macro_files.h"
 #include "macros/macro_limits.h"
 #include "macros/shoot_image.h"
-#include "profiles/storage.h"
 
 namespace tavlin::macros {
 namespace {

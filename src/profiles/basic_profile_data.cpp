@@ -1,10 +1,10 @@
 // Paths, loading and saving of the device document.
 #include "profiles/basic_profile_data.h"
 
+#include "files/json_access.h"
+#include "files/storage.h"
 #include "profiles/device_document_shape.h"
-#include "profiles/json_access.h"
 #include "profiles/profile_keys.h"
-#include "profiles/storage.h"
 
 namespace tavlin::profiles {
 namespace {

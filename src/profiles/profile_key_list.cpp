@@ -1,7 +1,7 @@
 // "KeyList" of the current and of the other device document: each element holds the key's
 // assignment and its default as one integer, type << 16 | code << 8 | parameter.
+#include "files/json_access.h"
 #include "profiles/basic_profile_data.h"
-#include "profiles/json_access.h"
 #include "profiles/profile_keys.h"
 
 namespace tavlin::profiles {

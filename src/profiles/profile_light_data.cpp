@@ -1,9 +1,9 @@
 // Lighting members of the device document: "LightInfo", "AudioLightInfo", "LightList" and the
 // recorded effect the light configuration names.
+#include "files/json_access.h"
+#include "files/storage.h"
 #include "profiles/basic_profile_data.h"
-#include "profiles/json_access.h"
 #include "profiles/profile_keys.h"
-#include "profiles/storage.h"
 
 namespace tavlin::profiles {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::profiles {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::profiles {
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "profiles/json_access.h"
-#include "profiles/storage.h"
+#include "files/json_access.h"
+#include "files/storage.h"
 
 namespace tavlin::update {
 namespace {

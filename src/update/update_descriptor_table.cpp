@@ -7,14 +7,39 @@
 
 namespace tavlin::update {
 
+namespace {
+
+constexpr std::string_view kBrand = "KELTO";
+constexpr int kHexadecimalVersions = 1;
+
+// A product's row, as the update server knows its firmware: by its product number (the USB product id),
+// its model and its product code. `deviceClass`: where the device list holds its firmware version, or
+// nothing when the product reached this way is not in the device list.
+UpdateDescriptor ProductRow(const catalogue::UpdateIdentity& update, uint16_t productId,
+                            std::optional<std::size_t> deviceClass) {
+  return {kHexadecimalVersions,
+          productId,
+          0,
+          std::string(kBrand),
+          std::string(update.model),
+          std::string(update.productCode),
+          std::string(update.description),
+          "",
+          deviceClass};
+}
+
+}  // namespace
+
 std::array<UpdateDescriptor, kUpdateDescriptorCount> UpdateDescriptorTable(
     std::string_view programVersionText) {
+  const catalogue::ProductRow& mouse = catalogue::kProducts[devices::kMouseClass];
+  const catalogue::ProductRow& keyboard = catalogue::kProducts[devices::kKeyboardClass];
   return {{
-      {1, 8732, 0, "KELTO", "KTM2210GS", "MOUSE_M1", "Gaming mouse", "", devices::kMouseClass},
-      {1, 20572, 0, "KELTO", "KTK505CRGB", "KEYBOARD_K1", "Gaming keyboard", "", devices::kKeyboardClass},
-      {1, 20481, 0, "KELTO", "KTK5001W", "KEYBOARD_K2", "Wireless keyboard", "", std::nullopt},
-      {0, 1, 0, "KELTO", std::string(kProgramModel), "TAVLIN", "AP", std::string(programVersionText),
-       std::nullopt},
+      ProductRow(*mouse.update, mouse.cable.productId, devices::kMouseClass),
+      ProductRow(*keyboard.update, keyboard.cable.productId, devices::kKeyboardClass),
+      ProductRow(*keyboard.receiverUpdate, keyboard.receiver->productId, std::nullopt),
+      {0, 1, 0, std::string(kBrand), std::string(kProgramModel), "TAVLIN", "AP",
+       std::string(programVersionText), std::nullopt},
   }};
 }
 

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "profiles/json_access.h"
-#include "profiles/storage.h"
+#include "files/json_access.h"
+#include "files/storage.h"
 
 namespace tavlin::update {
 

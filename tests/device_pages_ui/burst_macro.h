@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::devices {
 

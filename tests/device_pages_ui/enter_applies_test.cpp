@@ -7,12 +7,12 @@
 #include <QTest>
 #include <functional>
 
-#include "devices/mouse_driver.h"
-#include "devices/mouse_dpi.h"
+#include "files/storage.h"
 #include "macros/shoot_bullet.h"
 #include "macros/shoot_image.h"
 #include "mouse_window.h"
-#include "profiles/storage.h"
+#include "products/mouse/mouse_dpi.h"
+#include "products/mouse/mouse_driver.h"
 
 namespace tavlin::devices {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "files/storage.h"
 #include "headset/audio_library_choice.h"
 #include "headset/audio_property_names.h"
 #include "headset/simulated_audio_chip.h"
-#include "headset/vi6533_device.h"
 #include "product_window.h"
-#include "profiles/storage.h"
+#include "products/headset/vi6533_device.h"
 #include "prompt_answers.h"
 
 namespace tavlin::devices {

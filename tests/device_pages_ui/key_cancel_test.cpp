@@ -9,10 +9,10 @@
 
 #include "burst_macro.h"
 #include "devices/key_product_driver.h"
+#include "files/storage.h"
 #include "macros/key_function_tables.h"
 #include "product_window.h"
 #include "profiles/profile_records.h"
-#include "profiles/storage.h"
 
 namespace tavlin::devices {
 namespace {

@@ -5,9 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "devices/keyboard_driver.h"
+#include "files/storage.h"
 #include "product_window.h"
-#include "profiles/storage.h"
+#include "products/keyboard/keyboard_driver.h"
 
 namespace tavlin::devices {
 namespace {

@@ -8,11 +8,11 @@
 #include <QComboBox>
 #include <map>
 
-#include "devices/keyboard_driver.h"
-#include "devices/keyboard_light_table.h"
-#include "devices/keyboard_settings_block.h"
 #include "macros/key_function_tables.h"
 #include "macros/ui/key_set_control.h"
+#include "products/keyboard/keyboard_driver.h"
+#include "products/keyboard/keyboard_light_table.h"
+#include "products/keyboard/keyboard_settings_block.h"
 
 #include "product_window.h"
 #include "ui/controls/device_key_button.h"

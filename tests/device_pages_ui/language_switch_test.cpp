@@ -19,12 +19,12 @@
 
 #include "app/about_wnd.h"
 #include "app/language_choice.h"
-#include "app/message_box.h"
-#include "lighting/ui/colour_select_wnd.h"
-#include "update/ui/set_wnd.h"
 #include "devices/device_class_table.h"
+#include "lighting/ui/colour_select_wnd.h"
 #include "product_window.h"
+#include "ui/message_box.h"
 #include "ui/text_table.h"
+#include "update/ui/set_wnd.h"
 
 namespace tavlin::devices {
 namespace {
@@ -152,7 +152,7 @@ class LanguageSwitch : public ::testing::TestWithParam<ProductCase> {
   }
   // The settings window's choice: message 3089 to the main window.
   static void Choose(ProductWindow& window, app::LanguageChoice& choice, int index) {
-    window.Window().PostMessage(3089, index);
+    window.Window().PostMessage(app::CMainWnd::Message::kLanguageChosen, index);
     ASSERT_TRUE(QTest::qWaitFor([&] { return choice.Current() == index; }, ProductWindow::kWaitMs));
   }
 

@@ -9,14 +9,14 @@
 #include <QSlider>
 #include <fstream>
 
-#include "devices/keyboard_driver.h"
-#include "devices/keyboard_light_table.h"
-#include "devices/keyboard_settings_block.h"
-#include "devices/mouse_driver.h"
+#include "files/storage.h"
 #include "hid/device_status.h"
 #include "lighting/light_colour.h"
 #include "mouse_window.h"
-#include "profiles/storage.h"
+#include "products/keyboard/keyboard_driver.h"
+#include "products/keyboard/keyboard_light_table.h"
+#include "products/keyboard/keyboard_settings_block.h"
+#include "products/mouse/mouse_driver.h"
 #include "ui/controls/device_key_button.h"
 
 namespace tavlin::devices {

@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QSlider>
 
-#include "devices/mouse_driver.h"
+#include "files/storage.h"
 #include "mouse_window.h"
-#include "profiles/storage.h"
+#include "products/mouse/mouse_driver.h"
 
 namespace tavlin::devices {
 namespace {

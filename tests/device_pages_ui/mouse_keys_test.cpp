@@ -7,11 +7,11 @@
 #include <QAbstractButton>
 #include <QComboBox>
 
-#include "devices/mouse_driver.h"
+#include "files/storage.h"
 #include "macros/key_function_tables.h"
 #include "mouse_window.h"
+#include "products/mouse/mouse_driver.h"
 #include "profiles/profile_records.h"
-#include "profiles/storage.h"
 #include "ui/controls/device_key_button.h"
 
 namespace tavlin::devices {

@@ -15,16 +15,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "devices/mouse_driver.h"
+#include "files/storage.h"
+#include "macro_row_menu.h"
 #include "macros/key_function_tables.h"
 #include "macros/macro_list.h"
-#include "macro_row_menu.h"
+#include "macros/ui/macro_event_model.h"
 #include "mouse_window.h"
+#include "products/mouse/mouse_driver.h"
 #include "profiles/profile_records.h"
-#include "profiles/storage.h"
 #include "prompt_answers.h"
 #include "sim/macro_image_reader.h"
-#include "macros/ui/macro_event_model.h"
 #include "ui/controls/row_list.h"
 
 namespace tavlin::devices {

@@ -6,12 +6,12 @@
 
 #include <QComboBox>
 
-#include "devices/mouse_driver.h"
+#include "files/storage.h"
 #include "macros/key_function_tables.h"
 #include "mouse_window.h"
+#include "products/mouse/mouse_driver.h"
 #include "profiles/profile_list.h"
 #include "profiles/profile_records.h"
-#include "profiles/storage.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "prompt_answers.h"
 

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 
 #include "burst_macro.h"
-#include "devices/mouse_driver.h"
+#include "files/storage.h"
 #include "mouse_window.h"
+#include "products/mouse/mouse_driver.h"
 #include "profiles/profile_records.h"
-#include "profiles/storage.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "prompt_answers.h"
 #include "sim/macro_image_reader.h"

@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QSlider>
 
-#include "devices/mouse_driver.h"
+#include "files/storage.h"
 #include "mouse_window.h"
-#include "profiles/storage.h"
+#include "products/mouse/mouse_driver.h"
 
 namespace tavlin::devices {
 namespace {

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include "devices/device_class_table.h"
+#include "files/storage.h"
 #include "macros/shoot_image.h"
 #include "mouse_window.h"
-#include "profiles/storage.h"
 #include "prompt_answers.h"
 #include "sim/macro_image_reader.h"
 #include "ui/text_table.h"

@@ -2,8 +2,8 @@
 // the mouse's page listed and selected.
 #pragma once
 
-#include "devices/mouse_settings_block.h"
 #include "product_window.h"
+#include "products/mouse/mouse_settings_block.h"
 
 namespace tavlin::devices {
 

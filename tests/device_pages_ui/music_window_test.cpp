@@ -8,10 +8,10 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "files/storage.h"
 #include "lighting/ui/music_wnd.h"
 #include "product_window.h"
 #include "ui/controls/audio_record.h"
-#include "profiles/storage.h"
 
 namespace tavlin::devices {
 namespace {

@@ -6,10 +6,10 @@
 #include <QAbstractButton>
 #include <functional>
 
-#include "devices/pad_settings_block.h"
+#include "files/storage.h"
 #include "lighting/ui/colour_palette.h"
 #include "pad_window.h"
-#include "profiles/storage.h"
+#include "products/pad/pad_settings_block.h"
 
 namespace tavlin::devices {
 namespace {

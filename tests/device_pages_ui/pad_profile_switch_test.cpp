@@ -5,10 +5,10 @@
 
 #include <QSlider>
 
-#include "devices/mouse_pad_driver.h"
-#include "devices/pad_settings_block.h"
+#include "files/storage.h"
 #include "pad_window.h"
-#include "profiles/storage.h"
+#include "products/pad/mouse_pad_driver.h"
+#include "products/pad/pad_settings_block.h"
 
 namespace tavlin::devices {
 namespace {

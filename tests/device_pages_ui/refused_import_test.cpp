@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "files/storage.h"
 #include "mouse_window.h"
-#include "profiles/storage.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "prompt_answers.h"
 

@@ -6,10 +6,10 @@
 #include <QSlider>
 
 #include "devices/device_class_table.h"
-#include "devices/keyboard_settings_block.h"
-#include "devices/mouse_driver.h"
-#include "devices/pad_settings_block.h"
 #include "product_window.h"
+#include "products/keyboard/keyboard_settings_block.h"
+#include "products/mouse/mouse_driver.h"
+#include "products/pad/pad_settings_block.h"
 
 namespace tavlin::devices {
 namespace {

@@ -170,7 +170,8 @@ TEST_F(SettingsWindowTest, ClosingWhileTheServerIsSilentReturnsAtOnce) {
 TEST_F(SettingsWindowTest, LanguageChoiceListsTheKnownLanguagesAndTellsTheMainWindow) {
   UseServer(server_->Url("/silent/api/"), server_->CaFile());
   std::vector<qint64> chosen;
-  mouse_.Window().SetMessageHandler(3089, [&](qint64 wParam, qint64) { chosen.push_back(wParam); });
+  mouse_.Window().SetMessageHandler(app::CMainWnd::Message::kLanguageChosen,
+                                    [&](qint64 index, qint64) { chosen.push_back(index); });
   WithSettingsWindow([&](CSetWnd& settings) {
     auto* combo = qobject_cast<QComboBox*>(settings.Find("Language_combox_info"));
     ASSERT_NE(combo, nullptr);

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 
-#include "devices/keyboard_driver.h"
 #include "product_window.h"
+#include "products/keyboard/keyboard_driver.h"
 
 namespace tavlin::devices {
 namespace {

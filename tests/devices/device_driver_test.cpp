@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "devices/manager_fixture.h"
-#include "devices/mouse_driver.h"
 #include "devices/receiver_product_driver.h"
+#include "products/mouse/mouse_driver.h"
 #include "sim/sim_connect.h"
 
 namespace tavlin::devices::testing {

@@ -6,42 +6,27 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "devices/device_class_table.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "sim/sim_device.h"
+#include "sim/sim_types.h"
 
 namespace tavlin::devices::testing {
 
-inline DeviceFamily FamilyOf(sim::Product product) {
-  switch (product) {
-    case sim::Product::Keyboard:
-      return DeviceFamily::Keyboard;
-    case sim::Product::Mouse:
-      return DeviceFamily::Mouse;
-    case sim::Product::MousePad:
-      return DeviceFamily::MousePad;
-    case sim::Product::Headset:
-      break;
-  }
-  return DeviceFamily::Headset;
+// The catalogue's row of a simulated product.
+inline const catalogue::ProductRow& RowOf(sim::Product product) {
+  for (const catalogue::ProductRow& row : catalogue::kProducts)
+    if (row.name == sim::ProductName(product)) return row;
+  throw std::logic_error("a simulated product the catalogue does not hold");
 }
 
-inline const char* FolderOf(sim::Product product) {
-  switch (product) {
-    case sim::Product::Keyboard:
-      return "keyboard";
-    case sim::Product::Mouse:
-      return "mouse";
-    case sim::Product::MousePad:
-      return "MousePad";
-    case sim::Product::Headset:
-      break;
-  }
-  return "HD";
-}
+inline DeviceFamily FamilyOf(sim::Product product) { return RowOf(product).family; }
+
+inline std::string FolderOf(sim::Product product) { return std::string(RowOf(product).folderName); }
 
 inline std::filesystem::path ProfilePath(sim::Product product, const std::string& uuid) {
   return profiles::ProductFolder(FolderOf(product)) / (uuid + ".Json");

@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "devices/mouse_driver.h"
-#include "devices/keyboard_driver.h"
 #include "devices/receiver_product_driver.h"
+#include "files/storage.h"
 #include "pad/pad_fixture.h"
-#include "profiles/keyboard_profile_data.h"
-#include "profiles/mouse_profile_data.h"
-#include "profiles/storage.h"
+#include "products/keyboard/keyboard_driver.h"
+#include "products/keyboard/keyboard_profile_data.h"
+#include "products/mouse/mouse_driver.h"
+#include "products/mouse/mouse_profile_data.h"
 
 namespace tavlin::devices::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "devices/manager_fixture.h"
 #include "devices/product_profiles.h"
 #include "devices/profile_switch.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "support/data_home.h"
 
 namespace tavlin::devices::testing {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "files/storage.h"
 #include "headset/audio_property_names.h"
 #include "headset/simulated_audio_chip.h"
-#include "headset/vi6533_device.h"
 #include "pad/pad_fixture.h"
-#include "profiles/storage.h"
+#include "products/headset/vi6533_device.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_connect.h"
 #include "sim/sim_test_support.h"

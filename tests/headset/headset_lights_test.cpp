@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "devices/manager_fixture.h"
-#include "headset/headset_light_reports.h"
 #include "headset_fixture.h"
 #include "lighting/hue_wheel.h"
 #include "lighting/light_tables.h"
+#include "products/headset/headset_light_reports.h"
 
 namespace tavlin::headset::testing {
 namespace {

@@ -2,9 +2,9 @@
 // and the profile file see them.
 #include <gtest/gtest.h>
 
-#include "devices/pad_settings_block.h"
-#include "hid/device_status.h"
 #include "headset_fixture.h"
+#include "hid/device_status.h"
+#include "products/pad/pad_settings_block.h"
 
 namespace tavlin::headset::testing {
 namespace {

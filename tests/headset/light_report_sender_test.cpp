@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "headset/light_report_sender.h"
+#include "products/headset/light_report_sender.h"
 
 namespace tavlin::headset {
 namespace {

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "devices/keyboard_settings_block.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
+#include "products/keyboard/keyboard_settings_block.h"
 #include "program_run.h"
 #include "ui/controls.h"
 

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "devices/device_class_table.h"
+#include "files/storage.h"
 #include "headset/audio_library_choice.h"
-#include "profiles/storage.h"
 #include "sim/scenario.h"
 #include "ui/controls.h"
 #include "update/ui/set_wnd.h"

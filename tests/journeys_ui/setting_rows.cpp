@@ -8,12 +8,12 @@
 #include <cmath>
 
 #include "devices/key_product_driver.h"
-#include "devices/keyboard_settings_block.h"
-#include "devices/mouse_settings_block.h"
 #include "headset/audio_property_names.h"
 #include "headset/simulated_audio_chip.h"
-#include "headset/vi6533_device.h"
 #include "macros/key_function_tables.h"
+#include "products/headset/vi6533_device.h"
+#include "products/keyboard/keyboard_settings_block.h"
+#include "products/mouse/mouse_settings_block.h"
 #include "ui/controls.h"
 
 namespace tavlin::journeys {

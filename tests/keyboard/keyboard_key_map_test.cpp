@@ -1,7 +1,7 @@
 // Where the keyboard's keys sit: every key with a default of its own is found by it; the keys that share
 // the plain default 20 00 00 (18-20, 104 and the picture's places without a key) each take only the
 // position that holds it with their own light, so no two of them ever share a position.
-#include "devices/keyboard_key_map.h"
+#include "products/keyboard/keyboard_key_map.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "devices/keyboard_effects_engine.h"
 #include "keyboard_fixture.h"
+#include "products/keyboard/keyboard_effects_engine.h"
 
 namespace tavlin::devices::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The keyboard's 64-byte settings block, built from the host's records and read back.
-#include "devices/keyboard_settings_block.h"
+#include "products/keyboard/keyboard_settings_block.h"
 
 #include <gtest/gtest.h>
 

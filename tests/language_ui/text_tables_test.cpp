@@ -9,7 +9,7 @@
 #include <QXmlStreamReader>
 #include <string>
 
-#include "app/language_config.h"
+#include "ui/language_config.h"
 #include "ui/text_table.h"
 
 namespace tavlin::app {

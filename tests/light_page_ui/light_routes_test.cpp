@@ -2,10 +2,10 @@
 // device's light page, and nothing else.
 #include <QSlider>
 
-#include "app/device_list.h"
 #include "app/main_wnd.h"
 #include "app/route_table.h"
 #include "light_page_fixture.h"
+#include "ui/device_list.h"
 
 namespace tavlin::lighting::testing {
 namespace {

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "../profiles/temp_folder.h"
+#include "files/storage.h"
 #include "light_page_fixture.h"
 #include "lighting/ui/colour_palette.h"
 #include "lighting/ui/colour_select_wnd.h"
-#include "profiles/storage.h"
 #include "ui/scale.h"
 #include "ui/text_table.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::lighting {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "light_test_support.h"
 #include "lighting/hue_wheel.h"
-#include "lighting/keyboard_light_effects.h"
+#include "products/keyboard/keyboard_light_effects.h"
 
 namespace tavlin::lighting {
 namespace {

@@ -2,7 +2,7 @@
 // is sent). Expected colours are worked out by hand from each mode's rule: the phase after n steps, the
 // hue or curve position of the light's column, row, ring or place in the sweep, and the brightness of the
 // level setting (0, 80, 135, 195, 255) scaled by a curve value or level / 256.
-#include "lighting/keyboard_light_effects.h"
+#include "products/keyboard/keyboard_light_effects.h"
 
 #include <gtest/gtest.h>
 

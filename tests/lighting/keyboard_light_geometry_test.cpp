@@ -1,6 +1,6 @@
 // The keyboard's light geometry: the rows the keyboard family is known by, and the shape every effect
 // relies on (each light in one cell, the sweep over the keys, rings around the O key, the fill's order).
-#include "lighting/keyboard_light_geometry.h"
+#include "products/keyboard/keyboard_light_geometry.h"
 
 #include <gtest/gtest.h>
 

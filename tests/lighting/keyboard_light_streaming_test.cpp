@@ -9,7 +9,7 @@
 #include "devices/light_streamer.h"
 #include "hid/device_connection.h"
 #include "hid/device_status.h"
-#include "lighting/keyboard_light_effects.h"
+#include "products/keyboard/keyboard_light_effects.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_connect.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../profiles/temp_folder.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::lighting {
 namespace {

@@ -17,19 +17,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/message_box.h"
 #include "app/sleep_watcher.h"
-#include "devices/mouse_driver.h"
+#include "files/storage.h"
+#include "macro_row_menu.h"
 #include "macros/key_function_tables.h"
 #include "macros/macro_list.h"
 #include "macros/ui/input_grab.h"
 #include "macros/ui/key_set_control.h"
 #include "macros/ui/macro_control.h"
-#include "macro_row_menu.h"
-#include "mouse_window.h"
-#include "prompt_answers.h"
-#include "profiles/storage.h"
 #include "macros/ui/macro_event_list.h"
+#include "mouse_window.h"
+#include "products/mouse/mouse_driver.h"
+#include "prompt_answers.h"
+#include "ui/message_box.h"
 #include "ui/text_table.h"
 #include "x_client.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "files/storage.h"
 #include "macro_test_files.h"
-#include "profiles/storage.h"
 
 namespace tavlin::macros {
 namespace {

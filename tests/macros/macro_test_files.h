@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "profiles/temp_folder.h"
 
 namespace tavlin::macros::testing {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/storage.h"
 #include "macro_test_files.h"
 #include "macros/shoot_image.h"
-#include "profiles/storage.h"
 
 namespace tavlin::macros {
 namespace {

@@ -1,6 +1,6 @@
 // The mouse's DPI scale: steps to DPI and back with the limits the mouse reports, including the extended
 // scale of sensor 13093 above step 48.
-#include "devices/mouse_dpi.h"
+#include "products/mouse/mouse_dpi.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "devices/mouse_driver.h"
+#include "files/storage.h"
 #include "pad/pad_fixture.h"
+#include "products/mouse/mouse_driver.h"
 #include "profiles/default_key_assignments.h"
-#include "profiles/storage.h"
 #include "sim/default_key_layout.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_connect.h"

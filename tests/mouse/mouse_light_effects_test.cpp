@@ -1,5 +1,5 @@
 // The mouse's own light effects over its 15 lights in 7 columns.
-#include "lighting/mouse_light_effects.h"
+#include "products/mouse/mouse_light_effects.h"
 
 #include <gtest/gtest.h>
 

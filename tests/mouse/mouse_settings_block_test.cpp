@@ -1,5 +1,5 @@
 // The mouse's settings block built from a profile's settings and read back into the host's terms.
-#include "devices/mouse_settings_block.h"
+#include "products/mouse/mouse_settings_block.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "devices/manager_fixture.h"
-#include "devices/mouse_pad_driver.h"
 #include "pad_fixture.h"
+#include "products/pad/mouse_pad_driver.h"
 
 namespace tavlin::devices::testing {
 namespace {

@@ -2,8 +2,8 @@
 // pad's memory shows it.
 #include <gtest/gtest.h>
 
+#include "files/storage.h"
 #include "pad_fixture.h"
-#include "profiles/storage.h"
 
 namespace tavlin::devices::testing {
 namespace {

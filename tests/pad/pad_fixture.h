@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/mouse_pad_driver.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
+#include "products/pad/mouse_pad_driver.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_connect.h"
 #include "sim/sim_test_support.h"

@@ -1,5 +1,5 @@
 // The pad's own effects, seen through the light entries they write.
-#include "lighting/pad_light_effects.h"
+#include "products/pad/pad_light_effects.h"
 
 #include <gtest/gtest.h>
 

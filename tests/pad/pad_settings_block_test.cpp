@@ -1,5 +1,5 @@
 // The pad's settings block between the host's copy and the pad's own terms.
-#include "devices/pad_settings_block.h"
+#include "products/pad/pad_settings_block.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>

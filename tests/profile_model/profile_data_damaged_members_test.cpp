@@ -6,10 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include "products/headset/headset_profile_data.h"
+#include "products/keyboard/keyboard_profile_data.h"
+#include "products/mouse/mouse_profile_data.h"
 #include "profile_test_files.h"
-#include "profiles/headset_profile_data.h"
-#include "profiles/keyboard_profile_data.h"
-#include "profiles/mouse_profile_data.h"
 
 namespace tavlin::profiles {
 namespace {

@@ -1,8 +1,8 @@
 // Headset members: the system record, built-in and user equaliser presets.
 #include <gtest/gtest.h>
 
+#include "products/headset/headset_profile_data.h"
 #include "profile_test_files.h"
-#include "profiles/headset_profile_data.h"
 
 namespace tavlin::profiles {
 namespace {

@@ -1,8 +1,8 @@
 // Keyboard members: "SystemStages" and the custom per-key lighting groups.
 #include <gtest/gtest.h>
 
+#include "products/keyboard/keyboard_profile_data.h"
 #include "profile_test_files.h"
-#include "profiles/keyboard_profile_data.h"
 
 namespace tavlin::profiles {
 namespace {

@@ -1,8 +1,8 @@
 // Mouse members: DPI stages, the pointer/wheel/report-rate record and movement corrections.
 #include <gtest/gtest.h>
 
+#include "products/mouse/mouse_profile_data.h"
 #include "profile_test_files.h"
-#include "profiles/mouse_profile_data.h"
 
 namespace tavlin::profiles {
 namespace {

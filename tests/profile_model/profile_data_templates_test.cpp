@@ -4,11 +4,11 @@
 
 #include <array>
 
+#include "products/headset/headset_profile_data.h"
+#include "products/keyboard/keyboard_profile_data.h"
+#include "products/mouse/mouse_profile_data.h"
 #include "profile_test_files.h"
 #include "profiles/default_key_assignments.h"
-#include "profiles/headset_profile_data.h"
-#include "profiles/keyboard_profile_data.h"
-#include "profiles/mouse_profile_data.h"
 
 namespace tavlin::profiles {
 namespace {

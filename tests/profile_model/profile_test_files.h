@@ -11,7 +11,7 @@
 #include <iterator>
 #include <string>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::profiles::testing {
 

@@ -9,66 +9,47 @@
 #include <utility>
 #include <vector>
 
-#include "app/one_shot_timer.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "profiles/ui/profile_strip_device.h"
 #include "profiles/ui/profile_strip_prompts.h"
+#include "ui/one_shot_timer.h"
 
 namespace tavlin::testing {
 
-// Records the calls in order; loading notes the name in the profile file the identity names.
+// Records the calls in order; a switch or reset notes the name in the profile file the identity names
+// and answers `result`.
 class RecordingDevice : public profiles::ui::ProfileStripDevice {
  public:
-  explicit RecordingDevice(std::filesystem::path folder, int type = 3)
-      : folder_(std::move(folder)), type_(type) {}
+  explicit RecordingDevice(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   std::vector<std::string> calls;
   std::string identity;
-  std::string loadedName;  // "profilename" of the file read at LoadProfile
+  std::string loadedName;  // "profilename" of the file the last switch or reset read
   std::vector<std::pair<std::string, std::string>> renamed;  // identity, new name
-  int uploadResult = 0;
+  devices::ProfileSwitchResult result;
 
-  int DeviceType() const override { return type_; }
-  void SetProfileIdentity(const std::string& id) override {
-    identity = id;
-    calls.push_back("SetProfileIdentity");
+  devices::ProfileSwitchResult SwitchToProfile(const std::string& id, devices::ScreenSize screen) override {
+    return Run("SwitchToProfile", id, screen);
   }
-  bool LoadProfile() override {
-    const Json::Value document = profiles::ReadJson(folder_ / (identity + ".Json"));
-    loadedName = document["profilename"].asString();
-    calls.push_back("LoadProfile");
-    return document.isObject();
+  devices::ProfileSwitchResult ResetToProfile(const std::string& id, devices::ScreenSize screen) override {
+    return Run("ResetToProfile", id, screen);
   }
-  void ApplyProfileExtras() override { calls.push_back("ApplyProfileExtras"); }
-  void ShowDeviceState() override { calls.push_back("ShowDeviceState"); }
-  int WriteSettings(int page, int value, int flag, int width, int height) override {
-    calls.push_back("WriteSettings(" + std::to_string(page) + "," + std::to_string(value) + "," +
-                    std::to_string(flag) + "," + std::to_string(width) + "," + std::to_string(height) + ")");
-    return 1;
-  }
-  std::vector<int> CollectUsedMacros() override {
-    calls.push_back("CollectUsedMacros");
-    return {4, 7};
-  }
-  int UploadMacros(const std::vector<int>& macros) override {
-    calls.push_back("UploadMacros(" + std::to_string(macros.size()) + ")");
-    return uploadResult;
-  }
-  int WriteProfileKeyAssignments(int page) override {
-    calls.push_back("WriteProfileKeyAssignments(" + std::to_string(page) + ")");
-    return 1;
-  }
-  void SaveProfile() override { calls.push_back("SaveProfile"); }
   void ProfileRenamed(const std::string& id, const std::string& name) override {
     renamed.emplace_back(id, name);
   }
   void ShowSubPage(int tab) override { calls.push_back("ShowSubPage(" + std::to_string(tab) + ")"); }
-  void ResetAudioLighting() override { calls.push_back("ResetAudioLighting"); }
-  void DisableKeyWriteButtons() override { calls.push_back("DisableKeyWriteButtons"); }
 
  private:
+  devices::ProfileSwitchResult Run(const std::string& what, const std::string& id,
+                                   devices::ScreenSize screen) {
+    identity = id;
+    loadedName = profiles::ReadJson(folder_ / (id + ".Json"))["profilename"].asString();
+    calls.push_back(what + "(" + id + "," + std::to_string(screen.width) + "x" +
+                    std::to_string(screen.height) + ")");
+    return result;
+  }
+
   std::filesystem::path folder_;
-  int type_;
 };
 
 // Answers the dialogs as the test says and keeps what the user was told.

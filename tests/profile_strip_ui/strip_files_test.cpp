@@ -2,7 +2,7 @@
 // buttons: what the combo shows and what lands in the product folder.
 #include <QFile>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "strip_fixture.h"
 
 namespace tavlin::testing {

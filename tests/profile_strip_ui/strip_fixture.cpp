@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "ui/controls.h"
 #include "ui/resource_index.h"
 #include "ui/scale.h"
@@ -43,7 +43,7 @@ void StripTest::TearDown() {
 }
 
 void StripTest::Open(int type) {
-  device_ = std::make_unique<RecordingDevice>(folder_, type);
+  device_ = std::make_unique<RecordingDevice>(folder_);
   strip_ = std::make_unique<profiles::ui::CDeviceProfileUI>();
   auto timer = std::make_unique<ManualTimer>(now_);
   timer_ = timer.get();

@@ -2,7 +2,7 @@
 // user where the profiles cannot be kept, and every button stays harmless.
 #include <QCoreApplication>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "strip_fixture.h"
 
 namespace tavlin::testing {

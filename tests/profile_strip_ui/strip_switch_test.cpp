@@ -1,6 +1,7 @@
 // The profile switch 400 ms after a choice in the combo, and the reset of the current profile:
-// what the device is asked, in which order, and what the user is told.
-#include "profiles/storage.h"
+// what the device is asked and what the user is told of its answer. The steps of the switch itself are
+// the driver's, tested over every product against the simulator.
+#include "files/storage.h"
 #include "strip_fixture.h"
 
 namespace tavlin::testing {
@@ -8,15 +9,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const Calls kFullSwitch{"SetProfileIdentity",
-                        "LoadProfile",
-                        "ApplyProfileExtras",
-                        "ShowDeviceState",
-                        "WriteSettings(0,0,1,1920,1080)",
-                        "CollectUsedMacros",
-                        "UploadMacros(2)",
-                        "WriteProfileKeyAssignments(0)",
-                        "SaveProfile"};
+Calls SwitchTo(const std::string& identity) { return {"SwitchToProfile(" + identity + ",1920x1080)"}; }
 
 TEST_F(StripTest, ChoiceReachesTheDeviceAfter400Ms) {
   Seed({"Work", "Game", "Night"});
@@ -26,8 +19,7 @@ TEST_F(StripTest, ChoiceReachesTheDeviceAfter400Ms) {
   EXPECT_TRUE(device_->calls.empty());
   EXPECT_EQ(StoredSelection(), 0);
   timer_->Advance(1);
-  EXPECT_EQ(device_->calls, kFullSwitch);
-  EXPECT_EQ(device_->identity, "id1");
+  EXPECT_EQ(device_->calls, SwitchTo("id1"));
   EXPECT_EQ(device_->loadedName, "Game");
   EXPECT_EQ(strip_->GetCurrentUUID(), "id1");
   EXPECT_EQ(NameText(), "Game");
@@ -43,11 +35,10 @@ TEST_F(StripTest, AFurtherChoiceRestartsTheWait) {
   timer_->Advance(399);
   EXPECT_TRUE(device_->calls.empty()) << "the first choice never reaches the device";
   timer_->Advance(1);
-  EXPECT_EQ(device_->calls, kFullSwitch);
-  EXPECT_EQ(device_->identity, "id2");
+  EXPECT_EQ(device_->calls, SwitchTo("id2"));
   EXPECT_EQ(device_->loadedName, "Night");
   timer_->Advance(1000);
-  EXPECT_EQ(device_->calls.size(), kFullSwitch.size()) << "one switch only";
+  EXPECT_EQ(device_->calls, SwitchTo("id2")) << "one switch only";
 }
 
 TEST_F(StripTest, OperationsWaitingForASwitchActOnTheChosenProfile) {
@@ -63,20 +54,25 @@ TEST_F(StripTest, OperationsWaitingForASwitchActOnTheChosenProfile) {
   EXPECT_TRUE(device_->calls.empty());
 }
 
-struct UploadCase {
-  int result;
+// What the user is told of the switch's answer: only macros that do not fit or could not be made.
+struct OutcomeCase {
+  const char* name;
+  devices::SwitchStep failedAt;
+  int macros;
   const char* told;  // empty: nothing; a key, or words that must appear in the text
   bool toldIsKey;
-  bool keysWritten;
 };
 
-class MacroUploadTest : public StripTest, public ::testing::WithParamInterface<UploadCase> {};
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(MacroUploadTest, ResultDecidesTheMessageAndWhatFollows) {
-  const UploadCase& c = GetParam();
+class SwitchOutcomeTest : public StripTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(SwitchOutcomeTest, TheAnswerDecidesTheMessage) {
+  const OutcomeCase& c = GetParam();
   Seed({"Work", "Game"});
   Open(kKeyboard);
-  device_->uploadResult = c.result;
+  device_->result.failedAt = c.failedAt;
+  device_->result.macros = c.macros;
   Choose(1);
   timer_->Advance(400);
   if (*c.told) {
@@ -88,38 +84,27 @@ TEST_P(MacroUploadTest, ResultDecidesTheMessageAndWhatFollows) {
   } else {
     EXPECT_TRUE(prompts_.told.empty());
   }
-  const Calls expected = c.keysWritten ? kFullSwitch : Calls(kFullSwitch.begin(), kFullSwitch.end() - 2);
-  EXPECT_EQ(device_->calls, expected);
+  EXPECT_EQ(device_->calls, SwitchTo("id1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Results, MacroUploadTest,
-                         ::testing::Values(UploadCase{0, "", false, true},
-                                           UploadCase{-1, "message_text_7", true, true},
-                                           UploadCase{37, "37", false, false},
-                                           UploadCase{-101, "", false, true}));
-
-struct ResetCase {
-  int type;
-  int uploadResult;
-  std::vector<std::string> calls;
+const OutcomeCase kOutcomes[] = {
+    {"complete", devices::SwitchStep::kNone, 0, "", false},
+    {"no_macro_image", devices::SwitchStep::kMacros, -1, "message_text_7", true},
+    {"macros_too_large", devices::SwitchStep::kMacros, 37, "37", false},
+    {"macros_out_of_reach", devices::SwitchStep::kMacros, -101, "", false},
+    {"settings_refused", devices::SwitchStep::kSettings, 0, "", false},
+    {"keys_refused", devices::SwitchStep::kKeys, 0, "", false},
 };
 
-const Calls kResetStart{"SetProfileIdentity", "LoadProfile", "ShowDeviceState",
-                        "WriteSettings(0,0,1,1920,1080)", "ResetAudioLighting"};
+INSTANTIATE_TEST_SUITE_P(Results, SwitchOutcomeTest, ::testing::ValuesIn(kOutcomes),
+                         [](const ::testing::TestParamInfo<OutcomeCase>& outcome) {
+                           return std::string(outcome.param.name);
+                         });
 
-Calls ResetCalls(const Calls& tail) {
-  Calls calls = kResetStart;
-  calls.insert(calls.end(), tail.begin(), tail.end());
-  return calls;
-}
-
-class ResetTest : public StripTest, public ::testing::WithParamInterface<ResetCase> {};
-
-TEST_P(ResetTest, ConfirmedResetRestoresTheTemplateAndRewritesTheDevice) {
-  const ResetCase& c = GetParam();
+TEST_F(StripTest, ConfirmedResetRestoresTheTemplateAndResendsTheProfile) {
   Seed({"Work", "Game"}, 1);
-  Open(c.type);
-  device_->uploadResult = c.uploadResult;
+  Open(kKeyboard);
+  device_->result = {.macros = 12, .failedAt = devices::SwitchStep::kMacros};
   prompts_.confirmAnswer = true;
   Click("device_reset_btn");
   EXPECT_EQ(prompts_.confirmations, std::vector<QString>{"message_text_22"});
@@ -129,18 +114,11 @@ TEST_P(ResetTest, ConfirmedResetRestoresTheTemplateAndRewritesTheDevice) {
   EXPECT_EQ(profile["Device"][0]["LightInfo"]["SelectItem"].asInt(), 3);
   EXPECT_FALSE(profile["Device"][0].isMember("owner"));
   EXPECT_EQ(profiles::ReadJson(ProfilePath("id0"))["Device"][0]["owner"].asString(), "id0");
-  EXPECT_EQ(device_->identity, "id1");
   EXPECT_EQ(device_->loadedName, "Game");
-  EXPECT_EQ(device_->calls, c.calls);
+  EXPECT_EQ(device_->calls, Calls{"ResetToProfile(id1,1920x1080)"});
+  ASSERT_EQ(prompts_.told.size(), 1u) << "the reset's answer is told as the switch's";
+  EXPECT_TRUE(prompts_.told[0].first.contains(QStringLiteral("12")));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Devices, ResetTest,
-    ::testing::Values(ResetCase{3, 0, ResetCalls({})},
-                      ResetCase{1, 0,
-                                ResetCalls({"CollectUsedMacros", "UploadMacros(2)",
-                                            "WriteProfileKeyAssignments(0)", "DisableKeyWriteButtons"})},
-                      ResetCase{2, 12, ResetCalls({"CollectUsedMacros", "UploadMacros(2)"})}));
 
 TEST_F(StripTest, ResetNotConfirmedLeavesFileAndDeviceAlone) {
   Seed({"Work"});

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "profiles/keyboard_profile_data.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
+#include "products/keyboard/keyboard_profile_data.h"
 #include "temp_folder.h"
 
 namespace tavlin::profiles::testing {

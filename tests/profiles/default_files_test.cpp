@@ -4,7 +4,7 @@
 #include <cctype>
 #include <set>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::profiles {
 namespace {

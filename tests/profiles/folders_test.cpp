@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "files/storage.h"
 #include "profiles/profile_list.h"
-#include "profiles/storage.h"
 #include "temp_folder.h"
 
 namespace tavlin::profiles {

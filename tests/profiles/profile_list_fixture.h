@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "files/storage.h"
 #include "profiles/profile_list.h"
-#include "profiles/storage.h"
 #include "temp_folder.h"
 
 namespace tavlin::profiles::testing {

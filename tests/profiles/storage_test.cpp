@@ -1,4 +1,4 @@
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 #include <gtest/gtest.h>
 #include <json/reader.h>

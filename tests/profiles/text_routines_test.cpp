@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 
 namespace tavlin::profiles {
 namespace {

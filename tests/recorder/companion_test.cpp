@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "devices/audio_light_feed.h"
-#include "devices/keyboard_effects_engine.h"
 #include "keyboard/keyboard_fixture.h"
 #include "private_pipewire.h"
+#include "products/keyboard/keyboard_effects_engine.h"
 #include "recorder/recorder_watchdog.h"
 #include "spectrum_analyser.h"
 

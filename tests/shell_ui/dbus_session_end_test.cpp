@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/shell_service.h"
+#include "files/storage.h"
 #include "private_session.h"
-#include "profiles/storage.h"
 #include "x_window_close.h"
 
 namespace tavlin::app {

@@ -76,7 +76,8 @@ TEST_F(MainWndLife, CaptionCloseHidesToTray) {
 // Without a tray nothing could bring a hidden window back: either way of closing it quits.
 TEST_F(MainWndLife, WithoutATrayClosingQuits) {
   const std::vector<std::pair<const char*, std::function<void(CMainWnd&)>>> ways = {
-      {"caption's close", [](CMainWnd& w) {
+      {"caption's close",
+       [](CMainWnd& w) {
          w.Notify({QStringLiteral("click"), w.Find(QStringLiteral("closebtn")), QStringLiteral("closebtn")});
        }},
       {"window manager's close", [](CMainWnd& w) { w.close(); }},
@@ -142,16 +143,18 @@ TEST_F(MainWndLife, AboutMenuOpensOneWindowAtATime) {
 
 TEST_F(MainWndLife, NumberedMessagesRunLaterInOrderAndNotWhileAsleep) {
   std::vector<std::pair<qint64, qint64>> arrivals;
-  window->SetMessageHandler(3090, [&](qint64 w, qint64 l) { arrivals.emplace_back(w, l); });
-  window->PostMessage(3090, 6, 0);
-  window->PostMessage(3072);
+  window->SetMessageHandler(CMainWnd::Message::kDeviceArrived,
+                            [&](qint64 w, qint64 l) { arrivals.emplace_back(w, l); });
+  window->PostMessage(CMainWnd::Message::kDeviceArrived, 6, 0);
+  window->PostMessage(CMainWnd::Message::kUpdateProgress);
   EXPECT_TRUE(arrivals.empty());  // queued, not run inside the caller
   QWidget* progress = window->Find(QStringLiteral("setting_progress"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return ui::IsVisible(progress); }, 5000));
   EXPECT_EQ(arrivals, (std::vector<std::pair<qint64, qint64>>{{6, 0}}));
   window->OnPrepareForSleep(true);
-  window->PostMessage(3090, 7, 0);
-  window->PostMessage(3072);  // posted after: when it ran, the one before had its turn
+  window->PostMessage(CMainWnd::Message::kDeviceArrived, 7, 0);
+  window->PostMessage(
+      CMainWnd::Message::kUpdateProgress);  // posted after: when it ran, the one before had its turn
   ui::SetVisible(progress, false);
   QCoreApplication::processEvents();
   EXPECT_EQ(arrivals.size(), 1u);

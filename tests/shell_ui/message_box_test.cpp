@@ -1,5 +1,5 @@
 // The message box's results, buttons and scale rule, and the About window's version line.
-#include "app/message_box.h"
+#include "ui/message_box.h"
 
 #include <gtest/gtest.h>
 

@@ -92,7 +92,7 @@ TEST_F(SettingsOpening, MenuAndMessageOpenItCentred) {
   const std::vector<std::function<void()>> openers = {
       [&] { window->OnMenuChoice(QStringLiteral("setwnd_menu")); },
       [&] {
-        window->PostMessage(3093);
+        window->PostMessage(app::CMainWnd::Message::kOpenSettings);
         QApplication::processEvents();
       },
   };

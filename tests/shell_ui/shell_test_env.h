@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/device_list.h"
-#include "app/one_shot_timer.h"
+#include "ui/device_list.h"
+#include "ui/one_shot_timer.h"
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

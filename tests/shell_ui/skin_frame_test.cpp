@@ -13,10 +13,10 @@
 
 #include "app/about_wnd.h"
 #include "app/main_wnd.h"
-#include "app/message_box.h"
 #include "app/skin_frame.h"
 #include "shell_test_env.h"
 #include "ui/controls.h"
+#include "ui/message_box.h"
 #include "ui/skin_observer.h"
 
 namespace tavlin::app {

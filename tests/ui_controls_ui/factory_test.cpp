@@ -7,13 +7,21 @@
 #include "ui/controls/custom_control.h"
 #include "ui/controls/custom_control_factory.h"
 #include "ui/controls/wnd_host.h"
+#include "update/ui/update_info_list_item.h"
 
 namespace tavlin::ui {
 namespace {
 
-TEST(CustomControlFactory, MakesEveryListedClassWithItsNotifySignal) {
+// The program registers the features' controls at start, as these tests do.
+class CustomControlFactory : public ::testing::Test {
+ protected:
+  void SetUp() override { update::RegisterUpdateControls(); }
+};
+
+TEST_F(CustomControlFactory, MakesEveryListedClassWithItsNotifySignal) {
   const QStringList names = CustomControlClassNames();
   EXPECT_EQ(names.size(), 13);
+  EXPECT_EQ(names.count(QStringLiteral("UpdateInfoListItemUI")), 1) << "registered once, however often asked";
   for (const QString& name : names) {
     QWidget parent;
     QWidget* made = CreateCustomControl(name, &parent);
@@ -28,15 +36,18 @@ TEST(CustomControlFactory, MakesEveryListedClassWithItsNotifySignal) {
   }
 }
 
-TEST(CustomControlFactory, NamesCompareWithoutCase) {
+TEST_F(CustomControlFactory, NamesCompareWithoutCase) {
   struct Case {
     const char* asked;
     const char* made;
   };
   const Case cases[] = {
-      {"devicekeybutton", "DeviceKeyButton"},           {"SELECTPANEL", "SelectPanel"},
-      {"CDeviceKeyButtonUI", "DeviceKeyButton"},        {"cmpdevicepowerui", "MpDevicePower"},
-      {"CloudShareListItemUI", "CloudShareListItemUI"}, {"CCloudShareListItemUI", "CloudShareListItemUI"},
+      {"devicekeybutton", "DeviceKeyButton"},
+      {"SELECTPANEL", "SelectPanel"},
+      {"CDeviceKeyButtonUI", "DeviceKeyButton"},
+      {"cmpdevicepowerui", "MpDevicePower"},
+      {"CloudShareListItemUI", "CloudShareListItemUI"},
+      {"CCloudShareListItemUI", "CloudShareListItemUI"},
       {"cupdateinfolistitemui", "UpdateInfoListItemUI"},
   };
   for (const auto& c : cases) {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <thread>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "update/hanging_resolver.h"
 #include "update/https_test_server.h"
 #include "update/system_proxy.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "update/update_server.h"
 #include "update/update_time_file.h"
 

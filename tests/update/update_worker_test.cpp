@@ -8,7 +8,7 @@
 #include <deque>
 #include <mutex>
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "update/hanging_resolver.h"
 #include "update/https_test_server.h"
 #include "update/update_check.h"

@@ -72,29 +72,31 @@ bool CheckMacroEvents(const macros::MacroList& list, int index, const std::strin
   }
 }
 
-bool CheckMacro(const macros::MacroList& list, Json::ArrayIndex key, int index, std::string* error) {
+enum class MacroCheck { kUsable, kUnlisted, kRefused };
+
+MacroCheck CheckMacro(const macros::MacroList& list, Json::ArrayIndex key, int index, std::string* error) {
   const std::string who = KeyText(key, index);
   const fs::path listFile = list.folder() / "macro.config";
   switch (list.status()) {
     case macros::MacroListStatus::kMissing:
       *error = who + ", but there is no \"" + listFile.string() + "\"";
-      return false;
+      return MacroCheck::kRefused;
     case macros::MacroListStatus::kUnreadable:
     case macros::MacroListStatus::kNoFolder:
       *error = who + ", but \"" + listFile.string() + "\" is not a macro list";
-      return false;
+      return MacroCheck::kRefused;
     default:
       break;
   }
   if (static_cast<std::size_t>(index) >= list.size()) {
     *error = who + ", which \"" + listFile.string() + "\" does not list";
-    return false;
+    return MacroCheck::kUnlisted;
   }
   if (!list.entries()[static_cast<std::size_t>(index)].usable) {
     *error = who + ", whose entry in \"" + listFile.string() + "\" is damaged";
-    return false;
+    return MacroCheck::kRefused;
   }
-  return CheckMacroEvents(list, index, who, error);
+  return CheckMacroEvents(list, index, who, error) ? MacroCheck::kUsable : MacroCheck::kRefused;
 }
 
 // A key whose default is another than the product's key of that place belongs to another product's profile.
@@ -108,36 +110,45 @@ bool IsProductKey(const Json::Value& entry, Json::ArrayIndex key,
 }
 
 // Every key is the product's, and every key that runs a macro names one the folder holds, with events that
-// can be replayed.
-std::optional<std::size_t> CheckKeys(const Json::Value& device, const fs::path& folder,
-                                     std::span<const profiles::DefaultAssignment> product,
-                                     std::string* error) {
+// can be replayed, or one the list no longer holds (noted in `input`, repaired by the driver).
+bool CheckKeys(const Json::Value& device, std::span<const profiles::DefaultAssignment> product,
+               ApplyInput& input, std::string* error) {
   const Json::Value& keys = device[profiles::keys::kKeyList];
-  if (keys.isNull()) return 0;
+  if (keys.isNull()) return true;
   if (!keys.isArray()) {
     *error = "the profile's \"KeyList\" is not a list";
-    return std::nullopt;
+    return false;
   }
   std::optional<macros::MacroList> list;
-  std::size_t macroKeys = 0;
   for (Json::ArrayIndex key = 0; key < keys.size(); ++key) {
     const Json::Value& assignment = keys[key][profiles::keys::kAssignment];
     if (!keys[key].isObject() || !assignment.isUInt()) {
       *error = "key " + std::to_string(key) + " of the profile has no assignment";
-      return std::nullopt;
+      return false;
     }
     if (!IsProductKey(keys[key], key, product)) {
       *error = "key " + std::to_string(key) + " of the profile is not one of this product's keys";
-      return std::nullopt;
+      return false;
     }
     const uint32_t packed = assignment.asUInt();
     const auto type = static_cast<uint8_t>(packed >> 16);
     if (type != kMacroRunType && type != kMacroRepeatType) continue;
-    if (!list) list = macros::MacroList::Load(folder);
-    if (!CheckMacro(*list, key, static_cast<int>((packed >> 8) & 0xFF), error)) return std::nullopt;
-    ++macroKeys;
+    if (!list) list = macros::MacroList::Load(input.folder);
+    std::string why;
+    switch (CheckMacro(*list, key, static_cast<int>((packed >> 8) & 0xFF), &why)) {
+      case MacroCheck::kUsable:
+        ++input.macroKeys;
+        break;
+      case MacroCheck::kUnlisted:
+        input.repaired.push_back(why);
+        input.repairedKeys.push_back(key);
+        break;
+      case MacroCheck::kRefused:
+        *error = why;
+        return false;
+    }
   }
-  return macroKeys;
+  return true;
 }
 
 }  // namespace
@@ -158,11 +169,10 @@ std::optional<ApplyInput> ReadApplyInput(const std::string& profileFile,
     *error = "the profile file \"" + path.string() + "\" holds no device settings (\"Device\")";
     return std::nullopt;
   }
-  ApplyInput input{path, path.parent_path(), 0};
-  if (keys.empty()) return input;
-  const std::optional<std::size_t> macroKeys = CheckKeys(*device, input.folder, keys, error);
-  if (!macroKeys) return std::nullopt;
-  input.macroKeys = *macroKeys;
+  ApplyInput input;
+  input.profileFile = path;
+  input.folder = path.parent_path();
+  if (!keys.empty() && !CheckKeys(*device, keys, input, error)) return std::nullopt;
   return input;
 }
 

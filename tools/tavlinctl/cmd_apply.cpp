@@ -1,17 +1,17 @@
 // apply PRODUCT PROFILE_FILE [--screen WIDTHxHEIGHT]: the product's driver, as the program makes it, takes
-// the profile document and sends it as a profile switch does. The driver is never bound to the profile's
-// folder, so it saves nothing there; its macros are read from that folder.
+// the profile document and sends it as a profile switch does, repairing it as the switch does. The driver is
+// never bound to the profile's folder, so it saves nothing there; its macros are read from that folder.
 
 #include <string_view>
 
 #include "device_session.h"
 #include "devices/device_class_table.h"
 #include "devices/folder_macro_hooks.h"
-#include "devices/keyboard_driver.h"
-#include "devices/mouse_driver.h"
-#include "devices/mouse_pad_driver.h"
 #include "devices/profile_switch.h"
 #include "hid/device_status.h"
+#include "products/keyboard/keyboard_driver.h"
+#include "products/mouse/mouse_driver.h"
+#include "products/pad/mouse_pad_driver.h"
 #include "profiles/default_key_assignments.h"
 
 namespace tavlin::ctl {
@@ -147,9 +147,10 @@ Outcome RunApply(Addressed& device, const Request& request) {
                     "\" holds no device settings");
   if (!ConnectProductInto(*device.backend, device.link, driver->connection()))
     return Failed(std::string(ProductName(device.product)) + " is not connected");
-  driver->ApplyProfileExtras();
+  // The sequence that puts a product's profile on it after a comeback: keys whose macro is gone get their
+  // defaults back, then settings, macros and key table, stopping at the first part refused.
   const devices::ProfileSwitchResult result =
-      devices::SendProfileToDevice(*driver, {request.screenWidth, request.screenHeight});
+      devices::PutProfileOnDevice(*driver, {request.screenWidth, request.screenHeight});
   if (!result.complete()) return Report(device.product, result);
 
   Outcome outcome;
@@ -157,6 +158,10 @@ Outcome RunApply(Addressed& device, const Request& request) {
   outcome.json["product"] = ProductName(device.product);
   outcome.json["profile"] = profile;
   outcome.json["macroKeys"] = static_cast<Json::UInt>(request.apply->macroKeys);
+  outcome.json["repairedKeys"] = Json::arrayValue;
+  for (const unsigned key : request.apply->repairedKeys) outcome.json["repairedKeys"].append(key);
+  for (const std::string& repaired : request.apply->repaired)
+    outcome.notes.push_back(repaired + ": the key got its default assignment back");
   outcome.text = "applied " + profile + " to the " + ProductName(device.product) + "\n";
   return outcome;
 }

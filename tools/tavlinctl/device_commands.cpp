@@ -95,6 +95,8 @@ void Print(const CommandLine& line, Outcome& outcome) {
     if (outcome.json.isMember("dump")) onlyDump["dump"] = outcome.json["dump"];
     outcome.json = onlyDump;
     outcome.text.clear();
+  } else {
+    for (const std::string& note : outcome.notes) std::cerr << "tavlinctl: " << note << "\n";
   }
   Json::StreamWriterBuilder writer;
   writer["indentation"] = "  ";

@@ -30,7 +30,8 @@ struct Outcome {
   int exit = kExitOk;
   std::string text;  // the result, or the failure's message
   Json::Value json{Json::objectValue};
-  std::string dumpText;  // --dump, printed after the result
+  std::string dumpText;            // --dump, printed after the result
+  std::vector<std::string> notes;  // after a success, each told on stderr as "tavlinctl: <note>"
 };
 
 // A subcommand's failure, printed as "tavlinctl: <message>": bad usage or input (exit status 2), or an

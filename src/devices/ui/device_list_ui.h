@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/device_list.h"
 #include "devices/device_list_host.h"
 #include "devices/device_manager.h"
 #include "devices/ui/device_option_ui.h"
@@ -19,6 +18,7 @@
 #include "hid/discovery.h"
 #include "hid/hid_backend.h"
 #include "hid/runtime_table.h"
+#include "ui/device_list.h"
 
 namespace tavlin::devices {
 

@@ -5,12 +5,12 @@
 
 #include "devices/device_class_table.h"
 #include "devices/key_product_driver.h"
-#include "devices/mouse_driver.h"
 #include "devices/profile_switch.h"
 #include "devices/ui/device_page_ui.h"
+#include "files/storage.h"
 #include "hid/device_status.h"
 #include "macros/macro_assignments.h"
-#include "profiles/storage.h"
+#include "products/mouse/mouse_driver.h"
 #include "ui/controls.h"
 
 Q_LOGGING_CATEGORY(lcMacroPage, "tavlin.macropage", QtWarningMsg)

@@ -8,21 +8,21 @@
 #include <utility>
 
 #include "devices/device_class_table.h"
-#include "devices/keyboard_driver.h"
-#include "devices/mouse_driver.h"
 #include "devices/profile_switch.h"
 #include "devices/ui/function_panels.h"
 #include "devices/ui/key_short_label.h"
-#include "devices/ui/keyboard_picture.h"
-#include "devices/ui/mouse_picture.h"
-#include "devices/ui/pad_picture.h"
-#include "headset/ui/headset_picture.h"
+#include "files/storage.h"
 #include "hid/device_status.h"
 #include "lighting/light_effect_list.h"
 #include "macros/key_label.h"
 #include "macros/macro_list.h"
 #include "macros/ui/key_set_control.h"
-#include "profiles/storage.h"
+#include "products/headset/ui/headset_picture.h"
+#include "products/keyboard/keyboard_driver.h"
+#include "products/keyboard/ui/keyboard_picture.h"
+#include "products/mouse/mouse_driver.h"
+#include "products/mouse/ui/mouse_picture.h"
+#include "products/pad/ui/pad_picture.h"
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 #include "ui/controls/select_panel.h"
@@ -33,20 +33,15 @@ Q_LOGGING_CATEGORY(lcDevicePage, "tavlin.devicepage", QtWarningMsg)
 
 namespace tavlin::devices {
 namespace {
-// Text keys of the product names on the device list and of the page titles.
-constexpr std::array<const char*, kDeviceClassCount> kProductNames = {
-    "product_mouse_text", "product_keyboard_text", "product_mousepad_text", "product_headset_text"};
-constexpr std::array<const char*, kDeviceClassCount> kProductTitles = {
-    "product_mouse_title_text", "product_keyboard_title_text", "product_mousepad_title_text",
-    "product_headset_title_text"};
 // The light page's slider maxima: brightness and speed both run 0-4 on these products.
 constexpr int kMaxBrightness = 4;
 constexpr int kMaxSpeed = 4;
 // The strip's tab of the light panel, the panel a page opens on.
 constexpr int kLightingTab = 1;
-constexpr std::array<const char*, kDeviceClassCount> kPageNames = {"mousedevice", "keyboarddevice",
-                                                                   "mousepaddevice", "vi6533device"};
 
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 // A key button's own name: its tooltip key in the current language, or the tooltip its layout gave
 // it, kept before the tooltip also tells the key's function.
 QString KeyName(ui::CDeviceKeyButtonUI* button) {
@@ -63,13 +58,14 @@ QString KeyName(ui::CDeviceKeyButtonUI* button) {
 }  // namespace
 
 QString ProductNameKey(size_t classRow) {
-  return classRow < kProductNames.size() ? QString::fromLatin1(kProductNames[classRow]) : QString();
+  if (classRow >= catalogue::kProducts.size()) return {};
+  return Latin1(catalogue::kProducts[classRow].nameText);
 }
 
 CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& driver,
                                              ui::CMpDevicePowerUI* power, QWidget* parent)
     : QWidget(parent), classRow_(classRow), driver_(driver), power_(power) {
-  setObjectName(QString::fromLatin1(kPageNames.at(classRow)));
+  setObjectName(Latin1(catalogue::kProducts.at(classRow).page.name));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   if (LoadLayout()) {
@@ -121,9 +117,8 @@ bool CTessaroUSBDevicePage::LoadLayout() {
   functions_ = ui::FindControlAs<QStackedWidget>(content_, QStringLiteral("device_function_switch"));
   keyFunctions_ = ui::FindControlAs<QStackedWidget>(content_, QStringLiteral("device_key_function_switch"));
   profileName_ = ui::FindControlAs<QLabel>(content_, QStringLiteral("device_page_profile"));
-  if (classRow_ < kProductTitles.size())
-    ui::SetText(ui::FindControl(content_, QStringLiteral("device_page_title")),
-                QString::fromLatin1(kProductTitles[classRow_]), true);
+  ui::SetText(ui::FindControl(content_, QStringLiteral("device_page_title")),
+              Latin1(catalogue::kProducts.at(classRow_).titleText), true);
   return true;
 }
 
@@ -156,8 +151,8 @@ void CTessaroUSBDevicePage::SetUpLightControl() {
   const DeviceClassRow& row = kDeviceClassTable.at(classRow_);
   light_->SetLightStyle(row.deviceType);
   // The shipped effect list does not change while the program runs: it is read once.
-  builtInEffects_ =
-      lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant).value_or(lighting::LightEffectList{});
+  builtInEffects_ = lighting::LoadLightEffects(lighting::DefaultLightFile(), row.pageVariant)
+                        .value_or(lighting::LightEffectList{});
   FillLightEffects();
 }
 
@@ -191,8 +186,8 @@ void CTessaroUSBDevicePage::SetUpKeySetPage() {
   if (!keySet_) return;
   keySet_->SetDeviceType(kDeviceClassTable.at(classRow_).deviceType);
   if (!KeyProduct()) return;
-  keySet_->SetHandlers({[this](const macros::KeyRecord& record) { ApplyKeyRecord(record); },
-                        [this] { WriteKeysToDevice(); }});
+  keySet_->SetHandlers(
+      {[this](const macros::KeyRecord& record) { ApplyKeyRecord(record); }, [this] { WriteKeysToDevice(); }});
   keySet_->HideKeyLayout();
 }
 
@@ -260,7 +255,8 @@ void CTessaroUSBDevicePage::changeEvent(QEvent* event) {
   if (!product) return;
   for (std::size_t key = 0; key < product->keyList().size(); ++key) LabelKey(key, product->keyList()[key]);
   if (selectedKey_ && *selectedKey_ < keyButtons_.size() && keyButtons_[*selectedKey_])
-    ui::SetText(content_->findChild<QLabel*>(QStringLiteral("keyset_key_name")), KeyName(keyButtons_[*selectedKey_]));
+    ui::SetText(content_->findChild<QLabel*>(QStringLiteral("keyset_key_name")),
+                KeyName(keyButtons_[*selectedKey_]));
 }
 
 void CTessaroUSBDevicePage::LabelKey(std::size_t key, const profiles::KeyListEntry& entry) {
@@ -288,7 +284,8 @@ void CTessaroUSBDevicePage::SetUpMouseSettings() {
 }
 
 void CTessaroUSBDevicePage::SetUpKeyboardSettings() {
-  if (KeyboardDriver* keyboard = Keyboard()) keyboard_ = std::make_unique<KeyboardSettingsPage>(content_, *keyboard);
+  if (KeyboardDriver* keyboard = Keyboard())
+    keyboard_ = std::make_unique<KeyboardSettingsPage>(content_, *keyboard);
 }
 
 void CTessaroUSBDevicePage::SetUpHeadsetPages() {
@@ -339,7 +336,8 @@ void CTessaroUSBDevicePage::NotifyPage(const tavlin::ui::Notification& n) {
     const auto numbered = profiles::SplitNumberedName(n.name.toStdString());
     if (numbered && numbered->first == "key_") {
       const auto key = static_cast<std::size_t>(numbered->second);
-      if (key < keyButtons_.size() && keyButtons_[key] && static_cast<QWidget*>(keyButtons_[key]) == n.sender.data())
+      if (key < keyButtons_.size() && keyButtons_[key] &&
+          static_cast<QWidget*>(keyButtons_[key]) == n.sender.data())
         KeyClicked(key);
       return;
     }
@@ -481,7 +479,8 @@ void CTessaroUSBDevicePage::SetLightSettings(uint32_t word0, uint32_t word1, uin
   // In the keyboard's custom mode a colour chosen goes to the keys selected on the picture; a scheme,
   // brightness or mode chosen shows its own colours and paints no key.
   const profiles::LightInfoRecord after = driver_.LightSettings();
-  const bool colourChosen = before.red != after.red || before.green != after.green || before.blue != after.blue;
+  const bool colourChosen =
+      before.red != after.red || before.green != after.green || before.blue != after.blue;
   if (colourChosen && PaintingKeys()) PaintSelectedKeys();
 }
 
@@ -489,19 +488,12 @@ int CTessaroUSBDevicePage::WriteSettings(int page, int value, int flag, int scre
   return driver_.WriteSettings(page, value, flag, screenWidth, screenHeight);
 }
 
-std::vector<int> CTessaroUSBDevicePage::CollectUsedMacros() {
-  usedMacros_ = driver_.CollectUsedMacros();
-  std::vector<int> indices(usedMacros_.size());
-  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int>(i);
-  return indices;
+ProfileSwitchResult CTessaroUSBDevicePage::SwitchToProfile(const std::string& identity, ScreenSize screen) {
+  return SwitchProfile(driver_, identity, screen);
 }
 
-int CTessaroUSBDevicePage::UploadMacros(const std::vector<int>& macros) {
-  std::vector<std::string> identities;
-  for (const int index : macros)
-    if (index >= 0 && static_cast<size_t>(index) < usedMacros_.size())
-      identities.push_back(usedMacros_[static_cast<size_t>(index)]);
-  return driver_.UploadMacros(identities);
+ProfileSwitchResult CTessaroUSBDevicePage::ResetToProfile(const std::string& identity, ScreenSize screen) {
+  return ResetProfile(driver_, identity, screen);
 }
 
 void CTessaroUSBDevicePage::ShowSubPage(int tab) { ShowFunctionPanel(tab); }

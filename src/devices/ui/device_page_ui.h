@@ -14,12 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/device_list.h"
 #include "devices/device_driver.h"
 #include "devices/device_page_sink.h"
-#include "devices/keyboard_key_map.h"
-#include "devices/ui/keyboard_settings_page.h"
-#include "devices/ui/mouse_settings_page.h"
 #include "headset/ui/headset_page.h"
 #include "lighting/light_effect_list.h"
 #include "lighting/ui/light_control.h"
@@ -27,10 +23,14 @@
 #include "macros/ui/key_set_control.h"
 #include "macros/ui/macro_control.h"
 #include "macros/ui/shoot_control.h"
+#include "products/keyboard/keyboard_key_map.h"
+#include "products/keyboard/ui/keyboard_settings_page.h"
+#include "products/mouse/ui/mouse_settings_page.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "profiles/ui/profile_strip_device.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/controls/device_power.h"
+#include "ui/device_list.h"
 
 namespace tavlin::devices {
 
@@ -89,7 +89,7 @@ class CTessaroUSBDevicePage : public QWidget,
   // lighting::LightPageDevice: the user's light changes go to the driver.
   lighting::LightWords LightSettings() const override;
   void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
-  void SaveProfile() override { driver_.SaveProfile(); }  // also the strip's
+  void SaveProfile() override { driver_.SaveProfile(); }
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
   void ClearSynchronisedLighting() override;
   profiles::AudioLightRecord AudioLightSettings() const override { return driver_.AudioLightSettings(); }
@@ -100,19 +100,11 @@ class CTessaroUSBDevicePage : public QWidget,
   // The product left the lighting synchronisation through its own light page.
   Q_SIGNAL void synchronisationLeft();
 
-  // profiles::ui::ProfileStripDevice: the strip's profile switch goes to the driver.
-  int DeviceType() const override { return driver_.deviceType(); }
-  void SetProfileIdentity(const std::string& identity) override { driver_.SetCurrentUuid(identity); }
-  bool LoadProfile() override { return driver_.LoadProfile(); }
-  void ApplyProfileExtras() override { driver_.ApplyProfileExtras(); }
-  void ShowDeviceState() override { driver_.ShowDeviceState(); }
-  std::vector<int> CollectUsedMacros() override;
-  int UploadMacros(const std::vector<int>& macros) override;
-  int WriteProfileKeyAssignments(int page) override { return driver_.WriteProfileKeyAssignments(page); }
+  // profiles::ui::ProfileStripDevice: the strip's profile switch is the driver's.
+  devices::ProfileSwitchResult SwitchToProfile(const std::string& identity, ScreenSize screen) override;
+  devices::ProfileSwitchResult ResetToProfile(const std::string& identity, ScreenSize screen) override;
   void ShowSubPage(int tab) override;
   void ProfileRenamed(const std::string& identity, const std::string& name) override;
-  void ResetAudioLighting() override {}
-  void DisableKeyWriteButtons() override {}
   profiles::ui::CDeviceProfileUI* ProfileStrip() { return strip_; }
   headset::HeadsetPage* Headset() { return headset_.get(); }
 
@@ -187,14 +179,13 @@ class CTessaroUSBDevicePage : public QWidget,
   macros::CMacroControlUI* macro_ = nullptr;
   macros::CShootControlUI* shoot_ = nullptr;
   profiles::ui::CDeviceProfileUI* strip_ = nullptr;
-  std::unique_ptr<MouseSettingsPage> mouse_;  // the mouse's stages and settings; null on other products
+  std::unique_ptr<MouseSettingsPage> mouse_;        // the mouse's stages and settings; null on other products
   std::unique_ptr<KeyboardSettingsPage> keyboard_;  // the keyboard's flags and repeat; null elsewhere
   std::unique_ptr<headset::HeadsetPage> headset_;   // the headset's sound and voice pages; null elsewhere
-  KeyboardKeyMap keyLights_{};  // the keyboard's light under each key, 255 for none
+  KeyboardKeyMap keyLights_{};                      // the keyboard's light under each key, 255 for none
   bool keyLightsKnown_ = false;
   std::vector<QString> macroNames_;
   std::optional<std::size_t> selectedKey_;  // the key the key page shows
-  std::vector<std::string> usedMacros_;  // the identities behind the indices the strip holds
   std::vector<ui::CDeviceKeyButtonUI*> lightButtons_;
   std::vector<ui::CDeviceKeyButtonUI*> keyButtons_;
   std::vector<std::pair<size_t, ui::CDeviceKeyButtonUI*>> lightMirrors_;  // light number, its other button

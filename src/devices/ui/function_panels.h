@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "products/product_catalogue.h"
+
 namespace tavlin::devices {
 
 struct FunctionPanelPlace {
@@ -29,11 +31,11 @@ inline constexpr std::array<FunctionPanelRow, 6> kFunctionPanels{{
 }};
 inline constexpr int kSystemMode = 4;
 inline constexpr int kVoiceEffectsMode = 7;               // where the system mode goes on the other products
-inline constexpr FunctionPanelPlace kSystemPanel{3, -1};  // keyboard (1) and mouse (2) only
+inline constexpr FunctionPanelPlace kSystemPanel{3, -1};  // keyboard and mouse by cable only
 
 constexpr FunctionPanelPlace FunctionPanelOf(int mode, uint16_t deviceType) {
   if (mode == kSystemMode) {
-    if (deviceType == 1 || deviceType == 2) return kSystemPanel;
+    if (catalogue::IsKeyProductByCable(deviceType)) return kSystemPanel;
     mode = kVoiceEffectsMode;
   }
   for (const FunctionPanelRow& row : kFunctionPanels)

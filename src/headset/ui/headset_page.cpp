@@ -1,6 +1,6 @@
 #include "headset/ui/headset_page.h"
 
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "ui/controls.h"
 
 namespace tavlin::headset {

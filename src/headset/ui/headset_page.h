@@ -8,7 +8,7 @@
 
 #include "headset/ui/magic_control.h"
 #include "headset/ui/voice6533_control.h"
-#include "headset/vi6533_device.h"
+#include "products/headset/vi6533_device.h"
 #include "profiles/ui/profile_strip_prompts.h"
 #include "ui/notification.h"
 

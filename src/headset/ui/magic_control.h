@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "headset/headset_pages.h"
+#include "products/headset/headset_pages.h"
 
 namespace tavlin::headset {
 

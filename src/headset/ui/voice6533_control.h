@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "headset/headset_pages.h"
+#include "products/headset/headset_pages.h"
 
 namespace tavlin::headset {
 

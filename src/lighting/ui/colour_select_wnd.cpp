@@ -13,9 +13,9 @@
 #include <array>
 #include <vector>
 
+#include "files/storage.h"
 #include "lighting/ui/colour_palette.h"
 #include "lighting/ui/colour_select_names.h"
-#include "profiles/storage.h"
 #include "ui/controls.h"
 #include "ui/layout_scale.h"
 #include "ui/scale.h"

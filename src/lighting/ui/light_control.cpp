@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "files/storage.h"
 #include "lighting/ui/colour_palette.h"
 #include "lighting/ui/light_control_names.h"
 #include "lighting/ui/light_layout_rules.h"
-#include "profiles/storage.h"
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 #include "ui/layout_loader.h"

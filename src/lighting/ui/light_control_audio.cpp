@@ -4,10 +4,10 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "files/storage.h"
 #include "lighting/ui/colour_palette.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_control_names.h"
-#include "profiles/storage.h"
 #include "ui/controls.h"
 
 namespace tavlin::lighting {

@@ -1,10 +1,10 @@
 // The light page's answers to the notifications of its controls.
 #include <QWidget>
 
+#include "files/storage.h"
 #include "lighting/ui/colour_palette.h"
 #include "lighting/ui/light_control.h"
 #include "lighting/ui/light_control_names.h"
-#include "profiles/storage.h"
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 

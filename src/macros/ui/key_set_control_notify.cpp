@@ -1,11 +1,11 @@
 // The key page's answers to the notifications of its controls, and its key capture.
 #include <QKeyEvent>
 
+#include "files/storage.h"
 #include "macros/key_capture.h"
 #include "macros/native_scan_codes.h"
 #include "macros/ui/key_set_control.h"
 #include "macros/ui/key_set_names.h"
-#include "profiles/storage.h"
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 

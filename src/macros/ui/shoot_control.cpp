@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "files/storage.h"
 #include "macros/macro_files.h"
 #include "macros/shoot_image.h"
-#include "profiles/storage.h"
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 #include "ui/layout_loader.h"

@@ -147,11 +147,11 @@ void CDeviceProfileUI::ShowTab(int tab) {
 void CDeviceProfileUI::TellDevice(bool reset) {
   if (!device_) return;
   const TellUser tell = [this](const QString& text, bool isKey) { Tell(text, isKey); };
-  if (reset) {
-    RunProfileReset(*device_, GetCurrentUUID(), ScreenSize(), tell);
-  } else {
-    RunProfileSwitch(*device_, GetCurrentUUID(), ScreenSize(), tell);
-  }
+  const QSize screen = ScreenSize();
+  const devices::ScreenSize size{screen.width(), screen.height()};
+  TellSwitchOutcome(reset ? device_->ResetToProfile(GetCurrentUUID(), size)
+                          : device_->SwitchToProfile(GetCurrentUUID(), size),
+                    tell);
 }
 
 // The device's header and its own copy of the name follow at once, not at the next load.

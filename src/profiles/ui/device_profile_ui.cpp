@@ -7,11 +7,11 @@
 #include <QListView>
 #include <QScreen>
 
-#include "app/main_wnd.h"
 #include "profiles/ui/profile_tabs.h"
 #include "ui/control_factory.h"
 #include "ui/controls.h"
 #include "ui/layout_loader.h"
+#include "ui/window_metrics.h"
 
 namespace tavlin::profiles::ui {
 
@@ -210,8 +210,8 @@ bool CDeviceProfileUI::ResetProfile() { return HasList() && list_->ResetProfile(
 
 QSize CDeviceProfileUI::ScreenSize() const {
   if (screenSize_) return screenSize_();
-  if (const auto* main = qobject_cast<const app::CMainWnd*>(window()); main && main->ScreenSize().isValid())
-    return main->ScreenSize();
+  if (const auto* metrics = tavlin::ui::MetricsOf(this); metrics && metrics->ScreenSize().isValid())
+    return metrics->ScreenSize();
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   return screen ? screen->size() : QSize();
 }

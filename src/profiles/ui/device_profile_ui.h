@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "app/one_shot_timer.h"
 #include "profiles/profile_list.h"
 #include "profiles/ui/profile_strip_device.h"
 #include "profiles/ui/profile_strip_prompts.h"
 #include "ui/notification.h"
+#include "ui/one_shot_timer.h"
 
 class QComboBox;
 

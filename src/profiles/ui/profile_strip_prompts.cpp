@@ -1,8 +1,8 @@
 #include "profiles/ui/profile_strip_prompts.h"
 
-#include "app/file_dialogs.h"
-#include "app/main_wnd.h"
-#include "app/message_box.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_box.h"
+#include "ui/window_metrics.h"
 
 namespace tavlin::profiles::ui {
 
@@ -11,11 +11,9 @@ constexpr int kConfirmOnly = 0;
 constexpr int kConfirmAndCancel = 1;
 
 // Message boxes follow the main window's scale.
-int DpiOf(QWidget* owner) {
-  if (owner) {
-    if (const auto* main = qobject_cast<const app::CMainWnd*>(owner->window())) return main->Dpi();
-  }
-  return 96;
+int DpiOf(const QWidget* owner) {
+  const tavlin::ui::WindowMetrics* metrics = tavlin::ui::MetricsOf(owner);
+  return metrics ? metrics->Dpi() : tavlin::ui::kDefaultDpi;
 }
 }  // namespace
 

@@ -9,10 +9,10 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "app/language_config.h"
-#include "profiles/storage.h"
+#include "files/storage.h"
 #include "ui/controls.h"
 #include "ui/controls/circle_progress.h"
+#include "ui/language_config.h"
 #include "ui/layout_scale.h"
 #include "ui/scale.h"
 #include "ui/skin_observer.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "ui/controls.h"
+#include "ui/controls/custom_control_factory.h"
 #include "ui/controls/skin_colour.h"
 #include "ui/controls/skin_palette.h"
 #include "ui/layout_loader.h"
@@ -169,6 +170,11 @@ void CUpdateInfoListItemUI::PaintRow(QPainter& painter) {
   painter.setPen(QPen(QColor::fromRgba(frameColour_), 1.0));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRect(0, 0, width() - 1, height() - 1));
+}
+
+void RegisterUpdateControls() {
+  ui::RegisterCustomControl("UpdateInfoListItemUI", "CUpdateInfoListItemUI",
+                            [](QWidget* parent) -> QWidget* { return new CUpdateInfoListItemUI(parent); });
 }
 
 }  // namespace tavlin::update

@@ -56,4 +56,7 @@ class CUpdateInfoListItemUI : public ui::ListElementBase {
   QRgb frameColour_;
 };
 
+// Makes the row known to the layouts' control factory ("UpdateInfoListItemUI").
+void RegisterUpdateControls();
+
 }  // namespace tavlin::update

@@ -1,0 +1,50 @@
+// Sends the headset's light frames on a thread of its own: the twelve reports of a frame take a USB
+// frame each, too long to wait for on the UI thread every 50 ms. Only the newest frame matters: one
+// posted while another waits replaces it. A failed report ends its frame; the next frame brings fresh
+// values. Stopping is bounded by one report's write time-out.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "products/headset/headset_light_reports.h"
+
+namespace tavlin::headset {
+
+class LightReportSender {
+ public:
+  // Sends one report; false when it was not sent.
+  using SendReport = std::function<bool(const LightReport&)>;
+
+  explicit LightReportSender(SendReport send);
+  ~LightReportSender();
+  LightReportSender(const LightReportSender&) = delete;
+  LightReportSender& operator=(const LightReportSender&) = delete;
+
+  // The frame to send next (the thread starts with the first one).
+  void Post(const LightReports& frame);
+  // Waits until every frame posted so far has been sent or given up.
+  void WaitUntilIdle();
+  // Ends the thread; a frame waiting is dropped. Post starts it again.
+  void Stop();
+  uint64_t FramesSent() const;
+
+ private:
+  void Run();
+
+  SendReport send_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::optional<LightReports> pending_;  // guarded by mutex_
+  bool sending_ = false;                 // guarded by mutex_
+  bool stopping_ = false;                // guarded by mutex_
+  uint64_t framesSent_ = 0;              // guarded by mutex_
+  std::thread thread_;                   // started and joined by the posting thread
+};
+
+}  // namespace tavlin::headset

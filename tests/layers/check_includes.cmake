@@ -1,0 +1,71 @@
+# The layers of src/, from the bottom:
+#   products/product_catalogue.h, files/   include nothing of ours but themselves;
+#   the core (every folder's own files outside ui/ and app/): no Qt, nothing of a ui/ folder or app/;
+#   ui/controls/                the skin's controls: only ui/;
+#   ui/ and every <folder>/ui/  the pages: anything below, never app/;
+#   app/                        the program: anything.
+# Every include that breaks a rule is listed, with its file and line.
+#   cmake -DSOURCE=<src folder> -P check_includes.cmake
+cmake_minimum_required(VERSION 3.20)
+
+get_filename_component(SOURCE "${SOURCE}" ABSOLUTE)
+file(GLOB_RECURSE files RELATIVE "${SOURCE}" "${SOURCE}/*.h" "${SOURCE}/*.cpp")
+if(NOT files)
+  message(FATAL_ERROR "no sources under ${SOURCE}")
+endif()
+set(broken "")
+
+function(layer_of path out)
+  if(path MATCHES "^files/" OR path STREQUAL "products/product_catalogue.h")
+    set(${out} bottom PARENT_SCOPE)
+  elseif(path MATCHES "^app/")
+    set(${out} app PARENT_SCOPE)
+  elseif(path MATCHES "^ui/controls/")
+    set(${out} controls PARENT_SCOPE)
+  elseif(path MATCHES "^ui/" OR path MATCHES "/ui/")
+    set(${out} pages PARENT_SCOPE)
+  else()
+    set(${out} core PARENT_SCOPE)
+  endif()
+endfunction()
+
+foreach(file IN LISTS files)
+  layer_of("${file}" layer)
+  if(layer STREQUAL "app")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    set(why "")
+    if(line MATCHES "<(Q[A-Za-z]*|qt[a-z]*)[/>]")
+      if(layer STREQUAL "core" OR layer STREQUAL "bottom")
+        set(why "Qt in the core")
+      endif()
+    elseif(line MATCHES "\"([^\"]+)\"")
+      set(target "${CMAKE_MATCH_1}")
+      if(NOT target MATCHES "/")
+        continue()  # a header beside the file
+      endif()
+      layer_of("${target}" target_layer)
+      if(target_layer STREQUAL "app")
+        set(why "app/ from below it")
+      elseif(layer STREQUAL "bottom" AND NOT target_layer STREQUAL "bottom")
+        set(why "the bottom layer depends on nothing")
+      elseif(layer STREQUAL "core" AND (target_layer STREQUAL "pages" OR target_layer STREQUAL "controls"))
+        set(why "a ui/ folder from the core")
+      elseif(layer STREQUAL "controls" AND NOT target MATCHES "^ui/")
+        set(why "a feature from the skin's controls")
+      endif()
+    endif()
+    if(why)
+      string(STRIP "${line}" line)
+      string(APPEND broken "  ${file}: ${line}  (${why})\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(broken)
+  message(FATAL_ERROR "includes against the layers:\n${broken}")
+endif()
+list(LENGTH files count)
+message(STATUS "${count} files, every include within its layers")
