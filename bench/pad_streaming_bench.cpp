@@ -47,8 +47,7 @@ void BM_PadStreamingTickJitter(benchmark::State& bench) {
   tavlin::profiles::LightInfoRecord light;
   light.mode = tavlin::devices::MousePadDriver::kModeHostStreaming;
   light.brightness = 4;
-  const auto words = tavlin::devices::UsbDeviceDriver::PackLightWords(light);
-  pad.SetLightSettings(words[0], words[1], words[2], words[3]);
+  pad.SetLightSettings(light);
 
   std::vector<double> jitter;
   std::vector<double> sendMs;

@@ -97,18 +97,7 @@ void UsbDeviceDriver::ClearLevels() { lights_.levels.ClearLevels(); }
 
 // ---- light settings -----------------------------------------------------------------------------
 
-profiles::LightInfoRecord UsbDeviceDriver::UnpackLightWords(uint32_t w0, uint32_t w1, uint32_t w2,
-                                                            uint32_t w3) {
-  return profiles::UnpackLightInfo({w0, w1, w2, w3});
-}
-
-std::array<uint32_t, 4> UsbDeviceDriver::PackLightWords(const profiles::LightInfoRecord& r) {
-  return profiles::PackLightInfo(r);
-}
-
-void UsbDeviceDriver::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
-  StoreLightSettings(UnpackLightWords(word0, word1, word2, word3));
-}
+void UsbDeviceDriver::SetLightSettings(const profiles::LightInfoRecord& settings) { StoreLightSettings(settings); }
 
 void UsbDeviceDriver::StoreLightSettings(const profiles::LightInfoRecord& record) {
   std::lock_guard lock(lightSettingsMutex_);
@@ -120,13 +109,12 @@ profiles::LightInfoRecord UsbDeviceDriver::LightSettings() const {
   return lightSettings_;
 }
 
-void UsbDeviceDriver::SetAudioLightSettings(uint32_t word0, uint32_t word1, uint8_t lastByte) {
-  const profiles::AudioLightRecord record = profiles::UnpackAudioLight({word0, word1, lastByte});
+void UsbDeviceDriver::SetAudioLightSettings(const profiles::AudioLightRecord& settings) {
   {
     std::lock_guard lock(lightSettingsMutex_);
-    audioLightSettings_ = record;
+    audioLightSettings_ = settings;
   }
-  page().ShowAudioLight(record);
+  page().ShowAudioLight(settings);
 }
 
 profiles::AudioLightRecord UsbDeviceDriver::GetAudioLightSettings() {

@@ -189,12 +189,11 @@ class UsbDeviceDriver {
   virtual void SaveProfile() {}
   virtual void SetPageVariant(int variant) { pageVariant_ = variant; }
   virtual int GetPageVariant() const { return pageVariant_; }
-  // The light settings record as four 32-bit words, bytes in record order (low byte first): mode,
-  // brightness, speed, direction | colourful, red, green, blue | three spare bytes, LED mode |
-  // custom group, old LED mode.
-  virtual void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3);
-  // The audio light record as two words and its ninth byte; passed on to the light page.
-  virtual void SetAudioLightSettings(uint32_t word0, uint32_t word1, uint8_t lastByte);
+  // The light settings the user chose (or a synchronisation gives); a product also follows them on
+  // the host (recorded effects, custom schemes).
+  virtual void SetLightSettings(const profiles::LightInfoRecord& settings);
+  // The audio modes' colours; passed on to the light page.
+  virtual void SetAudioLightSettings(const profiles::AudioLightRecord& settings);
   // Asks the light page for the record, keeps it and returns it.
   virtual profiles::AudioLightRecord GetAudioLightSettings();
   // Sound for the audio light modes: 500 levels (the first 25 are the keyboard's groups), and six band
@@ -209,10 +208,6 @@ class UsbDeviceDriver {
   lighting::LightState& lightState() { return lights_; }
   const lighting::LightState& lightState() const { return lights_; }
   size_t lightCount() const { return lights_.entries.size(); }
-
-  // Words <-> record, exposed for the page and tests.
-  static profiles::LightInfoRecord UnpackLightWords(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3);
-  static std::array<uint32_t, 4> PackLightWords(const profiles::LightInfoRecord& record);
 
  protected:
   // Codes read on an event interface, on that interface's event thread. Nothing in the base.

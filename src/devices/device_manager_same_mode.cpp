@@ -30,8 +30,7 @@ std::vector<size_t> DeviceManager::AdoptSameMode(int screenWidth, int screenHeig
       record.green = settings->colour.green;
       record.blue = settings->colour.blue;
       driver.SetSyncedLighting(true);
-      const auto words = UsbDeviceDriver::PackLightWords(record);
-      driver.SetLightSettings(words[0], words[1], words[2], words[3]);
+      driver.SetLightSettings(record);
       driver.SaveProfile();
       driver.WriteSettings(0, 0, 1, screenWidth, screenHeight);
       adopted.push_back(position);

@@ -8,8 +8,7 @@
 
 namespace tavlin::profiles {
 
-// "LightInfo": the device's current lighting. Byte order is the record order the device pages
-// pack into four words (see PackLightInfo).
+// "LightInfo": the device's current lighting.
 struct LightInfoRecord {
   uint8_t mode = 0;                // "SelectItem": index in the device's light-mode list
   uint8_t brightness = 0;          // "Light"
@@ -171,18 +170,5 @@ struct EffectStep {
   bool operator==(const EffectStep&) const = default;
 };
 
-// The light record as the device pages pass it around: its 14 bytes taken four at a time,
-// least significant byte first (word0 = mode | brightness << 8 | speed << 16 | direction << 24).
-std::array<uint32_t, 4> PackLightInfo(const LightInfoRecord& record);
-LightInfoRecord UnpackLightInfo(const std::array<uint32_t, 4>& words);
-
-// The audio light record as two words and its ninth byte, "ColorTypeFlags".
-struct PackedAudioLight {
-  uint32_t word0 = 0;  // audioMode | bkRed << 8 | bkGreen << 16 | bkBlue << 24
-  uint32_t word1 = 0;  // fgRed | fgGreen << 8 | fgBlue << 16 | multiColor << 24
-  uint8_t lastByte = 0;
-};
-PackedAudioLight PackAudioLight(const AudioLightRecord& record);
-AudioLightRecord UnpackAudioLight(const PackedAudioLight& packed);
 
 }  // namespace tavlin::profiles

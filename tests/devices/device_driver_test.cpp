@@ -23,9 +23,9 @@ struct PowerSink : DevicePageSink {
   std::vector<PowerStatus> shown;
 };
 
-TEST(DriverLightSettings, FourWordsCarryTheRecordBytesInOrder) {
+// Every field of the record, the ones held in memory only included, is kept as the page gave it.
+TEST(DriverLightSettings, TheRecordIsKeptWhole) {
   UsbDeviceDriver driver;
-  driver.SetLightSettings(0x04030201, 0x08070605, 0x0C0B0A09, 0x00000E0D);
   profiles::LightInfoRecord expected;
   expected.mode = 1;
   expected.brightness = 2;
@@ -39,9 +39,8 @@ TEST(DriverLightSettings, FourWordsCarryTheRecordBytesInOrder) {
   expected.zzccLedMode = 12;
   expected.customGroup = 13;
   expected.oldLedMode = 14;
+  driver.SetLightSettings(expected);
   EXPECT_EQ(driver.LightSettings(), expected);
-  EXPECT_EQ(UsbDeviceDriver::PackLightWords(expected),
-            (std::array<uint32_t, 4>{0x04030201, 0x08070605, 0x0C0B0A09, 0x00000E0D}));
 }
 
 TEST(DriverLightEntries, EntriesOutsideTheLightCountAreIgnoredAndReadDark) {

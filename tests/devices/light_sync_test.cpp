@@ -32,8 +32,7 @@ struct SyncFixture {
 
   void Select(DeviceFamily family, const profiles::LightInfoRecord& light) {
     UsbDeviceDriver& driver = f.Driver(family);
-    const auto words = UsbDeviceDriver::PackLightWords(light);
-    driver.SetLightSettings(words[0], words[1], words[2], words[3]);
+    driver.SetLightSettings(light);
     f.manager->SelectListItem(f.Position(family));
   }
   void TickAll() {

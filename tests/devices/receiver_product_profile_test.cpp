@@ -59,8 +59,7 @@ TEST_P(ReceiverProductProfile, LightSettingsAreShownFromTheProfileAndSavedIntoIt
     EXPECT_EQ(*page.shownSettings, driver->LightSettings());
 
     const profiles::LightInfoRecord chosen = PadLight(3, 2, 1, 0, 0x12, 0x34, 0x56);
-    const auto words = UsbDeviceDriver::PackLightWords(chosen);
-    driver->SetLightSettings(words[0], words[1], words[2], words[3]);
+    driver->SetLightSettings(chosen);
     driver->SaveProfile();
   }
   const Json::Value saved = profiles::ReadJson(path);

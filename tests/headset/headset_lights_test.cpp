@@ -13,9 +13,8 @@ namespace {
 using namespace std::chrono_literals;
 
 void SetLight(CTessaroVI6533Device& device, uint8_t mode, uint8_t speed, uint8_t colourful = 0) {
-  const auto words = devices::UsbDeviceDriver::PackLightWords(
+  device.SetLightSettings(
       devices::testing::PadLight(mode, 4, speed, colourful, 255, 0, 0));
-  device.SetLightSettings(words[0], words[1], words[2], words[3]);
 }
 
 struct Layout {

@@ -14,9 +14,7 @@ TEST(HeadsetSettings, TheBlockIsWrittenInTheHeadsetsTermsAndReadBackInTheHosts) 
   f.device->InitialSync();
   f.device->StopPreview();
   ASSERT_FALSE(f.device->modeCodes().empty());
-  const auto words =
-      devices::UsbDeviceDriver::PackLightWords(devices::testing::PadLight(2, 3, 1, 1, 10, 20, 30));
-  f.device->SetLightSettings(words[0], words[1], words[2], words[3]);
+  f.device->SetLightSettings(devices::testing::PadLight(2, 3, 1, 1, 10, 20, 30));
   ASSERT_EQ(f.device->WriteSettings(1, 0, 0, 0, 0), tavlin::kStatusSuccess);
   const std::vector<uint8_t> block = f.headset().ReadMemory(sim::Region::Config, 64, 9);
   EXPECT_EQ(block[1], f.device->modeCodes()[2]);  // the mode's code

@@ -168,14 +168,12 @@ TEST(KeyboardCustomLightsFromThePage, ChoosingTheCustomModeOrAnotherGroupWritesT
   f.driver->LoadProfile();
   profiles::LightInfoRecord light = f.driver->LightSettings();
   light.mode = KeyboardDriver::kModeCustom;
-  auto words = UsbDeviceDriver::PackLightWords(light);
-  f.driver->SetLightSettings(words[0], words[1], words[2], words[3]);
+  f.driver->SetLightSettings(light);
   EXPECT_EQ(f.TableLight(1, kEscape), (std::vector<uint8_t>{0xFE, 0x00, 0x00}));
   light.customGroup = 3;
-  words = UsbDeviceDriver::PackLightWords(light);
   // Group 3 has no colours in the profile: its slot is written dark.
   f.keyboard().WriteMemory(sim::Region::LightTables, 3 * 512, std::vector<uint8_t>{9, 9, 9});
-  f.driver->SetLightSettings(words[0], words[1], words[2], words[3]);
+  f.driver->SetLightSettings(light);
   EXPECT_EQ(f.TableLight(3, kEscape), (std::vector<uint8_t>{0, 0, 0}));
 }
 

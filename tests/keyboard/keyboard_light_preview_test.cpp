@@ -60,8 +60,7 @@ struct FakeEngine final : KeyboardLightEffects {
 };
 
 void SetMode(KeyboardDriver& driver, uint8_t mode) {
-  const auto words = UsbDeviceDriver::PackLightWords(PadLight(mode, 4, 4, 0, 0x10, 0x20, 0x30));
-  driver.SetLightSettings(words[0], words[1], words[2], words[3]);
+  driver.SetLightSettings(PadLight(mode, 4, 4, 0, 0x10, 0x20, 0x30));
 }
 
 TEST(KeyboardLightPreview, TheEngineStepsItsModesAndHearsOfEveryNewOne) {
@@ -113,8 +112,7 @@ TEST(KeyboardLightPreview, TheProgramsEngineRunsTheWaveAcrossTheKeys) {
   f.WriteProfile(KeyboardProfile{});
   f.driver->SetEffectiveFocus(true);
   f.driver->InitialSync();
-  const auto words = UsbDeviceDriver::PackLightWords(PadLight(FakeEngine::kWave, 4, 4, 1, 0x10, 0x20, 0x30));
-  f.driver->SetLightSettings(words[0], words[1], words[2], words[3]);
+  f.driver->SetLightSettings(PadLight(FakeEngine::kWave, 4, 4, 1, 0x10, 0x20, 0x30));
   constexpr std::size_t kLightOfA = 64;  // the A key's light
   const auto lightOfA = [&] { return lighting::LightEntry::FromPacked(f.driver->GetLightEntry(kLightOfA)); };
   ASSERT_TRUE(Eventually([&] { return lightOfA().brightness > 0; }));

@@ -86,7 +86,7 @@ TEST_P(LayoutRules, ShowingAnEffectSetsItsAreasWhileSameModeIsOffered) {
   const RuleCase& c = GetParam();
   Build(c.style, NumberedEffects(31));
   page->SetSameModeOffered(true);
-  page->Show(Word0(c.effect, 2, 2, 1), Word1(0, 10, 20, 30), 0);
+  page->Show(Light(c.effect, 2, 2, 1, 0, 10, 20, 30));
 
   for (size_t area = 0; area < kAreaNames.size(); ++area) {
     if (c.areas[area] == '-') continue;
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(AllStyles, LayoutRules, ::testing::ValuesIn(kCases));
 
 TEST_F(LightPage, SameModeButtonOnlyWhileOffered) {
   Build(2, ShippedEffects(1));
-  page->Show(Word0(6, 2, 2, 0), 0, 0);
+  page->Show(Light(6, 2, 2, 0));
   EXPECT_FALSE(ui::IsVisible(Control("deng_same_mode")));
   page->SetSameModeOffered(true);
   EXPECT_TRUE(ui::IsVisible(Control("deng_same_mode")));
@@ -125,7 +125,7 @@ TEST_F(LightPage, EachRuleStartsFromTheResetState) {
   page->SetSameModeOffered(true);
   // 4 disables direction and the light colour area, 17 hides speed, 29 turns to the audio tab.
   for (const int before : {4, 17, 20, 29}) {
-    page->Show(Word0(before, 1, 1, 0), 0, 0);
+    page->Show(Light(before, 1, 1, 0));
     ui::SetCurSel(Control("light_combo_modeSelect"), 1, true);  // the user picks effect 1
     SCOPED_TRACE(before);
     EXPECT_TRUE(Control("deng_fx_layout")->isEnabled());
@@ -142,7 +142,7 @@ TEST_F(LightPage, EachRuleStartsFromTheResetState) {
 TEST_F(LightPage, OtherDeviceTypesChangeNoLayout) {
   Build(6, NumberedEffects(12));
   page->SetSameModeOffered(true);
-  page->Show(Word0(10, 1, 1, 0), 0, 0);
+  page->Show(Light(10, 1, 1, 0));
   for (const char* area : kAreaNames) EXPECT_TRUE(Control(area)->isEnabled()) << area;
   EXPECT_FALSE(ui::IsVisible(Control("deng_same_mode")));
   EXPECT_TRUE(ui::IsVisible(Control("deng_speed_layout")));

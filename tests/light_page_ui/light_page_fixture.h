@@ -21,14 +21,14 @@ namespace tavlin::lighting::testing {
 // A device that keeps the light record the page gives it and logs every call in order.
 class RecordingLightDevice : public LightPageDevice {
  public:
-  LightWords words{};
+  profiles::LightInfoRecord settings{};
   std::vector<std::string> calls;
   int schemeChosen = -1;
   int colourEdits = 0;
 
-  LightWords LightSettings() const override { return words; }
-  void SetLightSettings(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3) override {
-    words = {w0, w1, w2, w3};
+  profiles::LightInfoRecord LightSettings() const override { return settings; }
+  void SetLightSettings(const profiles::LightInfoRecord& given) override {
+    settings = given;
     calls.push_back("set");
   }
   void SaveProfile() override { calls.push_back("save"); }
@@ -42,13 +42,28 @@ class RecordingLightDevice : public LightPageDevice {
   void EditCustomColour(bool) override { ++colourEdits; }
 };
 
-// Packs a light record's shown fields as the device gives them to the page.
-constexpr uint32_t Word0(int mode, int brightness, int speed, int direction) {
-  return static_cast<uint32_t>(mode | brightness << 8 | speed << 16 | direction << 24);
+// A light record with the fields the page shows: the effect, then the colour, then the custom mode.
+inline profiles::LightInfoRecord Light(int mode, int brightness, int speed, int direction, int multi = 0,
+                                       int red = 0, int green = 0, int blue = 0, int customMode = 0) {
+  const auto byte = [](int value) { return static_cast<uint8_t>(value); };
+  profiles::LightInfoRecord light;
+  light.mode = byte(mode);
+  light.brightness = byte(brightness);
+  light.speed = byte(speed);
+  light.direction = byte(direction);
+  light.multiColor = byte(multi);
+  light.red = byte(red);
+  light.green = byte(green);
+  light.blue = byte(blue);
+  light.zzccLedMode = byte(customMode);
+  return light;
 }
-constexpr uint32_t Word1(int multi, int red, int green, int blue) {
-  return static_cast<uint32_t>(multi | red << 8 | green << 16) | static_cast<uint32_t>(blue) << 24;
-}
+
+// The effect's fields of a record (mode, brightness, speed, direction) and its colour's (multicolour,
+// red, green, blue), to compare what the device received with what was expected.
+using Fields = std::array<int, 4>;
+inline Fields EffectOf(const profiles::LightInfoRecord& r) { return {r.mode, r.brightness, r.speed, r.direction}; }
+inline Fields ColourOf(const profiles::LightInfoRecord& r) { return {r.multiColor, r.red, r.green, r.blue}; }
 
 // The shipped effect list of a page variant (0 keyboard, 1 mouse, 2 pad, 3 headset).
 LightEffectList ShippedEffects(int variant);

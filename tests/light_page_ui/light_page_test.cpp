@@ -16,11 +16,9 @@ using Calls = std::vector<std::string>;
 const Calls kApplyLeavingSync{"leave sync", "set", "save", "write 0,0,1"};
 const Calls kApplyInSync{"set", "save", "write 0,0,1"};
 
-constexpr uint8_t Byte(uint32_t word, int index) { return static_cast<uint8_t>(word >> (8 * index)); }
-
 struct ShowCase {
   const char* what;
-  uint32_t word0, word1, word2;
+  profiles::LightInfoRecord light;
   int effect, brightness, speed;
   const char* red;
   const char* green;
@@ -30,12 +28,12 @@ struct ShowCase {
 
 void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.what; }
 
-class ShowFromWords : public LightPage, public ::testing::WithParamInterface<ShowCase> {};
+class ShowFromRecord : public LightPage, public ::testing::WithParamInterface<ShowCase> {};
 
-TEST_P(ShowFromWords, PutsEveryControlInTheRecordsState) {
+TEST_P(ShowFromRecord, PutsEveryControlInTheRecordsState) {
   const ShowCase& c = GetParam();
   Build(3, ShippedEffects(2));
-  page->Show(c.word0, c.word1, c.word2);
+  page->Show(c.light);
 
   EXPECT_EQ(page->EffectIndex(), c.effect);
   EXPECT_EQ(ui::Value(Control("deng_light_slider")), c.brightness);
@@ -45,7 +43,7 @@ TEST_P(ShowFromWords, PutsEveryControlInTheRecordsState) {
   EXPECT_EQ(ui::Text(Control("deng_edit_R")), QLatin1String(c.red));
   EXPECT_EQ(ui::Text(Control("deng_edit_G")), QLatin1String(c.green));
   EXPECT_EQ(ui::Text(Control("deng_edit_B")), QLatin1String(c.blue));
-  const quint32 colour = 0xFF000000u | Byte(c.word1, 1) << 16 | Byte(c.word1, 2) << 8 | Byte(c.word1, 3);
+  const quint32 colour = 0xFF000000u | quint32{c.light.red} << 16 | quint32{c.light.green} << 8 | c.light.blue;
   EXPECT_EQ(page->PaletteColour(), colour);
   EXPECT_EQ(ui::BkColor(Control("deng_colordp_btn")), colour);
   EXPECT_EQ(ui::IsSelected(Control("deng_7color_check")), c.multi);
@@ -55,22 +53,21 @@ TEST_P(ShowFromWords, PutsEveryControlInTheRecordsState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Records, ShowFromWords,
-    ::testing::Values(ShowCase{"static red", Word0(3, 4, 2, 1), Word1(0, 255, 0, 0), 0, 3, 4, 2, "255", "0",
-                               "0", false, true},
-                      ShowCase{"multicolour wave", Word0(0, 1, 0, 0), Word1(1, 12, 34, 56), 0, 0, 1, 0, "12",
-                               "34", "56", true, false},
+    Records, ShowFromRecord,
+    ::testing::Values(ShowCase{"static red", Light(3, 4, 2, 1, 0, 255, 0, 0), 3, 4, 2, "255", "0", "0", false, true},
+                      ShowCase{"multicolour wave", Light(0, 1, 0, 0, 1, 12, 34, 56), 0, 1, 0, "12", "34", "56", true,
+                               false},
                       // A pad reporting speed 0 is given to the page as 4 - 0.
-                      ShowCase{"pad speed 0 shown as 4", Word0(2, 3, 4, 0), Word1(0, 0, 128, 255), 0, 2, 3, 4,
-                               "0", "128", "255", false, false},
-                      ShowCase{"direction other than 1 is the second", Word0(8, 0, 1, 7), Word1(0, 1, 2, 3),
-                               0, 8, 0, 1, "1", "2", "3", false, false}));
+                      ShowCase{"pad speed 0 shown as 4", Light(2, 3, 4, 0, 0, 0, 128, 255), 2, 3, 4, "0", "128", "255",
+                               false, false},
+                      ShowCase{"direction other than 1 is the second", Light(8, 0, 1, 7, 0, 1, 2, 3), 8, 0, 1, "1",
+                               "2", "3", false, false}));
 
 TEST_F(LightPage, ShowSelectsTheCustomModeAndClampsToTheSliderMaxima) {
   Build(1, ShippedEffects(0), 2, 3);
   auto* custom = qobject_cast<QComboBox*>(Control("light_combo_ZZCCmodeSelect"));
   custom->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-  page->Show(Word0(17, 4, 4, 0), 0, 2u << 24);
+  page->Show(Light(17, 4, 4, 0, 0, 0, 0, 0, 2));
   EXPECT_EQ(page->CustomModeIndex(), 2);
   EXPECT_EQ(page->Brightness(), 2);
   EXPECT_EQ(page->Speed(), 3);
@@ -89,33 +86,39 @@ TEST_F(LightPage, EffectListFromTheShippedFileKeepsHiddenEffectsAtTheirIndex) {
   EXPECT_FALSE(list->isRowHidden(6));
 
   ui::SetCurSel(combo, 7, true);
-  EXPECT_EQ(Byte(device.words[0], 0), 7) << "index 7 is still the eighth effect of the list";
+  EXPECT_EQ(device.settings.mode, 7) << "index 7 is still the eighth effect of the list";
 }
 
-TEST_F(LightPage, ChoosingEffectBrightnessAndSpeedSendsThePackedRecord) {
+TEST_F(LightPage, ChoosingEffectBrightnessAndSpeedSendsTheRecord) {
   Build(3, ShippedEffects(2));
-  device.words = {Word0(0, 0, 0, 1), Word1(0, 9, 8, 7), 0x4A0B0C0Du, 0x0000EE11u};
-  page->Show(device.words[0], device.words[1], device.words[2]);
+  device.settings = Light(0, 0, 0, 1, 0, 9, 8, 7, 0x4A);
+  device.settings.spare = {0x0D, 0x0C, 0x0B};
+  device.settings.customGroup = 0x11;
+  device.settings.oldLedMode = 0xEE;
+  const profiles::LightInfoRecord before = device.settings;
+  page->Show(device.settings);
 
   ui::SetCurSel(Control("light_combo_modeSelect"), 3, true);
   EXPECT_EQ(device.calls, kApplyLeavingSync);
-  EXPECT_EQ(device.words[0], Word0(3, 0, 0, 1));
+  EXPECT_EQ(EffectOf(device.settings), (Fields{3, 0, 0, 1}));
 
   device.calls.clear();
   ui::SetValue(Control("deng_light_slider"), 4);
   ui::SetValue(Control("deng_speed_slider"), 1);
-  EXPECT_EQ(device.words[0], Word0(3, 4, 1, 1));
-  EXPECT_EQ(device.words[1], Word1(0, 9, 8, 7));
-  // Bytes the page does not show travel unchanged.
-  EXPECT_EQ(device.words[2], 0x4A0B0C0Du);
-  EXPECT_EQ(device.words[3], 0x0000EE11u);
+  EXPECT_EQ(EffectOf(device.settings), (Fields{3, 4, 1, 1}));
+  EXPECT_EQ(ColourOf(device.settings), (Fields{0, 9, 8, 7}));
+  // Fields the page does not show travel unchanged.
+  EXPECT_EQ(device.settings.spare, before.spare);
+  EXPECT_EQ(device.settings.zzccLedMode, before.zzccLedMode);
+  EXPECT_EQ(device.settings.customGroup, before.customGroup);
+  EXPECT_EQ(device.settings.oldLedMode, before.oldLedMode);
   EXPECT_EQ(device.calls.size(), 2 * kApplyLeavingSync.size());
   EXPECT_EQ(ui::Text(Control("deng_light_value")), QStringLiteral("4"));
 }
 
 TEST_F(LightPage, DraggingASliderSendsOnlyWhenReleased) {
   Build(3, ShippedEffects(2));
-  page->Show(Word0(0, 0, 0, 0), 0, 0);
+  page->Show(Light(0, 0, 0, 0));
   auto* slider = qobject_cast<QSlider*>(Control("deng_light_slider"));
   slider->setSliderDown(true);
   slider->setSliderPosition(3);
@@ -123,14 +126,14 @@ TEST_F(LightPage, DraggingASliderSendsOnlyWhenReleased) {
   EXPECT_EQ(ui::Text(Control("deng_light_value")), QStringLiteral("3"));
   slider->setSliderDown(false);
   EXPECT_EQ(device.calls, kApplyLeavingSync);
-  EXPECT_EQ(Byte(device.words[0], 1), 3);
+  EXPECT_EQ(device.settings.brightness, 3);
 }
 
 struct EditCase {
   const char* edit;
   const char* typed;
   const char* shown;
-  uint32_t word1;  // starting from red 10, green 20, blue 30, multicolour on
+  Fields colour;  // multicolour, red, green, blue; starting from red 10, green 20, blue 30, multicolour on
 };
 
 class ColourEdits : public LightPage, public ::testing::WithParamInterface<EditCase> {};
@@ -138,32 +141,32 @@ class ColourEdits : public LightPage, public ::testing::WithParamInterface<EditC
 TEST_P(ColourEdits, ClampAndSendTheChannelWithMulticolourOff) {
   const EditCase& c = GetParam();
   Build(2, ShippedEffects(1));
-  page->Show(Word0(0, 2, 2, 0), Word1(1, 10, 20, 30), 0);
+  page->Show(Light(0, 2, 2, 0, 1, 10, 20, 30));
   ASSERT_TRUE(page->MultiColour());
 
   TypeAndLeave(c.edit, QString::fromUtf8(c.typed));
 
   EXPECT_EQ(ui::Text(Control(c.edit)), QLatin1String(c.shown));
   EXPECT_EQ(device.calls, kApplyLeavingSync);
-  EXPECT_EQ(device.words[1], c.word1);
+  EXPECT_EQ(ColourOf(device.settings), c.colour);
   EXPECT_FALSE(page->MultiColour());
-  const quint32 colour = 0xFF000000u | Byte(c.word1, 1) << 16 | Byte(c.word1, 2) << 8 | Byte(c.word1, 3);
+  const quint32 colour = 0xFF000000u | static_cast<quint32>(c.colour[1]) << 16 |
+                         static_cast<quint32>(c.colour[2]) << 8 | static_cast<quint32>(c.colour[3]);
   EXPECT_EQ(page->PaletteColour(), colour);
   EXPECT_EQ(ui::BkColor(Control("deng_colordp_btn")), colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, ColourEdits,
-                         ::testing::Values(EditCase{"deng_edit_G", "300", "255", Word1(0, 10, 255, 30)},
-                                           EditCase{"deng_edit_B", "", "0", Word1(0, 10, 20, 0)},
-                                           EditCase{"deng_edit_R", "abc", "0", Word1(0, 0, 20, 30)},
-                                           EditCase{"deng_edit_R", "-7", "0", Word1(0, 0, 20, 30)},
-                                           EditCase{"deng_edit_R", "99999999999", "255",
-                                                    Word1(0, 255, 20, 30)},
-                                           EditCase{"deng_edit_B", "128", "128", Word1(0, 10, 20, 128)}));
+                         ::testing::Values(EditCase{"deng_edit_G", "300", "255", {0, 10, 255, 30}},
+                                           EditCase{"deng_edit_B", "", "0", {0, 10, 20, 0}},
+                                           EditCase{"deng_edit_R", "abc", "0", {0, 0, 20, 30}},
+                                           EditCase{"deng_edit_R", "-7", "0", {0, 0, 20, 30}},
+                                           EditCase{"deng_edit_R", "99999999999", "255", {0, 255, 20, 30}},
+                                           EditCase{"deng_edit_B", "128", "128", {0, 10, 20, 128}}));
 
 TEST_F(LightPage, ColourEditsAcceptThreeDigitsOnly) {
   Build(3, ShippedEffects(2));
-  page->Show(Word0(0, 2, 2, 0), 0, 0);  // an effect with a single colour
+  page->Show(Light(0, 2, 2, 0));  // an effect with a single colour
   window->show();
   auto* edit = Control("deng_edit_R");
   ui::SetText(edit, QString());
@@ -174,7 +177,7 @@ TEST_F(LightPage, ColourEditsAcceptThreeDigitsOnly) {
 
 TEST_F(LightPage, PaletteColourReplacesTheSingleColourAndClearsMulticolour) {
   Build(3, ShippedEffects(2));
-  page->Show(Word0(0, 2, 2, 0), Word1(1, 255, 255, 255), 0);
+  page->Show(Light(0, 2, 2, 0, 1, 255, 255, 255));
   auto* palette = qobject_cast<CColorPaletteUI*>(Control("deng_Color_Pallet"));
   ASSERT_NE(palette, nullptr);
   palette->resize(300, 180);
@@ -185,7 +188,8 @@ TEST_F(LightPage, PaletteColourReplacesTheSingleColourAndClearsMulticolour) {
   EXPECT_EQ(picked & 0xFFFF0000u, 0xFFFF0000u);
   EXPECT_LT(picked & 0xFFFFu, 0x0A0Au);
   EXPECT_EQ(device.calls, kApplyLeavingSync);
-  EXPECT_EQ(device.words[1], Word1(0, 255, (picked >> 8) & 0xFF, picked & 0xFF));
+  EXPECT_EQ(ColourOf(device.settings), (Fields{0, 255, static_cast<int>((picked >> 8) & 0xFF),
+                                                static_cast<int>(picked & 0xFF)}));
   EXPECT_FALSE(page->MultiColour());
   EXPECT_EQ(ui::Text(Control("deng_edit_R")), QStringLiteral("255"));
   EXPECT_EQ(ui::Text(Control("deng_edit_G")), QString::number((picked >> 8) & 0xFF));
@@ -194,7 +198,7 @@ TEST_F(LightPage, PaletteColourReplacesTheSingleColourAndClearsMulticolour) {
 
 TEST_F(LightPage, SwatchColourIsAppliedWithoutLeavingTheSynchronisation) {
   Build(3, ShippedEffects(2));
-  page->Show(Word0(0, 2, 2, 0), Word1(1, 10, 20, 30), 0);
+  page->Show(Light(0, 2, 2, 0, 1, 10, 20, 30));
   const quint32 swatch = page->SwatchColour(6);
   ASSERT_NE(swatch, 0u);
   EXPECT_EQ(page->SwatchColour(400), 0u);
@@ -202,40 +206,44 @@ TEST_F(LightPage, SwatchColourIsAppliedWithoutLeavingTheSynchronisation) {
   qobject_cast<QAbstractButton*>(Control("color_option_6"))->click();
 
   EXPECT_EQ(device.calls, kApplyInSync);
-  EXPECT_EQ(device.words[1], Word1(0, (swatch >> 16) & 0xFF, (swatch >> 8) & 0xFF, swatch & 0xFF));
+  EXPECT_EQ(ColourOf(device.settings),
+            (Fields{0, static_cast<int>((swatch >> 16) & 0xFF), static_cast<int>((swatch >> 8) & 0xFF),
+                    static_cast<int>(swatch & 0xFF)}));
   EXPECT_EQ(page->PaletteColour(), swatch);
   EXPECT_FALSE(page->MultiColour());
 }
 
 TEST_F(LightPage, MulticolourAndDirectionOptionsApplyOncePerChoice) {
   Build(2, ShippedEffects(1));
-  page->Show(Word0(0, 2, 2, 1), Word1(0, 10, 20, 30), 0);
+  page->Show(Light(0, 2, 2, 1, 0, 10, 20, 30));
 
   qobject_cast<QAbstractButton*>(Control("deng_7color_check"))->click();
   EXPECT_EQ(device.calls, kApplyLeavingSync);
-  EXPECT_EQ(Byte(device.words[1], 0), 1);
+  EXPECT_EQ(device.settings.multiColor, 1);
 
   device.calls.clear();
   qobject_cast<QAbstractButton*>(Control("deng_FXR_check"))->click();
   EXPECT_EQ(device.calls, kApplyLeavingSync);
-  EXPECT_EQ(Byte(device.words[0], 3), 0);
+  EXPECT_EQ(device.settings.direction, 0);
 
   device.calls.clear();
   qobject_cast<QAbstractButton*>(Control("deng_FXL_check"))->click();
   EXPECT_EQ(device.calls, kApplyLeavingSync);
-  EXPECT_EQ(Byte(device.words[0], 3), 1);
+  EXPECT_EQ(device.settings.direction, 1);
 }
 
 TEST_F(LightPage, KeyboardCustomModeStaysInTheSynchronisation) {
   Build(1, ShippedEffects(0));
   auto* custom = qobject_cast<QComboBox*>(Control("light_combo_ZZCCmodeSelect"));
   custom->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-  device.words = {Word0(17, 2, 2, 0), 0, 0x00030201u, 0};
-  page->Show(device.words[0], device.words[1], device.words[2]);
+  device.settings = Light(17, 2, 2, 0);
+  device.settings.spare = {1, 2, 3};
+  page->Show(device.settings);
 
   ui::SetCurSel(custom, 2, true);
   EXPECT_EQ(device.calls, kApplyInSync);
-  EXPECT_EQ(device.words[2], 0x02030201u);
+  EXPECT_EQ(device.settings.zzccLedMode, 2);
+  EXPECT_EQ(device.settings.spare, (std::array<uint8_t, 3>{1, 2, 3}));
 
   ui::SetCurSel(Control("light_combo_custommodeSelect"), -1, false);
   qobject_cast<QComboBox*>(Control("light_combo_custommodeSelect"))->addItem(QStringLiteral("scheme"));

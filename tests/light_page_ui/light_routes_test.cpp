@@ -93,7 +93,7 @@ TEST(LightRoutes, TheMainWindowHandsTheUsersChangeToTheCurrentDevicesPage) {
   page->SetDevice(&lightDevice);
   page->SetLightStyle(3);
   page->FillEffects(ShippedEffects(2), 4, 4);
-  page->Show(Word0(0, 1, 1, 0), Word1(0, 1, 2, 3), 0);
+  page->Show(Light(0, 1, 1, 0, 0, 1, 2, 3));
   window.Notifier().Attach(page);
   shellDevice.page = page;
 
@@ -104,7 +104,7 @@ TEST(LightRoutes, TheMainWindowHandsTheUsersChangeToTheCurrentDevicesPage) {
   devices.current = &shellDevice;
   slider->setValue(4);
   EXPECT_EQ(lightDevice.calls, (std::vector<std::string>{"leave sync", "set", "save", "write 0,0,1"}));
-  EXPECT_EQ(lightDevice.words[0], Word0(0, 4, 1, 0));
+  EXPECT_EQ(EffectOf(lightDevice.settings), (Fields{0, 4, 1, 0}));
 }
 
 }  // namespace

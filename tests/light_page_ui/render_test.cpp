@@ -11,7 +11,7 @@ namespace {
 struct RenderCase {
   int style;
   int variant;
-  uint32_t word0, word1;
+  profiles::LightInfoRecord light;
 };
 
 class RenderedPage : public LightPage, public ::testing::WithParamInterface<RenderCase> {};
@@ -20,7 +20,7 @@ TEST_P(RenderedPage, PreviewShowsTheColourAndThePictureIsSaved) {
   const RenderCase& c = GetParam();
   Build(c.style, ShippedEffects(c.variant));
   page->SetSameModeOffered(true);
-  page->Show(c.word0, c.word1, 0);
+  page->Show(c.light);
   window->setStyleSheet(QStringLiteral("background: #111419;"));
   window->resize(900, 640);
   window->show();
@@ -30,7 +30,7 @@ TEST_P(RenderedPage, PreviewShowsTheColourAndThePictureIsSaved) {
   QWidget* preview = Control("deng_colordp_btn");
   const QPoint centre = preview->mapTo(window.get(), preview->rect().center());
   const QColor shown = picture.pixelColor(centre * picture.devicePixelRatio());
-  const QColor expected((c.word1 >> 8) & 0xFF, (c.word1 >> 16) & 0xFF, (c.word1 >> 24) & 0xFF);
+  const QColor expected(c.light.red, c.light.green, c.light.blue);
   // Effects without a single colour fade the colour area; sound effects show their own tab.
   if (!preview->isVisible())
     EXPECT_EQ(ui::CurrentPage(Control("light_color_tablayout")), 1);
@@ -39,16 +39,16 @@ TEST_P(RenderedPage, PreviewShowsTheColourAndThePictureIsSaved) {
   else
     EXPECT_LT(shown.value(), expected.value());
   const QString file = QDir(QStringLiteral(TAVLIN_BINARY_DIR))
-                           .filePath(QStringLiteral("light_page_%1_%2.png").arg(c.style).arg(c.word0 & 0xFF));
+                           .filePath(QStringLiteral("light_page_%1_%2.png").arg(c.style).arg(c.light.mode));
   EXPECT_TRUE(picture.save(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, RenderedPage,
-                         ::testing::Values(RenderCase{1, 0, Word0(17, 3, 2, 1), Word1(0, 57, 230, 196)},
-                                           RenderCase{2, 1, Word0(2, 4, 3, 0), Word1(0, 255, 45, 60)},
-                                           RenderCase{3, 2, Word0(3, 3, 4, 1), Word1(0, 37, 166, 255)},
-                                           RenderCase{7, 3, Word0(7, 2, 2, 0), Word1(1, 122, 61, 255)},
-                                           RenderCase{2, 1, Word0(11, 4, 0, 0), Word1(0, 255, 194, 26)}));
+                         ::testing::Values(RenderCase{1, 0, Light(17, 3, 2, 1, 0, 57, 230, 196)},
+                                           RenderCase{2, 1, Light(2, 4, 3, 0, 0, 255, 45, 60)},
+                                           RenderCase{3, 2, Light(3, 3, 4, 1, 0, 37, 166, 255)},
+                                           RenderCase{7, 3, Light(7, 2, 2, 0, 1, 122, 61, 255)},
+                                           RenderCase{2, 1, Light(11, 4, 0, 0, 0, 255, 194, 26)}));
 
 }  // namespace
 }  // namespace tavlin::lighting::testing

@@ -40,8 +40,7 @@ struct MouseEventsFixture {
   }
   sim::SimDevice& device() { return manager.backend.Device(Product::Mouse); }
   void SetMode(uint8_t mode) {
-    const auto words = UsbDeviceDriver::PackLightWords(PadLight(mode, 4, 4, 0, 255, 0, 0));
-    mouse->SetLightSettings(words[0], words[1], words[2], words[3]);
+    mouse->SetLightSettings(PadLight(mode, 4, 4, 0, 255, 0, 0));
   }
   // Every light at brightness 0 (its colour may stay).
   bool AllDark() const {

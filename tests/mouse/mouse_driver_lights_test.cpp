@@ -26,8 +26,7 @@ bool Eventually(Condition condition) {
 }
 
 void SetLight(MouseDriver& driver, const profiles::LightInfoRecord& light) {
-  const auto words = UsbDeviceDriver::PackLightWords(light);
-  driver.SetLightSettings(words[0], words[1], words[2], words[3]);
+  driver.SetLightSettings(light);
 }
 
 struct StreamFixture : MouseFixture {

@@ -117,8 +117,7 @@ TEST(PadSettings, LightPageChangesReachThePadAndTheProfile) {
   PadFixture f;
   f.WriteProfile(PadLight(0, 4, 2, 1, 0, 0, 0));
   ASSERT_TRUE(f.driver->LoadProfile());
-  const auto words = UsbDeviceDriver::PackLightWords(PadLight(3, 2, 1, 0, 0x11, 0x22, 0x33));
-  f.driver->SetLightSettings(words[0], words[1], words[2], words[3]);
+  f.driver->SetLightSettings(PadLight(3, 2, 1, 0, 0x11, 0x22, 0x33));
   f.driver->SaveProfile();
   EXPECT_EQ(f.driver->WriteSettings(0, 0, 1, 0, 0), 1);
   EXPECT_EQ(f.PadBlockBytes(0), Bytes21({{1, 3}, {2, 2}, {3, 3}, {5, 0}, {6, 0x11}, {7, 0x22}, {8, 0x33}}));

@@ -234,7 +234,10 @@ TEST_F(CompanionForReal, TheKeyboardsSoundModeLightsWithNoiseAndGoesDarkInSilenc
   f.driver->ReadKeyLayout();
   f.driver->LoadProfile();
   // Vertical bars, red foreground on black.
-  f.driver->SetAudioLightSettings(0, 250, 1);
+  profiles::AudioLightRecord bars;
+  bars.fgRed = 250;
+  bars.colorType = 1;
+  f.driver->SetAudioLightSettings(bars);
   ASSERT_TRUE(f.driver->WantsLightTick());
   const std::size_t frameBytes = 3 * f.KeyPositionCount();
   // One pass of the keyboard's preview and one streaming tick: how many bytes of the frame the keyboard

@@ -429,8 +429,7 @@ void CTessaroUSBDevicePage::ShowPower(const PowerStatus& status) {
 
 void CTessaroUSBDevicePage::ShowLightSettings(const profiles::LightInfoRecord& settings) {
   if (!light_) return;
-  const auto words = UsbDeviceDriver::PackLightWords(settings);
-  light_->Show(words[0], words[1], words[2]);
+  light_->Show(settings);
   if (Keyboard()) light_->ShowCustomScheme(settings.customGroup);
 }
 
@@ -460,8 +459,7 @@ bool CTessaroUSBDevicePage::GetAudioLight(profiles::AudioLightRecord& record) {
 }
 
 void CTessaroUSBDevicePage::SetAudioLightSettings(const profiles::AudioLightRecord& record) {
-  const profiles::PackedAudioLight packed = profiles::PackAudioLight(record);
-  driver_.SetAudioLightSettings(packed.word0, packed.word1, packed.lastByte);
+  driver_.SetAudioLightSettings(record);
 }
 
 void CTessaroUSBDevicePage::ClearSynchronisedLighting() {
@@ -469,13 +467,11 @@ void CTessaroUSBDevicePage::ClearSynchronisedLighting() {
   emit synchronisationLeft();
 }
 
-lighting::LightWords CTessaroUSBDevicePage::LightSettings() const {
-  return UsbDeviceDriver::PackLightWords(driver_.LightSettings());
-}
+profiles::LightInfoRecord CTessaroUSBDevicePage::LightSettings() const { return driver_.LightSettings(); }
 
-void CTessaroUSBDevicePage::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
+void CTessaroUSBDevicePage::SetLightSettings(const profiles::LightInfoRecord& settings) {
   const profiles::LightInfoRecord before = driver_.LightSettings();
-  driver_.SetLightSettings(word0, word1, word2, word3);
+  driver_.SetLightSettings(settings);
   // In the keyboard's custom mode a colour chosen goes to the keys selected on the picture; a scheme,
   // brightness or mode chosen shows its own colours and paints no key.
   const profiles::LightInfoRecord after = driver_.LightSettings();

@@ -87,8 +87,8 @@ class CTessaroUSBDevicePage : public QWidget,
   void ShowKeyboardState(const KeyboardPageState& state) override;
 
   // lighting::LightPageDevice: the user's light changes go to the driver.
-  lighting::LightWords LightSettings() const override;
-  void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
+  profiles::LightInfoRecord LightSettings() const override;
+  void SetLightSettings(const profiles::LightInfoRecord& settings) override;
   void SaveProfile() override { driver_.SaveProfile(); }
   int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) override;
   void ClearSynchronisedLighting() override;

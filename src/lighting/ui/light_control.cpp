@@ -36,8 +36,6 @@ constexpr qreal kDisabledOpacity = 0.3;
 constexpr int kRowFieldWidth = 110;
 constexpr char kColumnWidthProperty[] = "columnWidth";
 
-uint8_t ByteOf(uint32_t word, int index) { return static_cast<uint8_t>(word >> (8 * index)); }
-
 QString KeyText(std::string_view key) {
   return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
 }
@@ -165,14 +163,14 @@ void CLightControlUI::FillEffects(const LightEffectList& effects, const std::vec
   }
 }
 
-void CLightControlUI::Show(uint32_t word0, uint32_t word1, uint32_t word2) {
+void CLightControlUI::Show(const profiles::LightInfoRecord& settings) {
   if (!root_) return;
   QWidget* modeCombo = Find(names::kModeCombo);
-  ui::SetCurSel(modeCombo, ByteOf(word0, 0));
+  ui::SetCurSel(modeCombo, settings.mode);
   ApplyLayoutRules();
   for (const auto& [slider, label, value] :
-       {std::tuple{names::kBrightnessSlider, names::kBrightnessValue, ByteOf(word0, 1)},
-        std::tuple{names::kSpeedSlider, names::kSpeedValue, ByteOf(word0, 2)}}) {
+       {std::tuple{names::kBrightnessSlider, names::kBrightnessValue, settings.brightness},
+        std::tuple{names::kSpeedSlider, names::kSpeedValue, settings.speed}}) {
     QWidget* control = Find(slider);
     {
       const QSignalBlocker quiet(control);
@@ -180,12 +178,12 @@ void CLightControlUI::Show(uint32_t word0, uint32_t word1, uint32_t word2) {
     }
     ShowSliderValue(label, ui::Value(control));
   }
-  const quint32 rgb = quint32{ByteOf(word1, 1)} << 16 | quint32{ByteOf(word1, 2)} << 8 | ByteOf(word1, 3);
+  const quint32 rgb = quint32{settings.red} << 16 | quint32{settings.green} << 8 | settings.blue;
   ShowColour(rgb, true);
-  ui::SetSelected(Find(names::kSevenColourCheck), ByteOf(word1, 0) != 0, false);
-  ui::SetSelected(Find(ByteOf(word0, 3) == 1 ? names::kFirstDirection : names::kSecondDirection), true,
+  ui::SetSelected(Find(names::kSevenColourCheck), settings.multiColor != 0, false);
+  ui::SetSelected(Find(settings.direction == 1 ? names::kFirstDirection : names::kSecondDirection), true,
                   false);
-  ui::SetCurSel(Find(names::kCustomModeCombo), ByteOf(word2, 3));
+  ui::SetCurSel(Find(names::kCustomModeCombo), settings.zzccLedMode);
   ApplyLayoutRules();
 }
 
@@ -317,25 +315,26 @@ void CLightControlUI::TakeColour(quint32 rgb) {
   ShowColour(rgb, true);
 }
 
-LightWords CLightControlUI::PageWords() const {
-  const LightWords base = device_ ? device_->LightSettings() : LightWords{};
-  const int effect = EffectIndex();
-  const int customMode = CustomModeIndex();
-  const auto byte = [](int value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); };
-  LightWords words = base;
-  words[0] = (effect >= 0 ? byte(effect) : ByteOf(base[0], 0)) | byte(Brightness()) << 8 |
-             byte(Speed()) << 16 | (FirstDirection() ? 1u : 0u) << 24;
-  words[1] = (MultiColour() ? 1u : 0u) | ((colour_ >> 16) & 0xFF) << 8 | ((colour_ >> 8) & 0xFF) << 16 |
-             (colour_ & 0xFF) << 24;
-  words[2] = (base[2] & 0x00FFFFFFu) | (customMode >= 0 ? byte(customMode) : ByteOf(base[2], 3)) << 24;
-  return words;
+profiles::LightInfoRecord CLightControlUI::PageSettings() const {
+  profiles::LightInfoRecord settings = device_ ? device_->LightSettings() : profiles::LightInfoRecord{};
+  const auto byte = [](int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); };
+  // A combo with nothing chosen keeps the device's mode and custom mode.
+  if (const int effect = EffectIndex(); effect >= 0) settings.mode = byte(effect);
+  if (const int customMode = CustomModeIndex(); customMode >= 0) settings.zzccLedMode = byte(customMode);
+  settings.brightness = byte(Brightness());
+  settings.speed = byte(Speed());
+  settings.direction = FirstDirection() ? 1 : 0;
+  settings.multiColor = MultiColour() ? 1 : 0;
+  settings.red = static_cast<uint8_t>(colour_ >> 16);
+  settings.green = static_cast<uint8_t>(colour_ >> 8);
+  settings.blue = static_cast<uint8_t>(colour_);
+  return settings;
 }
 
 void CLightControlUI::ApplyLight(bool leaveSynchronisation) {
   if (!device_) return;
   if (leaveSynchronisation) device_->ClearSynchronisedLighting();
-  const LightWords words = PageWords();
-  device_->SetLightSettings(words[0], words[1], words[2], words[3]);
+  device_->SetLightSettings(PageSettings());
   device_->SaveProfile();
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QSize size = screen ? screen->size() : QSize();

@@ -37,8 +37,8 @@ class CLightControlUI : public QWidget {
   void FillEffects(const LightEffectList& effects, const std::vector<QString>& recordedNames, int maxBrightness,
                    int maxSpeed);
 
-  // Shows a light record given as its first three packed words.
-  void Show(uint32_t word0, uint32_t word1, uint32_t word2);
+  // Shows a light record: its mode, brightness, speed, direction, colours and custom mode.
+  void Show(const profiles::LightInfoRecord& settings);
   // Keyboards: the custom scheme (group) the custom mode shows.
   void ShowCustomScheme(int index);
 
@@ -89,7 +89,8 @@ class CLightControlUI : public QWidget {
   void TakeColourEdit(QWidget* edit);
   void TakeColour(quint32 rgb);
   void ShowSliderValue(const char* valueLabel, int value);
-  LightWords PageWords() const;
+  // The device's record with what the page shows put in.
+  profiles::LightInfoRecord PageSettings() const;
   // The keyboard's combos whose items are numbered text keys (audio visualisations, custom schemes,
   // colour sets).
   struct NumberedItems {

@@ -2,27 +2,18 @@
 // the page calls it on the UI thread when the user changes the lighting.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
 #include "profiles/profile_records.h"
 
 namespace tavlin::lighting {
-
-// The light record as four words, bytes in record order, least significant first:
-// word0 = mode | brightness << 8 | speed << 16 | direction << 24,
-// word1 = multicolour | red << 8 | green << 16 | blue << 24, word2 bits 24-31 = custom mode,
-// word3 = the keyboard's custom group and previous mode.
-using LightWords = std::array<uint32_t, 4>;
 
 class LightPageDevice {
  public:
   virtual ~LightPageDevice() = default;
 
-  // The device's current light record; the page changes only the bytes it shows.
-  virtual LightWords LightSettings() const = 0;
+  // The device's current light record; the page changes only the fields it shows.
+  virtual profiles::LightInfoRecord LightSettings() const = 0;
   // Stores the record on the device and in its profile data.
-  virtual void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) = 0;
+  virtual void SetLightSettings(const profiles::LightInfoRecord& settings) = 0;
   virtual void SaveProfile() = 0;
   // Sends the settings to the device (the page passes page 0, value 0, flag 1).
   virtual int WriteSettings(int page, int value, int flag, int screenWidth, int screenHeight) = 0;

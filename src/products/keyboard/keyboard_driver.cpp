@@ -88,8 +88,7 @@ void KeyboardDriver::TakeProfile() { system_ = keyboardProfile().GetKeyboardSyst
 void KeyboardDriver::RefreshPage() {
   profiles::CKeyboardProfiledata& data = keyboardProfile();
   StoreLightSettings(data.GetLightInfo());
-  const profiles::PackedAudioLight audio = profiles::PackAudioLight(data.GetAudioLightInfo());
-  SetAudioLightSettings(audio.word0, audio.word1, audio.lastByte);
+  SetAudioLightSettings(data.GetAudioLightInfo());
   // Modes from the end of the keyboard's own list on are recorded effects.
   data.SetBuiltInLightModeCount(
       static_cast<int>(modeCodes_.empty() ? kHighestKeyboardModeIndex + 1 : modeCodes_.size()));
@@ -121,9 +120,9 @@ void KeyboardDriver::LoadNamedLists() {
   if (auto codes = ReadModeCodes(options_.defaultLightFile, GetPageVariant())) modeCodes_ = std::move(*codes);
 }
 
-void KeyboardDriver::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
+void KeyboardDriver::SetLightSettings(const profiles::LightInfoRecord& settings) {
   const profiles::LightInfoRecord before = LightSettings();
-  UsbDeviceDriver::SetLightSettings(word0, word1, word2, word3);
+  UsbDeviceDriver::SetLightSettings(settings);
   const profiles::LightInfoRecord now = LightSettings();
   if (now.mode == kModeCustom && (before.mode != kModeCustom || before.customGroup != now.customGroup))
     LoadCustomGroup();

@@ -116,7 +116,7 @@ class KeyboardDriver : public KeyProductDriver {
   void LoadNamedLists() override;
   // New light settings from the light page; choosing the custom mode, or another group in it, loads and
   // writes the group.
-  void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
+  void SetLightSettings(const profiles::LightInfoRecord& settings) override;
 
   // ---- device memory -----------------------------------------------------------------------------
   // Reads the block of the profile active on the keyboard: its lighting and flags go into the profile,

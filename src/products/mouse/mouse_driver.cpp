@@ -132,9 +132,9 @@ void MouseDriver::LoadNamedLists() {
   if (auto codes = ReadModeCodes(options_.defaultLightFile, GetPageVariant())) modeCodes_ = std::move(*codes);
 }
 
-void MouseDriver::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
+void MouseDriver::SetLightSettings(const profiles::LightInfoRecord& settings) {
   const uint8_t modeBefore = LightSettings().mode;
-  UsbDeviceDriver::SetLightSettings(word0, word1, word2, word3);
+  UsbDeviceDriver::SetLightSettings(settings);
   // A recorded effect chosen on the page plays from its first step.
   const uint8_t mode = LightSettings().mode;
   if (mode != modeBefore) recordedEffect_.ReplaceSteps(mouseProfile().GetCustomEffect(mode));

@@ -102,7 +102,7 @@ class MouseDriver : public KeyProductDriver {
   void ShowDeviceState() override;
   void SaveProfile() override;
   void LoadNamedLists() override;
-  void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
+  void SetLightSettings(const profiles::LightInfoRecord& settings) override;
 
   // ---- device memory -----------------------------------------------------------------------------
   // Reads the block of the profile active on the mouse: its lighting and current stage go into the

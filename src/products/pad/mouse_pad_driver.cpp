@@ -97,9 +97,9 @@ int MousePadDriver::WriteSettings(int page, int /*value*/, int /*flag*/, int /*s
   return status;
 }
 
-void MousePadDriver::SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) {
+void MousePadDriver::SetLightSettings(const profiles::LightInfoRecord& settings) {
   const uint8_t modeBefore = LightSettings().mode;
-  UsbDeviceDriver::SetLightSettings(word0, word1, word2, word3);
+  UsbDeviceDriver::SetLightSettings(settings);
   // A recorded effect chosen on the page plays from its first step.
   const uint8_t mode = LightSettings().mode;
   if (mode != modeBefore) recordedEffect_.ReplaceSteps(profile()->GetCustomEffect(mode));

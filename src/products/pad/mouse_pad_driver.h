@@ -85,7 +85,7 @@ class MousePadDriver : public UsbDeviceDriver {
   // Stores the current light settings in the profile and writes the profile file.
   void SaveProfile() override;
   // New light settings from the light page: they also go into the block copy, for WriteSettings.
-  void SetLightSettings(uint32_t word0, uint32_t word1, uint32_t word2, uint32_t word3) override;
+  void SetLightSettings(const profiles::LightInfoRecord& settings) override;
 
   // Takes the profile's light settings into the device and the copy, and gives the preview the
   // profile's recorded effect and light list.
