@@ -7,10 +7,10 @@ GameLightEffect::GameLightEffect(DeviceList& devices, OneShotTimer& restoreTimer
   restoreTimer_.SetTimeout([this] { Restore(); });
 }
 
-void GameLightEffect::OnGameEvent(qint64 wParam, qint64 lParam) {
+void GameLightEffect::OnGameEvent(qint64 kind, qint64 mode) {
   ShellDevice* device = devices_.Current();
-  if (device && wParam >= 0 && wParam <= 2 && lParam >= 0 && lParam <= 0xFF)
-    device->ShowGameLightEffect(static_cast<int>(lParam));
+  if (device && kind >= 0 && kind <= 2 && mode >= 0 && mode <= 0xFF)
+    device->ShowGameLightEffect(static_cast<int>(mode));
   restoreTimer_.Start(kRestoreAfterMs);
 }
 

@@ -13,9 +13,9 @@ class GameLightEffect {
   static constexpr int kRestoreAfterMs = 5000;
 
   GameLightEffect(DeviceList& devices, OneShotTimer& restoreTimer);
-  // wParam 0, 1 or 2 shows mode `lParam` on the current device; the restore timer starts
-  // whatever wParam is.
-  void OnGameEvent(qint64 wParam, qint64 lParam);
+  // An event of kind 0, 1 or 2 shows light mode `mode` on the current device; the restore timer
+  // starts whatever the kind is.
+  void OnGameEvent(qint64 kind, qint64 mode);
 
  private:
   void Restore();

@@ -204,13 +204,13 @@ void CMainWnd::SetLightControl(bool on) {
   services_.devices->SetLightControl(on);
 }
 
-void CMainWnd::OnLightControlCommand(qint64 wParam, qint64 lParam) {
-  if (wParam != 1 || (lParam != 0 && lParam != 1)) return;
-  SetLightControl(lParam == 1);
+void CMainWnd::OnLightControlCommand(qint64 command, qint64 on) {
+  if (command != 1 || (on != 0 && on != 1)) return;
+  SetLightControl(on == 1);
 }
 
-void CMainWnd::OnGameEvent(qint64 wParam, qint64 lParam) {
-  if (awake_) gameEffect_.OnGameEvent(wParam, lParam);
+void CMainWnd::OnGameEvent(qint64 kind, qint64 mode) {
+  if (awake_) gameEffect_.OnGameEvent(kind, mode);
 }
 
 QByteArray CMainWnd::DeviceTableBlock() const {
@@ -219,9 +219,9 @@ QByteArray CMainWnd::DeviceTableBlock() const {
   return QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<qsizetype>(block.size()));
 }
 
-void CMainWnd::OnUpdateStatus(qint64 wParam, qint64 lParam) {
-  emit updateStatusRelayed(wParam, lParam);
-  if (setWnd_) setWnd_->OnUpdateStatus(wParam, lParam);
+void CMainWnd::OnUpdateStatus(qint64 status, qint64 percent) {
+  emit updateStatusRelayed(status, percent);
+  if (setWnd_) setWnd_->OnUpdateStatus(status, percent);
 }
 
 void CMainWnd::OnPrepareForSleep(bool sleeping) {

@@ -83,10 +83,10 @@ class CMainWnd : public QWidget, public ui::WindowMetrics {
 
   // Messages from other programs and from our own threads.
   void Activate();  // the instance message: show and bring to the front
-  void OnGameEvent(qint64 wParam, qint64 lParam);
-  void OnLightControlCommand(qint64 wParam, qint64 lParam);
+  void OnGameEvent(qint64 kind, qint64 mode);
+  void OnLightControlCommand(qint64 command, qint64 on);
   QByteArray DeviceTableBlock() const;
-  void OnUpdateStatus(qint64 wParam, qint64 lParam);
+  void OnUpdateStatus(qint64 status, qint64 percent);
   void OnPrepareForSleep(bool sleeping);
   // Messages of our own, handled later on the UI thread in arrival order, and not while the system
   // sleeps. Subsystems plug in handlers for the messages they own.
@@ -134,8 +134,8 @@ class CMainWnd : public QWidget, public ui::WindowMetrics {
   std::function<int()> languageIndex;                    // the current language
 
  signals:
-  void lightControlStateChanged(int wParam, int lParam);
-  void updateStatusRelayed(qint64 wParam, qint64 lParam);
+  void lightControlStateChanged(int kind, int on);
+  void updateStatusRelayed(qint64 status, qint64 percent);
   void exitRequested();
   void broughtToFront();
 

@@ -20,24 +20,24 @@ void ShellService::SetWindow(CMainWnd* window) {
 void ShellService::Activate() {
   if (window_) window_->Activate();
 }
-void ShellService::Game_Start(int wParam, int lParam) {
-  if (window_) window_->OnGameEvent(wParam, lParam);
+void ShellService::Game_Start(int kind, int mode) {
+  if (window_) window_->OnGameEvent(kind, mode);
 }
-void ShellService::Game_End(int wParam, int lParam) {
-  if (window_) window_->OnGameEvent(wParam, lParam);
+void ShellService::Game_End(int kind, int mode) {
+  if (window_) window_->OnGameEvent(kind, mode);
 }
-void ShellService::Game_Kill(int wParam, int lParam) {
-  if (window_) window_->OnGameEvent(wParam, lParam);
+void ShellService::Game_Kill(int kind, int mode) {
+  if (window_) window_->OnGameEvent(kind, mode);
 }
-void ShellService::Game_Death(int wParam, int lParam) {
-  if (window_) window_->OnGameEvent(wParam, lParam);
+void ShellService::Game_Death(int kind, int mode) {
+  if (window_) window_->OnGameEvent(kind, mode);
 }
-void ShellService::LightControlCommand(int wParam, int lParam) {
-  if (window_) window_->OnLightControlCommand(wParam, lParam);
+void ShellService::LightControlCommand(int command, int on) {
+  if (window_) window_->OnLightControlCommand(command, on);
 }
 QByteArray ShellService::QueryDeviceTable() { return window_ ? window_->DeviceTableBlock() : QByteArray(); }
-void ShellService::UpdateStatus(int wParam, int lParam) {
-  if (window_) window_->OnUpdateStatus(wParam, lParam);
+void ShellService::UpdateStatus(int status, int percent) {
+  if (window_) window_->OnUpdateStatus(status, percent);
 }
 
 InstanceRole ClaimSingleInstance(ShellService& service, QDBusConnection bus) {

@@ -25,16 +25,17 @@ class ShellService : public QObject {
 
  public slots:
   void Activate();
-  void Game_Start(int wParam, int lParam);
-  void Game_End(int wParam, int lParam);
-  void Game_Kill(int wParam, int lParam);
-  void Game_Death(int wParam, int lParam);
-  void LightControlCommand(int wParam, int lParam);
+  void Game_Start(int kind, int mode);
+  void Game_End(int kind, int mode);
+  void Game_Kill(int kind, int mode);
+  void Game_Death(int kind, int mode);
+  void LightControlCommand(int command, int on);
   QByteArray QueryDeviceTable();
-  void UpdateStatus(int wParam, int lParam);
+  void UpdateStatus(int status, int percent);
 
  signals:
-  void LightControlState(int wParam, int lParam);
+  // Kind 1 (the only one): the lighting-control flag is now `on`.
+  void LightControlState(int kind, int on);
   // The window came to the front (after the first discovery pass, or on Activate).
   void Activated();
 

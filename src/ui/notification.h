@@ -13,8 +13,8 @@ struct Notification {
   QString type;
   QPointer<QWidget> sender;
   QString name;  // the sender's name when the notification was made
-  qint64 wParam = 0;
-  qint64 lParam = 0;
+  qint64 value = 0;
+  qint64 detail = 0;
 };
 
 }  // namespace tavlin::ui

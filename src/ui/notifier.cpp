@@ -33,9 +33,9 @@ Notifier::~Notifier() {
   for (const auto& timer : std::as_const(timers_)) delete timer.data();
 }
 
-void Notifier::Send(const QString& type, QWidget* sender, qint64 wParam, qint64 lParam) {
+void Notifier::Send(const QString& type, QWidget* sender, qint64 value, qint64 detail) {
   if (!handler_) return;
-  handler_(Notification{type, sender, sender ? sender->objectName() : QString(), wParam, lParam});
+  handler_(Notification{type, sender, sender ? sender->objectName() : QString(), value, detail});
 }
 
 void Notifier::Attach(QWidget* root) {
@@ -76,7 +76,7 @@ void Notifier::AttachOne(QWidget* c) {
     WatchEdit(this, rich);
   }
 
-  // Our own controls announce their notifications through notify(type, wParam, lParam).
+  // Our own controls announce their notifications through notify(type, value, detail).
   const int index = c->metaObject()->indexOfSignal("notify(QString,qint64,qint64)");
   if (index >= 0) {
     const QMetaMethod signal = c->metaObject()->method(index);
@@ -94,12 +94,12 @@ void Notifier::AttachOne(QWidget* c) {
   }
 }
 
-void Notifier::RelayFrom(QWidget* sender, const QString& type, qint64 wParam, qint64 lParam) {
-  Send(type, sender, wParam, lParam);
+void Notifier::RelayFrom(QWidget* sender, const QString& type, qint64 value, qint64 detail) {
+  Send(type, sender, value, detail);
 }
 
-void Notifier::Relay(const QString& type, qint64 wParam, qint64 lParam) {
-  Send(type, qobject_cast<QWidget*>(sender()), wParam, lParam);
+void Notifier::Relay(const QString& type, qint64 value, qint64 detail) {
+  Send(type, qobject_cast<QWidget*>(sender()), value, detail);
 }
 
 bool Notifier::eventFilter(QObject* watched, QEvent* event) {

@@ -13,12 +13,12 @@ namespace tavlin::ui {
 
 // Turns the signals of every named control of a window into notifications and delivers
 // them to one handler:
-//   buttons: "click"; check and radio buttons also "selectchanged" (wParam 1 selected, 0 not)
+//   buttons: "click"; check and radio buttons also "selectchanged" (value 1 selected, 0 not)
 //   sliders: "movevaluechanged" while dragged, "valuechanged" when the value is set or released
-//   combos: "itemselect" (wParam = index); edits: "textchanged", "return", "setfocus", "killfocus"
-//   custom controls: their own notify(type, wParam, lParam) signal, and for rows they build
-//   themselves notifyFrom(sender, type, wParam, lParam)
-//   per-control timers: "timer" (wParam = timer id); the window root "windowsize" on resize.
+//   combos: "itemselect" (value = index); edits: "textchanged", "return", "setfocus", "killfocus"
+//   custom controls: their own notify(type, value, detail) signal, and for rows they build
+//   themselves notifyFrom(sender, type, value, detail)
+//   per-control timers: "timer" (value = timer id); the window root "windowsize" on resize.
 // Our own code may send notifications of any type through Send.
 class Notifier : public QObject {
   Q_OBJECT
@@ -32,9 +32,9 @@ class Notifier : public QObject {
   // Connects every named control at or below `root`; controls already attached are skipped,
   // so pages added later are attached by calling this again on them.
   void Attach(QWidget* root);
-  void Send(const QString& type, QWidget* sender, qint64 wParam = 0, qint64 lParam = 0);
+  void Send(const QString& type, QWidget* sender, qint64 value = 0, qint64 detail = 0);
 
-  // Per-control timers: (re)starts timer `id` of `control`, which sends "timer" with wParam
+  // Per-control timers: (re)starts timer `id` of `control`, which sends "timer" with value
   // `id` every `milliseconds` until killed or the control is destroyed.
   void SetTimer(QWidget* control, int id, int milliseconds);
   void KillTimer(QWidget* control, int id);
@@ -44,8 +44,8 @@ class Notifier : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
-  void Relay(const QString& type, qint64 wParam, qint64 lParam);
-  void RelayFrom(QWidget* sender, const QString& type, qint64 wParam, qint64 lParam);
+  void Relay(const QString& type, qint64 value, qint64 detail);
+  void RelayFrom(QWidget* sender, const QString& type, qint64 value, qint64 detail);
 
  private:
   void AttachOne(QWidget* control);

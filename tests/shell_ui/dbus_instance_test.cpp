@@ -37,9 +37,9 @@ class SignalLog : public QObject {
 
  public slots:
   void Plain() { ++count; }
-  void WithArgs(int wParam, int lParam) {
+  void WithArgs(int first, int second) {
     ++count;
-    args.emplace_back(wParam, lParam);
+    args.emplace_back(first, second);
   }
 };
 
@@ -157,9 +157,9 @@ class ServiceCalls : public ::testing::Test {
     server->unregisterObject(kPath);
     QDBusConnection::disconnectFromBus(QStringLiteral("tavlin-test-server"));
   }
-  void Call(const QString& method, int wParam, int lParam) {
+  void Call(const QString& method, int first, int second) {
     QDBusInterface program(kName, kPath, kInterface);
-    QDBusPendingCall call = program.asyncCall(method, wParam, lParam);
+    QDBusPendingCall call = program.asyncCall(method, first, second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return call.isFinished(); }, 20000)) << qPrintable(method);
     ASSERT_FALSE(call.isError()) << qPrintable(call.error().message());
   }

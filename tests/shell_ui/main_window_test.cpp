@@ -186,7 +186,7 @@ TEST(GameLightEffect, SecondEventWithinFiveSecondsRestartsTheRestore) {
   EXPECT_EQ(device.restores, 1);
 }
 
-TEST(GameLightEffect, OtherWParamsOnlyStartTheRestoreTimer) {
+TEST(GameLightEffect, OtherKindsAndModesOnlyStartTheRestoreTimer) {
   FakeDeviceList devices;
   RecordingDevice device;
   devices.current = &device;

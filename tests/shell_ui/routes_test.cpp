@@ -226,7 +226,7 @@ TEST_F(MainWndRoutes, LightControlButtonTogglesTheFlagAndTellsDevicesAndOtherPro
   EXPECT_EQ(devices.lightControl, (std::vector<bool>{false, true}));
 }
 
-TEST_F(MainWndRoutes, LightControlCommandsChangeTheFlagOnlyWithWParamOne) {
+TEST_F(MainWndRoutes, LightControlCommandsChangeTheFlagOnlyAsCommandOne) {
   window->OnLightControlCommand(0, 0);
   EXPECT_TRUE(window->LightControl());
   window->OnLightControlCommand(1, 7);

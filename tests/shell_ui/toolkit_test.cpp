@@ -94,8 +94,8 @@ TEST_F(Toolkit, UnregisteredTagsComeFromTheCustomControlsAndTheirNotificationsAr
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].type, QStringLiteral("msenter"));
   EXPECT_EQ(seen[0].sender, ring);
-  EXPECT_EQ(seen[0].wParam, 5);
-  EXPECT_EQ(seen[0].lParam, 6);
+  EXPECT_EQ(seen[0].value, 5);
+  EXPECT_EQ(seen[0].detail, 6);
 }
 
 TEST_F(Toolkit, NamedControlsNotifyTheirHandler) {
@@ -114,9 +114,9 @@ TEST_F(Toolkit, NamedControlsNotifyTheirHandler) {
       QStringLiteral("click_select_end:root"),
   };
   EXPECT_EQ(Types(), expected);
-  EXPECT_EQ(seen[1].wParam, 40);
-  EXPECT_EQ(seen[2].wParam, 1);
-  EXPECT_EQ(seen[4].lParam, 4);
+  EXPECT_EQ(seen[1].value, 40);
+  EXPECT_EQ(seen[2].value, 1);
+  EXPECT_EQ(seen[4].detail, 4);
   // The silent selection still moved the group's choice.
   EXPECT_FALSE(IsSelected(FindControl(root, QStringLiteral("mode_option_1"))));
   EXPECT_EQ(Group(FindControl(root, QStringLiteral("mode_option_0"))), QStringLiteral("modes"));
@@ -149,7 +149,7 @@ TEST_F(Toolkit, ControlTimersSendTimerNotificationsUntilKilled) {
   EXPECT_FALSE(notifier.IsTimerActive(ring, 1001));
   for (const Notification& n : seen) {
     EXPECT_EQ(n.type, QStringLiteral("timer"));
-    EXPECT_EQ(n.wParam, 1001);
+    EXPECT_EQ(n.value, 1001);
     EXPECT_EQ(n.name, QStringLiteral("ring"));
   }
 }

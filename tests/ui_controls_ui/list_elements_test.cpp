@@ -89,8 +89,8 @@ TEST_F(ComboEditRows, ContextMenuReportsOnlyWhenTheRowUsesOne) {
   QApplication::sendEvent(rows[1], &request);
   ASSERT_EQ(log.entries.size(), 1u);
   EXPECT_EQ(log.entries[0].type, "menu");
-  EXPECT_EQ(log.entries[0].wParam, 12);
-  EXPECT_EQ(log.entries[0].lParam, 7);
+  EXPECT_EQ(log.entries[0].value, 12);
+  EXPECT_EQ(log.entries[0].detail, 7);
 }
 
 TEST_F(ComboEditRows, IgnoresStatePictures) {

@@ -11,8 +11,8 @@ namespace tavlin::ui::testing {
 
 struct Notification {
   QString type;
-  qint64 wParam = 0;
-  qint64 lParam = 0;
+  qint64 value = 0;
+  qint64 detail = 0;
 };
 
 class NotificationLog {

@@ -64,8 +64,8 @@ TEST_F(SelectPanel, BandTouchingAKeyEdgeSelectsItAndReportsTheEnd) {
   EXPECT_EQ(Selection(), (std::vector<bool>{true, true, false}));
   ASSERT_EQ(log.entries.size(), 1u);
   EXPECT_EQ(log.entries[0].type, "click_select_end");
-  EXPECT_EQ(log.entries[0].wParam, 0);
-  EXPECT_EQ(log.entries[0].lParam, 0);
+  EXPECT_EQ(log.entries[0].value, 0);
+  EXPECT_EQ(log.entries[0].detail, 0);
 }
 
 TEST_F(SelectPanel, EveryDragDirectionSelectsTheSame) {

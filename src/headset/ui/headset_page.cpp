@@ -45,9 +45,9 @@ bool HeadsetPage::OnSelectChanged(const ui::Notification& n) {
     device_.ToggleVoiceChanger();
   } else if (const int type = IndexOf(n.name, "6533_eq_option_"); type >= 0) {
     // The option the user left says so too; only the one chosen counts.
-    if (n.wParam != 0) device_.ChooseEqType(type);
+    if (n.value != 0) device_.ChooseEqType(type);
   } else if (const int voice = IndexOf(n.name, "magic_option_"); voice >= 0) {
-    if (n.wParam != 0) device_.ChooseVoice(voice);
+    if (n.value != 0) device_.ChooseVoice(voice);
   } else {
     return false;
   }

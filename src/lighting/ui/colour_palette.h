@@ -1,6 +1,6 @@
 // The colour palette control: a hue and saturation field with a brightness strip beside it.
 // Dragging moves the marker; the chosen colour is reported once, when the button is released,
-// as "colorchanged" (wParam = the colour as 0xAARRGGBB).
+// as "colorchanged" (value = the colour as 0xAARRGGBB).
 #pragma once
 
 #include <QImage>
@@ -22,7 +22,7 @@ class CColorPaletteUI : public QWidget {
   QSize minimumSizeHint() const override { return {120, 80}; }
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -170,7 +170,7 @@ void CColorSelectWnd::OnNotify(const ui::Notification& n) {
   }
   if (n.type == QLatin1String("selectchanged")) {
     if (!Is(n.name, names::kMultiColour)) return;
-    multiColour_ = n.wParam != 0;
+    multiColour_ = n.value != 0;
     ui::SetBkImage(Find(names::kPreview), multiColour_ ? QLatin1String(names::kMultiColourImage) : QString());
     return;
   }

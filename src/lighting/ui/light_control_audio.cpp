@@ -115,7 +115,7 @@ bool CLightControlUI::NotifyAudio(const ui::Notification& n) {
   if (type == QLatin1String("selectchanged") &&
       (Is(name, names::kAudioBackgroundCheck) || Is(name, names::kAudioForegroundCheck))) {
     // The pair reports twice per choice, the option left and the option taken: switch once.
-    if (n.wParam == 1) ApplyAudio(ReadAudio(device_->AudioLightSettings(), false));
+    if (n.value == 1) ApplyAudio(ReadAudio(device_->AudioLightSettings(), false));
     return true;
   }
   if (type == QLatin1String("colorchanged") && Is(name, names::kAudioPalette)) {

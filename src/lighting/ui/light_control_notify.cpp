@@ -31,7 +31,7 @@ bool CLightControlUI::Notify(const ui::Notification& n) {
       return true;
     }
     if (Is(name, names::kCustomSchemeCombo)) {
-      if (style_ == kKeyboardStyle && device_) device_->SelectCustomLightScheme(static_cast<int>(n.wParam));
+      if (style_ == kKeyboardStyle && device_) device_->SelectCustomLightScheme(static_cast<int>(n.value));
       return true;
     }
     if (Is(name, names::kCustomModeCombo)) {
@@ -47,7 +47,7 @@ bool CLightControlUI::Notify(const ui::Notification& n) {
     if (!label) return false;
     // While dragging the slider reports the position before its value follows.
     const bool released = type == QLatin1String("valuechanged");
-    ShowSliderValue(label, released && n.sender ? ui::Value(n.sender) : static_cast<int>(n.wParam));
+    ShowSliderValue(label, released && n.sender ? ui::Value(n.sender) : static_cast<int>(n.value));
     if (released) ApplyLight();
     return true;
   }
@@ -70,7 +70,7 @@ bool CLightControlUI::Notify(const ui::Notification& n) {
     }
     // The pair reports twice per choice, the option left and the option taken: apply once.
     if (Is(name, names::kFirstDirection) || Is(name, names::kSecondDirection)) {
-      if (n.wParam == 1) ApplyLight();
+      if (n.value == 1) ApplyLight();
       return true;
     }
     return false;

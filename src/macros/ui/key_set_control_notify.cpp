@@ -26,7 +26,7 @@ bool IsOneOf(const QString& name, std::span<const char* const> controls) {
 bool CKeySetControlUI::Notify(const ui::Notification& n) {
   if (!root_ || (n.sender && n.sender != this && !isAncestorOf(n.sender))) return false;
   const QString& name = n.name;
-  if (n.type == QLatin1String("itemselect")) return NotifySelection(name, n.wParam);
+  if (n.type == QLatin1String("itemselect")) return NotifySelection(name, n.value);
   if (n.type == QLatin1String("click")) return NotifyClick(name);
   if (n.type == QLatin1String("selectchanged")) {
     const auto option = profiles::SplitNumberedName(name.toStdString());

@@ -47,11 +47,11 @@ bool CMacroControlUI::Notify(const ui::Notification& n) {
   const QString& name = n.name;
   if (n.type == QLatin1String("click")) return NotifyClick(name);
   if (n.type == QLatin1String("itemselect") && Is(name, names::kNameList)) {
-    SelectMacro(static_cast<int>(n.wParam));
+    SelectMacro(static_cast<int>(n.value));
     return true;
   }
   if (n.type == QLatin1String("itemactivate") && Is(name, names::kEventList)) {
-    OpenRowMenu(static_cast<int>(n.wParam));
+    OpenRowMenu(static_cast<int>(n.value));
     return true;
   }
   if (n.type == QLatin1String("killfocus") && Is(name, names::kDelayEdit)) {

@@ -1,6 +1,6 @@
 // The macro editor's list of event rows ("macro_action_list"): a view over MacroEventModel, drawn by
 // MacroEventDelegate, so a macro of thousands of events costs only the rows in view. A row's
-// activation (double click, Enter on the list) reports "itemactivate" (wParam the row); a typed delay
+// activation (double click, Enter on the list) reports "itemactivate" (value the row); a typed delay
 // that the user leaves or confirms with Enter reports "killfocus" from its edit ("macro_delay").
 // A press on a row's delay field opens that field for typing.
 #pragma once
@@ -30,8 +30,8 @@ class CMacroEventListUI : public QListView {
   void EditDelay(int row);
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
-  void notifyFrom(QWidget* sender, const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
+  void notifyFrom(QWidget* sender, const QString& type, qint64 value, qint64 detail);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -174,7 +174,7 @@ bool CShootControlUI::Notify(const ui::Notification& n) {
     return true;
   }
   const auto numbered = profiles::SplitNumberedName(name.toStdString());
-  if (!numbered || n.wParam == 0) return numbered.has_value();
+  if (!numbered || n.value == 0) return numbered.has_value();
   if (numbered->first == kGunPrefix) {
     SelectGun(numbered->second);
     LoadBullet(gun_, bullet_);

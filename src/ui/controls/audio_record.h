@@ -34,7 +34,7 @@ class CAudioRecordUI : public QLabel, public CustomControl {
   static int BarHeight(int level, int viewHeight);
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   bool event(QEvent* event) override;

@@ -41,7 +41,7 @@ class CChartViewUI : public QWidget, public CustomControl {
   int FontIndex() const { return fontIndex_; }
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   bool event(QEvent* event) override;

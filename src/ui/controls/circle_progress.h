@@ -29,7 +29,7 @@ class CCircleProgressUI : public QProgressBar, public CustomControl {
   QRgb InnerColor() const { return innerColour_; }
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   bool event(QEvent* event) override;

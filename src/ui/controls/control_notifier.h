@@ -2,9 +2,9 @@
 // How the custom controls report to the page that owns them.
 //
 // Every custom control declares the Qt signal
-//     void notify(const QString& type, qint64 wParam, qint64 lParam);
+//     void notify(const QString& type, qint64 value, qint64 detail);
 // and the toolkit's notification adapter connects to it by name, turning each emission into a
-// notification {type, sender, wParam, lParam}. Toolkit notifications that plain Qt widgets already
+// notification {type, sender, value, detail}. Toolkit notifications that plain Qt widgets already
 // raise (a button's "click" from QAbstractButton::clicked) are not repeated through this signal.
 
 #include <QLatin1StringView>

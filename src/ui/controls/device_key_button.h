@@ -44,7 +44,7 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
   const QString& KeysetImage() const { return keysetImage_; }
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   bool event(QEvent* event) override;

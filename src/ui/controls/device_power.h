@@ -34,7 +34,7 @@ class CMpDevicePowerUI : public QWidget, public CustomControl {
   void ShowStatus(const std::uint8_t* record, std::size_t length);
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   bool event(QEvent* event) override;

@@ -31,7 +31,7 @@ class ListElementBase : public QFrame, public CustomControl {
   int Index() const;
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   bool event(QEvent* event) override;

@@ -17,7 +17,7 @@ class PictureButtonBase : public QPushButton, public CustomControl {
   bool IsHot() const { return hot_; }
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   bool event(QEvent* event) override;

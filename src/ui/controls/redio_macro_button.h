@@ -19,7 +19,7 @@ class CRedioMacroButtonUI : public QPushButton, public CustomControl {
   const QString& RecordImage() const { return recordImage_; }
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   bool event(QEvent* event) override;

@@ -1,6 +1,6 @@
 #pragma once
 // A list of rows for pages that fill it themselves: a row is text, or a widget of the page's own
-// (setItemWidget). The user's choice of a row reports "itemselect" (wParam the row) from the list; a
+// (setItemWidget). The user's choice of a row reports "itemselect" (value the row) from the list; a
 // row's activation (double click, Return) reports "itemactivate" from the row's widget, and a watched
 // control inside a row reports "killfocus" when the focus leaves it or Enter takes its text. The rows' notifications go out
 // through notifyFrom, since the rows are made after the window attached its controls.
@@ -26,8 +26,8 @@ class CRowListUI : public QListWidget {
   void ShowSelected();
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
-  void notifyFrom(QWidget* sender, const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
+  void notifyFrom(QWidget* sender, const QString& type, qint64 value, qint64 detail);
 
  private:
   bool quiet_ = false;

@@ -23,7 +23,7 @@ class CSelectPanelUI : public QWidget, public CustomControl {
   Edges SelectionRect() const { return selection_; }
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   bool event(QEvent* event) override;

@@ -23,7 +23,7 @@ class CWndUI : public QWidget, public CustomControl {
   QWidget* HostedWindow() const { return hosted_; }
 
  signals:
-  void notify(const QString& type, qint64 wParam, qint64 lParam);
+  void notify(const QString& type, qint64 value, qint64 detail);
 
  protected:
   bool event(QEvent* event) override;

@@ -242,15 +242,15 @@ CUpdateInfoListItemUI* CSetWnd::RowBeingUpdated() const {
   return nullptr;
 }
 
-void CSetWnd::OnUpdateStatus(qint64 wParam, qint64 lParam) {
+void CSetWnd::OnUpdateStatus(qint64 status, qint64 percent) {
   CUpdateInfoListItemUI* row = RowBeingUpdated();
   if (!row) return;
-  if (wParam == 4) {
+  if (status == 4) {
     if (row->State() == RowState::kDownloadWaiting) row->SetState(RowState::kDownloading);
-    return row->SetProgress(static_cast<int>(std::clamp<qint64>(lParam, 0, 100)));
+    return row->SetProgress(static_cast<int>(std::clamp<qint64>(percent, 0, 100)));
   }
-  if (wParam == 2 || wParam == 3) return row->SetState(RowState::kUpdateFailed);
-  if (wParam != 1) return;
+  if (status == 2 || status == 3) return row->SetState(RowState::kUpdateFailed);
+  if (status != 1) return;
   UpdateInfo done;
   done.name = ui::Text(row->Find("check_name_select")).toStdString();
   done.installedLabel = ui::Text(row->Find("updateRev")).toStdString();
@@ -280,7 +280,7 @@ void CSetWnd::OnNotify(const ui::Notification& n) {
   if (n.type == QLatin1String("itemselect") && n.name == QLatin1String(kLanguageCombo)) {
     const auto* combo = qobject_cast<const QComboBox*>(n.sender.data());
     if (!combo) return;
-    setup_.languageIndex = combo->itemData(static_cast<int>(n.wParam)).toInt();
+    setup_.languageIndex = combo->itemData(static_cast<int>(n.value)).toInt();
     if (setup_.languageChosen) setup_.languageChosen(setup_.languageIndex);
     return;
   }

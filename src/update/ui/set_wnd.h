@@ -61,8 +61,9 @@ class CSetWnd : public QDialog {
   // Results of the update thread, on the UI thread.
   void ApplyCheckResult(std::size_t row, const UpdateInfo& info);
   void FinishCheck(const CheckSummary& summary);
-  // What an external updater reports about the row being updated (UpdateStatus).
-  void OnUpdateStatus(qint64 wParam, qint64 lParam);
+  // What an external updater reports about the row being updated (UpdateStatus): status 4 is
+  // progress, `percent` done; 1 installed; 2 and 3 failed.
+  void OnUpdateStatus(qint64 status, qint64 percent);
   // The language changed (message 3089): texts made of several pieces are built again.
   void OnLanguageChanged();
   // Stops the update thread within its bound; false when it had to be abandoned.

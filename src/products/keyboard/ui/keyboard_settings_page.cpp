@@ -76,16 +76,16 @@ void KeyboardSettingsPage::ShowRepeatDelay(int index) {
 }
 
 void KeyboardSettingsPage::OnReportRate(int index, const ui::Notification& n) {
-  if (n.wParam == 0) return;  // the option the new one replaces
+  if (n.value == 0) return;  // the option the new one replaces
   driver_.SetPollingRate(index);
 }
 
-void KeyboardSettingsPage::OnWinLock(int, const ui::Notification& n) { driver_.SetWinLock(n.wParam != 0); }
-void KeyboardSettingsPage::OnWLock(int, const ui::Notification& n) { driver_.SetWLock(n.wParam != 0); }
-void KeyboardSettingsPage::OnKey6(int, const ui::Notification& n) { driver_.SetKey6(n.wParam != 0); }
+void KeyboardSettingsPage::OnWinLock(int, const ui::Notification& n) { driver_.SetWinLock(n.value != 0); }
+void KeyboardSettingsPage::OnWLock(int, const ui::Notification& n) { driver_.SetWLock(n.value != 0); }
+void KeyboardSettingsPage::OnKey6(int, const ui::Notification& n) { driver_.SetKey6(n.value != 0); }
 
 void KeyboardSettingsPage::OnRepeatDelay(int index, const ui::Notification& n) {
-  if (n.wParam == 0) return;
+  if (n.value == 0) return;
   const int shown = index < kRepeatDelayOptions ? index : 0;
   driver_.SetRepeatDelay(shown);
   ShowRepeatDelay(shown);

@@ -142,23 +142,23 @@ void MouseSettingsPage::Refresh() { Show(driver_.PageState()); }
 // ---- the user's changes -------------------------------------------------------------------------
 
 void MouseSettingsPage::OnStageEnabled(int stage, const ui::Notification& n) {
-  driver_.SetStageEnabled(static_cast<std::size_t>(stage), n.wParam != 0);
+  driver_.SetStageEnabled(static_cast<std::size_t>(stage), n.value != 0);
   Refresh();
 }
 
 void MouseSettingsPage::OnStageSelected(int stage, const ui::Notification& n) {
-  if (n.wParam != 0) driver_.SelectStage(static_cast<std::size_t>(stage));
+  if (n.value != 0) driver_.SelectStage(static_cast<std::size_t>(stage));
   Refresh();
 }
 
 void MouseSettingsPage::OnSliderReleased(int stage, const ui::Notification& n) {
-  driver_.SetStageSteps(static_cast<std::size_t>(stage), static_cast<int>(n.wParam));
+  driver_.SetStageSteps(static_cast<std::size_t>(stage), static_cast<int>(n.value));
   Refresh();
 }
 
 // While the thumb moves the edit follows it; the stage is written when the thumb is let go.
 void MouseSettingsPage::OnSliderMoved(int stage, const ui::Notification& n) {
-  const int dpi = StepToDpi(driver_.sensorLimits(), static_cast<int>(n.wParam));
+  const int dpi = StepToDpi(driver_.sensorLimits(), static_cast<int>(n.value));
   ui::SetText(Stage("DPI_edit_", stage), QString::number(dpi));
 }
 
@@ -168,7 +168,7 @@ void MouseSettingsPage::OnEditLeft(int stage, const ui::Notification& n) {
 }
 
 void MouseSettingsPage::OnReportRate(int index, const ui::Notification& n) {
-  if (n.wParam == 0) return;  // the option the new one replaces
+  if (n.value == 0) return;  // the option the new one replaces
   driver_.SetReportRate(index);
   Refresh();
 }
@@ -206,7 +206,7 @@ void MouseSettingsPage::OnScrollSpeed(int, const ui::Notification&) {
 }
 
 void MouseSettingsPage::OnSettingsOption(int index, const ui::Notification& n) {
-  if (n.wParam == 0) return;
+  if (n.value == 0) return;
   QWidget* pages = Control(QStringLiteral("mouse_device_seting_layout"));
   ui::SelectPage(pages, index < ui::ChildCount(pages) ? index : 0);
   QWidget* options = Control(QStringLiteral("mouse_option_layout"));
