@@ -7,9 +7,20 @@
 
 namespace tavlin::devices {
 
+namespace {
+constexpr std::size_t kBytesPerLight = 3;
+// The information block's byte that counts the product's key positions.
+constexpr std::size_t kKeyPositionsByte = 5;
+}  // namespace
+
+std::size_t LightStreamer::FrameBytes(const hid::DeviceInfoBlock& info, std::size_t lightCount) {
+  const std::size_t keyBytes = info[kKeyPositionsByte] * kBytesPerLight;
+  return std::min<std::size_t>(std::max(keyBytes, lightCount * kBytesPerLight),
+                               hid::DeviceConnection::kMaxDataSize);
+}
+
 std::vector<uint8_t> LightStreamer::BuildFrame(const lighting::LightEntries& lights, std::size_t frameBytes) {
   std::vector<uint8_t> frame(frameBytes, 0);
-  constexpr std::size_t kBytesPerLight = 3;
   const std::size_t count = std::min(lights.size(), frameBytes / kBytesPerLight);
   for (std::size_t i = 0; i < count; ++i) {
     const lighting::LightEntry light = lights.Get(i);

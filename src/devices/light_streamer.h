@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hid/device_connection.h"
+#include "hid/generic_commands.h"
 #include "lighting/light_entries.h"
 
 namespace tavlin::devices {
@@ -23,6 +24,9 @@ class LightStreamer {
   static constexpr int kSlowSendsToGiveUp = 2;
   static constexpr std::chrono::milliseconds kPauseAfterFailure{200};
 
+  // How long a product's frame is: three bytes for each key position its information block counts, or
+  // for each of its lights when they are more, within one report.
+  static std::size_t FrameBytes(const hid::DeviceInfoBlock& info, std::size_t lightCount);
   // The frame of `frameBytes` bytes: lights in index order, the rest zero.
   static std::vector<uint8_t> BuildFrame(const lighting::LightEntries& lights, std::size_t frameBytes);
 

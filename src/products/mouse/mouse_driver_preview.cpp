@@ -14,8 +14,6 @@ namespace {
 
 // While the lighting synchronisation drives the mouse its preview rests, looking again this often.
 constexpr std::chrono::milliseconds kSyncedRecheck{100};
-constexpr std::size_t kBytesPerLight = 3;
-constexpr std::size_t kKeyPositionsByte = 5;
 
 }  // namespace
 
@@ -88,9 +86,7 @@ void MouseDriver::SetEffectiveFocus(bool on) {
 // ---- streaming ----------------------------------------------------------------------------------------
 
 std::size_t MouseDriver::StreamFrameBytes() const {
-  const std::size_t keyBytes = deviceInfo()[kKeyPositionsByte] * kBytesPerLight;
-  return std::min<std::size_t>(std::max(keyBytes, lightCount() * kBytesPerLight),
-                               hid::DeviceConnection::kMaxDataSize);
+  return LightStreamer::FrameBytes(deviceInfo(), lightCount());
 }
 
 bool MouseDriver::WantsLightTick() const {

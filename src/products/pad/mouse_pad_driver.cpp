@@ -13,8 +13,6 @@ namespace tavlin::devices {
 
 namespace {
 
-constexpr std::size_t kBytesPerLight = 3;
-constexpr std::size_t kKeyPositionsByte = 5;
 
 }  // namespace
 
@@ -169,9 +167,7 @@ void MousePadDriver::SaveProfile() {
 // ---- light streaming -------------------------------------------------------------------------------
 
 std::size_t MousePadDriver::StreamFrameBytes() const {
-  const std::size_t keyBytes = deviceInfo()[kKeyPositionsByte] * kBytesPerLight;
-  return std::min<std::size_t>(std::max(keyBytes, lightCount() * kBytesPerLight),
-                               hid::DeviceConnection::kMaxDataSize);
+  return LightStreamer::FrameBytes(deviceInfo(), lightCount());
 }
 
 void MousePadDriver::SetEffectiveFocus(bool on) {
