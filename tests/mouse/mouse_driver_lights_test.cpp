@@ -15,16 +15,6 @@ using sim::Connection;
 
 constexpr uint8_t kStreamLights = 0x12;
 
-template <typename Condition>
-bool Eventually(Condition condition) {
-  const auto giveUp = std::chrono::steady_clock::now() + 10s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 void SetLight(MouseDriver& driver, const profiles::LightInfoRecord& light) {
   driver.SetLightSettings(light);
 }

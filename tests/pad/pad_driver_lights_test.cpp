@@ -12,17 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits (bounded) until the condition holds; false when it never did.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  const auto giveUp = std::chrono::steady_clock::now() + 10s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 void SetLight(MousePadDriver& driver, const profiles::LightInfoRecord& light) {
   driver.SetLightSettings(light);
 }
