@@ -55,8 +55,8 @@ TEST_P(ReceiverProductProfile, LightSettingsAreShownFromTheProfileAndSavedIntoIt
     auto driver = Configured(c, page);
     driver->InitialSync();  // no file yet: made from the template and shown
     ASSERT_TRUE(std::filesystem::exists(path));
-    ASSERT_TRUE(page.shownSettings.has_value());
-    EXPECT_EQ(*page.shownSettings, driver->LightSettings());
+    ASSERT_TRUE(page.light.has_value());
+    EXPECT_EQ(*page.light, driver->LightSettings());
 
     const profiles::LightInfoRecord chosen = PadLight(3, 2, 1, 0, 0x12, 0x34, 0x56);
     driver->SetLightSettings(chosen);
@@ -71,10 +71,10 @@ TEST_P(ReceiverProductProfile, LightSettingsAreShownFromTheProfileAndSavedIntoIt
   RecordingPage page;
   auto driver = Configured(c, page);
   driver->InitialSync();
-  ASSERT_TRUE(page.shownSettings.has_value());
-  EXPECT_EQ(page.shownSettings->mode, 3);
-  EXPECT_EQ(page.shownSettings->brightness, 2);
-  EXPECT_EQ(page.shownSettings->blue, 0x56);
+  ASSERT_TRUE(page.light.has_value());
+  EXPECT_EQ(page.light->mode, 3);
+  EXPECT_EQ(page.light->brightness, 2);
+  EXPECT_EQ(page.light->blue, 0x56);
 }
 
 TEST_P(ReceiverProductProfile, NoProfileIdentityTouchesNoFile) {

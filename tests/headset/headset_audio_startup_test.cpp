@@ -12,7 +12,7 @@ TEST(HeadsetAudioStartup, AFreshChipGetsZeroDefaultsAndKeepsWhatItAlreadyHas) {
     chip.SetValue(AudioFlow::Output, "EQ_Slider4", "-5");
     chip.SetValue(AudioFlow::Input, kMicLevel, "0.750000");
   });
-  f.device->StartAudio();
+  f.driver->StartAudio();
   ASSERT_NE(f.chip, nullptr);
   EXPECT_EQ(f.chip->Value(AudioFlow::Output, "EQ_Slider4"), "-5");
   EXPECT_NEAR(f.chip->FloatValue(AudioFlow::Input, kMicLevel).value(), 0.75, 1e-6);
@@ -32,8 +32,8 @@ TEST(HeadsetAudioStartup, AFreshChipGetsZeroDefaultsAndKeepsWhatItAlreadyHas) {
     }
     EXPECT_NE(set.property, kMicLevel) << "a level the chip had was overwritten";
   }
-  EXPECT_TRUE(f.device->audioMessages().empty());
-  EXPECT_TRUE(f.device->Availability().equaliser);
+  EXPECT_TRUE(f.driver->audioMessages().empty());
+  EXPECT_TRUE(f.driver->Availability().equaliser);
 }
 
 TEST(HeadsetAudioStartup, FailuresLeaveTheFeaturesOffWithANoteAndNothingWritten) {
@@ -51,16 +51,16 @@ TEST(HeadsetAudioStartup, FailuresLeaveTheFeaturesOffWithANoteAndNothingWritten)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HeadsetFixture f(c.prepare, c.withChip);
-    f.device->InitialSync();
+    f.driver->InitialSync();
     if (f.chip) {
       EXPECT_TRUE(f.chip->Sets().empty());
     }
-    const AudioAvailability availability = f.device->Availability();
+    const AudioAvailability availability = f.driver->Availability();
     EXPECT_FALSE(availability.microphone || availability.monitoring || availability.equaliser ||
                  availability.voiceChanger);
     EXPECT_EQ(availability.note, c.note);
     // The page and the profile still follow the user.
-    f.device->ChooseEqType(5);
+    f.driver->ChooseEqType(5);
     EXPECT_EQ(f.SystemStages()["EqType"].asInt(), 5);
   }
 }
@@ -70,11 +70,11 @@ TEST(HeadsetAudioStartup, AFailingInitIsReportedAndStartUpGoesOn) {
     chip.SetInitResult(3);
     chip.SetFeatureText(AudioFlow::Input, "1,0");  // too short: reported too
   });
-  f.device->StartAudio();
-  EXPECT_EQ(f.device->audioMessages(),
+  f.driver->StartAudio();
+  EXPECT_EQ(f.driver->audioMessages(),
             (std::vector<std::string>{CTessaroVI6533Device::kInitFailedMessage, AudioChipBridge::kFeatureListMessage}));
   EXPECT_EQ(f.chip->IntValue(AudioFlow::Output, kEnableEq), 0);  // defaults still written
-  EXPECT_EQ(f.device->Availability().note, "headset_audio_start_failed");
+  EXPECT_EQ(f.driver->Availability().note, "headset_audio_start_failed");
 }
 
 TEST(HeadsetAudioStartup, FewerFeaturesDisableOnlyWhatIsMissing) {
@@ -82,8 +82,8 @@ TEST(HeadsetAudioStartup, FewerFeaturesDisableOnlyWhatIsMissing) {
     chip.SetFeatureText(AudioFlow::Input, "3,0,0,0,0,0,0");   // microphone and monitoring only
     chip.SetFeatureText(AudioFlow::Output, "0,0,0,0,0,0,0");  // no equaliser
   });
-  f.device->StartAudio();
-  const AudioAvailability availability = f.device->Availability();
+  f.driver->StartAudio();
+  const AudioAvailability availability = f.driver->Availability();
   EXPECT_TRUE(availability.microphone);
   EXPECT_TRUE(availability.monitoring);
   EXPECT_FALSE(availability.equaliser);
@@ -102,8 +102,8 @@ TEST(HeadsetAudioStartup, TheChipsValuesReplaceTheProfilesAtStartAndReachTheFile
   });
   profiles::HeadsetSystemRecord stored{0, 1, 3, 0, 1, 90, 0, 80};
   f.WriteProfile(stored);
-  f.device->InitialSync();
-  const profiles::HeadsetSystemRecord& record = f.device->systemRecord();
+  f.driver->InitialSync();
+  const profiles::HeadsetSystemRecord& record = f.driver->systemRecord();
   EXPECT_EQ(record.micInSelect, 0);
   EXPECT_EQ(record.micInValue, 43);
   EXPECT_EQ(record.micMonitorSelect, 1);
@@ -112,7 +112,7 @@ TEST(HeadsetAudioStartup, TheChipsValuesReplaceTheProfilesAtStartAndReachTheFile
   EXPECT_EQ(record.magicType, 3);
   EXPECT_EQ(record.eqType, 3);  // the equaliser is the profile's
   EXPECT_EQ(f.SystemStages()["MicInValue"].asInt(), 90);
-  f.device->ChooseVoice(4);
+  f.driver->ChooseVoice(4);
   EXPECT_EQ(f.SystemStages()["MicInValue"].asInt(), 43);
   EXPECT_EQ(f.SystemStages()["MagicType"].asInt(), 4);
 }
@@ -122,22 +122,22 @@ TEST(HeadsetAudioStartup, WithoutTheVoiceChangerBitItsSwitchIsNotRead) {
     chip.SetFeatureText(AudioFlow::Input, "3,0,0,0,0,0,0");
     chip.SetValue(AudioFlow::Input, kEnableVoiceChanger, "1");
   });
-  f.device->InitialSync();
-  EXPECT_EQ(f.device->systemRecord().magicEnable, 0);
+  f.driver->InitialSync();
+  EXPECT_EQ(f.driver->systemRecord().magicEnable, 0);
 }
 
 TEST(HeadsetAudioStartup, AProfileSwitchShowsTheNewValuesButSendsNothingToTheChip) {
   HeadsetFixture f;
-  f.device->InitialSync();
+  f.driver->InitialSync();
   f.chip->ClearSets();
   f.WriteProfile(profiles::HeadsetSystemRecord{1, 2, 7, 0, 1, 12, 1, 34});
-  f.device->LoadProfile();
-  f.device->ShowDeviceState();
+  f.driver->LoadProfile();
+  f.driver->ShowDeviceState();
   EXPECT_TRUE(f.chip->Sets().empty());
-  EXPECT_EQ(f.device->systemRecord().micInValue, 12);
-  EXPECT_EQ(f.device->systemRecord().eqType, 7);
+  EXPECT_EQ(f.driver->systemRecord().micInValue, 12);
+  EXPECT_EQ(f.driver->systemRecord().eqType, 7);
   const std::vector<int> preset7 = {14, 10, 4, 0, -4, -3, -1, 1, 2, 3};
-  EXPECT_EQ(f.device->bandValues(), preset7);
+  EXPECT_EQ(f.driver->bandValues(), preset7);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #pragma once
 
-// A headset device connected to the simulated headset over its cable, with its files in a folder of
-// its own and the simulated audio chip as its audio side. The chip can be prepared before the device
-// starts its audio; tests read the chip's properties and the profile file on disk.
+// The headset's own part of its driver fixture (devices/driver_fixture.h): the simulated audio chip as
+// its audio side, which can be prepared before the device starts its audio, and its profile record.
 
 #include <gtest/gtest.h>
 #include <json/value.h>
@@ -13,14 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "files/storage.h"
+#include "devices/driver_fixture.h"
 #include "headset/audio_property_names.h"
 #include "headset/simulated_audio_chip.h"
-#include "pad/pad_fixture.h"
 #include "products/headset/vi6533_device.h"
-#include "sim/sim_backend.h"
-#include "sim/sim_connect.h"
-#include "sim/sim_test_support.h"
 
 namespace tavlin::headset::testing {
 
@@ -29,11 +24,11 @@ using devices::testing::RecordingPage;
 
 inline constexpr const char* kHeadsetProfileUuid = "2026_05_06_07_08_09_100";
 
-struct HeadsetFixture {
+struct HeadsetFixture : devices::testing::DriverFixture<CTessaroVI6533Device> {
   // `prepareChip` runs on the chip before the device first uses it; `withChip` false: no library.
   explicit HeadsetFixture(std::function<void(SimulatedAudioChip&)> prepareChip = {}, bool withChip = true,
                           bool connect = true)
-      : backend(sim::test::InstantScenario()) {
+      : DriverFixture(sim::Product::Headset, kHeadsetProfileUuid, sim::test::InstantScenario()) {
     HeadsetOptions options;
     options.makeAudioLibrary = [this, prepareChip, withChip]() -> std::unique_ptr<AudioChipLibrary> {
       if (library) return library();
@@ -43,28 +38,15 @@ struct HeadsetFixture {
       chip = made.get();
       return made;
     };
-    device = devices::MakeDriverPtr<CTessaroVI6533Device>(nullptr, std::move(options));
-    devices::DriverSetup setup;
-    setup.pageSkinFile = "XML\\DeviceXml\\vi6533device.xml";
-    setup.lightCount = 13;
-    setup.classIndex = 3;
-    setup.profileUuid = kHeadsetProfileUuid;
-    setup.folderName = "HD";
-    setup.pageVariant = 3;
-    device->Configure(setup);
-    device->SetCurrentUuid(kHeadsetProfileUuid);
-    device->SetPageSink(&page);
-    if (connect) {
-      EXPECT_TRUE(sim::ConnectCommands(backend, sim::Product::Headset, sim::Connection::Cable,
-                                       device->connection()));
-    }
+    Make(std::move(options), sim::Connection::Cable);
+    driver->SetCurrentUuid(kHeadsetProfileUuid);
+    if (connect) Connect(sim::Connection::Cable);
   }
-  ~HeadsetFixture() { device.reset(); }
+  // The device goes before the chip and the library it may still reach.
+  ~HeadsetFixture() { driver.reset(); }
 
-  sim::SimDevice& headset() { return backend.Device(sim::Product::Headset); }
-  std::filesystem::path ProfilePath() const {
-    return profiles::ProductFolder("HD") / (std::string(kHeadsetProfileUuid) + ".Json");
-  }
+  sim::SimDevice& headset() { return simulated(); }
+  std::filesystem::path ProfilePath() const { return devices::testing::ProfilePath(product, uuid); }
   Json::Value DeviceDocument() const { return profiles::ReadJson(ProfilePath())["Device"][0]; }
   Json::Value SystemStages() const { return DeviceDocument()["SystemSetStages"]; }
   // Writes the profile file with this headset record (keys as the profile keeps them).
@@ -77,13 +59,9 @@ struct HeadsetFixture {
     ASSERT_TRUE(data.Save());
   }
 
-  DataHome home;
-  sim::SimBackend backend;
-  RecordingPage page;
   SimulatedAudioChip* chip = nullptr;  // owned by the device's bridge
   // Another audio side instead of the simulated chip, when set before the device starts its audio.
   std::function<std::unique_ptr<AudioChipLibrary>()> library;
-  std::unique_ptr<CTessaroVI6533Device, devices::DriverDeleter> device;
 };
 
 }  // namespace tavlin::headset::testing

@@ -28,10 +28,10 @@ TEST(HeadsetLightReports, TwelveReportsInOrderWithChannelsScaledAndCapped) {
   HeadsetFixture f;
   // Light i: red 10i + 5, green 200, blue 255, full brightness but light 2 at half; light 12 white.
   for (std::size_t i = 0; i < 12; ++i)
-    f.device->SetLightEntry(i, lighting::LightEntry(static_cast<uint8_t>(10 * i + 5), 200, 255, i == 2 ? 128 : 255).Packed());
-  f.device->SetLightEntry(12, lighting::LightEntry(255, 255, 255, 255).Packed());
-  f.device->TickLights();
-  f.device->WaitForLightReports();
+    f.driver->SetLightEntry(i, lighting::LightEntry(static_cast<uint8_t>(10 * i + 5), 200, 255, i == 2 ? 128 : 255).Packed());
+  f.driver->SetLightEntry(12, lighting::LightEntry(255, 255, 255, 255).Packed());
+  f.driver->TickLights();
+  f.driver->WaitForLightReports();
 
   const auto reports = f.headset().LightReports();
   ASSERT_EQ(reports.size(), 12u);
@@ -79,28 +79,28 @@ TEST(HeadsetLightReports, TheMainWindowsLightingControlSwitchDoesNotStopTheHeads
 
 TEST(HeadsetLightEngine, TheStepPeriodFollowsTheSpeed) {
   HeadsetFixture f;
-  f.device->InitialSync();
-  f.device->StopPreview();  // the test runs the passes itself
+  f.driver->InitialSync();
+  f.driver->StopPreview();  // the test runs the passes itself
   const uint8_t periods[5] = {8, 6, 4, 2, 1};
   for (uint8_t speed = 0; speed < 5; ++speed) {
     SCOPED_TRACE(static_cast<int>(speed));
-    SetLight(*f.device, CTessaroVI6533Device::kModeWheelWave, speed, 1);
-    const uint8_t before = f.device->lightState().progress.phase;
-    EXPECT_EQ(f.device->LightPass(), std::optional<lighting::LightPreviewThread::Clock::duration>(
+    SetLight(*f.driver, CTessaroVI6533Device::kModeWheelWave, speed, 1);
+    const uint8_t before = f.driver->lightState().progress.phase;
+    EXPECT_EQ(f.driver->LightPass(), std::optional<lighting::LightPreviewThread::Clock::duration>(
                                          CTessaroVI6533Device::kLightTick * periods[speed]));
-    EXPECT_NE(f.device->lightState().progress.phase, before);  // the pass ran a step
+    EXPECT_NE(f.driver->lightState().progress.phase, before);  // the pass ran a step
   }
 }
 
 TEST(HeadsetLightEngine, TheWheelWaveSpacesTheLightsSixteenPlacesApart) {
   HeadsetFixture f;
-  f.device->InitialSync();
-  f.device->StopPreview();
-  SetLight(*f.device, CTessaroVI6533Device::kModeWheelWave, 4, 1);
-  f.device->LightPass();
-  const uint8_t phase = f.device->lightState().progress.phase;
+  f.driver->InitialSync();
+  f.driver->StopPreview();
+  SetLight(*f.driver, CTessaroVI6533Device::kModeWheelWave, 4, 1);
+  f.driver->LightPass();
+  const uint8_t phase = f.driver->lightState().progress.phase;
   for (std::size_t i = 0; i < 13; ++i) {
-    const lighting::LightEntry light = f.device->lightState().entries.Get(i);
+    const lighting::LightEntry light = f.driver->lightState().entries.Get(i);
     EXPECT_EQ(light.colour(), lighting::HueColour(phase + 1 + 16 * i)) << i;
     EXPECT_EQ(light.brightness, lighting::BrightnessForLevel(4));
   }
@@ -108,15 +108,15 @@ TEST(HeadsetLightEngine, TheWheelWaveSpacesTheLightsSixteenPlacesApart) {
 
 TEST(HeadsetLightEngine, ModeFiveWithNoRecordedEffectTurnsTheLightsOff) {
   HeadsetFixture f;
-  f.device->InitialSync();
-  f.device->StopPreview();
-  for (std::size_t i = 0; i < 13; ++i) f.device->SetLightEntry(i, lighting::LightEntry(9, 9, 9, 255).Packed());
-  SetLight(*f.device, 5, 2);
-  EXPECT_EQ(f.device->LightPass(), std::optional<lighting::LightPreviewThread::Clock::duration>(
+  f.driver->InitialSync();
+  f.driver->StopPreview();
+  for (std::size_t i = 0; i < 13; ++i) f.driver->SetLightEntry(i, lighting::LightEntry(9, 9, 9, 255).Packed());
+  SetLight(*f.driver, 5, 2);
+  EXPECT_EQ(f.driver->LightPass(), std::optional<lighting::LightPreviewThread::Clock::duration>(
                                        CTessaroVI6533Device::kLightTick));
   f.headset().ClearLogs();
-  f.device->TickLights();
-  f.device->WaitForLightReports();
+  f.driver->TickLights();
+  f.driver->WaitForLightReports();
   ASSERT_EQ(f.headset().LightReports().size(), 12u);
   for (const auto& report : f.headset().LightReports())
     for (std::size_t i = 4; i < 11; ++i) EXPECT_EQ(report[i], 0);
@@ -124,24 +124,24 @@ TEST(HeadsetLightEngine, ModeFiveWithNoRecordedEffectTurnsTheLightsOff) {
 
 TEST(HeadsetLightEngine, ThePairedWaveWritesNothingBeyondTheThirteenLights) {
   HeadsetFixture f;
-  f.device->InitialSync();
-  f.device->StopPreview();
-  SetLight(*f.device, CTessaroVI6533Device::kModePairedWave, 4, 0);
-  for (int pass = 0; pass < 40; ++pass) f.device->LightPass();
-  EXPECT_EQ(f.device->lightState().entries.size(), 13u);
+  f.driver->InitialSync();
+  f.driver->StopPreview();
+  SetLight(*f.driver, CTessaroVI6533Device::kModePairedWave, 4, 0);
+  for (int pass = 0; pass < 40; ++pass) f.driver->LightPass();
+  EXPECT_EQ(f.driver->lightState().entries.size(), 13u);
   // Light 1 and its partner position 14 (beyond the lights) are lit as a pair: light 1 shows the band.
   bool lit = false;
-  for (std::size_t i = 0; i < 13; ++i) lit = lit || f.device->lightState().entries.Get(i).brightness > 0;
+  for (std::size_t i = 0; i < 13; ++i) lit = lit || f.driver->lightState().entries.Get(i).brightness > 0;
   EXPECT_TRUE(lit);
 }
 
 TEST(HeadsetLightEngine, TheThreadStepsTheLightsAndStopsWhenAsked) {
   HeadsetFixture f;
-  SetLight(*f.device, CTessaroVI6533Device::kModeWheelWave, 4, 1);
-  f.device->InitialSync();
-  EXPECT_TRUE(f.device->previewRunning());
-  f.device->StopPreview();
-  EXPECT_FALSE(f.device->previewRunning());
+  SetLight(*f.driver, CTessaroVI6533Device::kModeWheelWave, 4, 1);
+  f.driver->InitialSync();
+  EXPECT_TRUE(f.driver->previewRunning());
+  f.driver->StopPreview();
+  EXPECT_FALSE(f.driver->previewRunning());
 }
 
 }  // namespace

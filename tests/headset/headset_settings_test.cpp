@@ -11,13 +11,13 @@ namespace {
 
 TEST(HeadsetSettings, TheBlockIsWrittenInTheHeadsetsTermsAndReadBackInTheHosts) {
   HeadsetFixture f;
-  f.device->InitialSync();
-  f.device->StopPreview();
-  ASSERT_FALSE(f.device->modeCodes().empty());
-  f.device->SetLightSettings(devices::testing::PadLight(2, 3, 1, 1, 10, 20, 30));
-  ASSERT_EQ(f.device->WriteSettings(1, 0, 0, 0, 0), tavlin::kStatusSuccess);
+  f.driver->InitialSync();
+  f.driver->StopPreview();
+  ASSERT_FALSE(f.driver->modeCodes().empty());
+  f.driver->SetLightSettings(devices::testing::PadLight(2, 3, 1, 1, 10, 20, 30));
+  ASSERT_EQ(f.driver->WriteSettings(1, 0, 0, 0, 0), tavlin::kStatusSuccess);
   const std::vector<uint8_t> block = f.headset().ReadMemory(sim::Region::Config, 64, 9);
-  EXPECT_EQ(block[1], f.device->modeCodes()[2]);  // the mode's code
+  EXPECT_EQ(block[1], f.driver->modeCodes()[2]);  // the mode's code
   EXPECT_EQ(block[2], 3);
   EXPECT_EQ(block[3], 4 - 1);  // the headset counts speed the other way round
   EXPECT_EQ(block[5], 1);
@@ -25,20 +25,20 @@ TEST(HeadsetSettings, TheBlockIsWrittenInTheHeadsetsTermsAndReadBackInTheHosts) 
 
   // The headset says profile 1 is active: the block comes back as the host's mode index and speed.
   f.headset().WriteMemory(sim::Region::Config, 0, std::vector<uint8_t>{1});
-  f.device->SetSyncedLighting(true);
-  ASSERT_EQ(f.device->ReadSettings(), tavlin::kStatusSuccess);
-  EXPECT_FALSE(f.device->syncedLighting());
-  EXPECT_EQ(f.device->LightSettings().mode, 2);
-  EXPECT_EQ(f.device->LightSettings().speed, 1);
-  EXPECT_EQ(f.device->blockCopy()[0], 1);
-  ASSERT_TRUE(f.page.shownSettings.has_value());
-  EXPECT_EQ(f.page.shownSettings->red, 10);
+  f.driver->SetSyncedLighting(true);
+  ASSERT_EQ(f.driver->ReadSettings(), tavlin::kStatusSuccess);
+  EXPECT_FALSE(f.driver->syncedLighting());
+  EXPECT_EQ(f.driver->LightSettings().mode, 2);
+  EXPECT_EQ(f.driver->LightSettings().speed, 1);
+  EXPECT_EQ(f.driver->blockCopy()[0], 1);
+  ASSERT_TRUE(f.page.light.has_value());
+  EXPECT_EQ(f.page.light->red, 10);
 }
 
 TEST(HeadsetSettings, ThePowerRecordGoesToThePowerDisplayAsACableRecord) {
   HeadsetFixture f;
   f.headset().SetPower(70, 1);
-  f.device->PollPower();
+  f.driver->PollPower();
   ASSERT_TRUE(f.page.power.has_value());
   EXPECT_EQ((*f.page.power)[3], 0);
 }
@@ -54,21 +54,21 @@ TEST(HeadsetSettings, TypeThirteenLoadsTheBandsOfTheStoredUserPreset) {
   data.SetUserPresetBands(1, {5, 4, 3, 2, 1, 0, -1, -2, -3, -4});
   data.SetHeadsetSystem({0, 1, 13, 1, 1, 50, 1, 50});
   ASSERT_TRUE(data.Save());
-  f.device->LoadProfile();
-  EXPECT_EQ(f.device->bandValues(), (std::vector<int>{5, 4, 3, 2, 1, 0, -1, -2, -3, -4}));
-  EXPECT_EQ(f.device->userPresetNames(), (std::vector<std::string>{"A", "B"}));
+  f.driver->LoadProfile();
+  EXPECT_EQ(f.driver->bandValues(), (std::vector<int>{5, 4, 3, 2, 1, 0, -1, -2, -3, -4}));
+  EXPECT_EQ(f.driver->userPresetNames(), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST(HeadsetSettings, ResetToDefaultsPutsTheTemplateInTheProfileFile) {
   HeadsetFixture f;
-  f.device->InitialSync();
-  f.device->StopPreview();
-  f.device->ChooseEqType(9);
+  f.driver->InitialSync();
+  f.driver->StopPreview();
+  f.driver->ChooseEqType(9);
   ASSERT_EQ(f.SystemStages()["EqType"].asInt(), 9);
-  f.device->ResetToDefaults();
+  f.driver->ResetToDefaults();
   const Json::Value templateStages = profiles::ReadJson(profiles::TemplatePath("HD"))["Device"][0]["SystemSetStages"];
   EXPECT_EQ(f.SystemStages()["EqType"].asInt(), templateStages["EqType"].asInt());
-  EXPECT_EQ(f.device->systemRecord().eqType, templateStages["EqType"].asInt());
+  EXPECT_EQ(f.driver->systemRecord().eqType, templateStages["EqType"].asInt());
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ TEST(HeadsetEqualiserAvailability, TheSoundPageOffersTheEqualiserOnceTheHeadsets
   };
   devices::DriverLinks links;
   links.post = [&ui](std::function<void()> task) { ui.Post(std::move(task)); };
-  f.device->SetLinks(std::move(links));
-  f.device->SetSoundPages(&page, nullptr);
-  f.device->InitialSync();
+  f.driver->SetLinks(std::move(links));
+  f.driver->SetSoundPages(&page, nullptr);
+  f.driver->InitialSync();
   ASSERT_TRUE(page.shown.has_value());
   EXPECT_FALSE(page.shown->equaliser) << "no sink, no equaliser";
 
@@ -79,7 +79,7 @@ TEST(HeadsetEqualiserAvailability, TheSoundPageOffersTheEqualiserOnceTheHeadsets
   while (!page.shown->equaliser && ui.RunNext(deadline)) {
   }
   EXPECT_TRUE(page.shown->equaliser) << "the page still has the equaliser greyed";
-  f.device->SetSoundPages(nullptr, nullptr);
+  f.driver->SetSoundPages(nullptr, nullptr);
 }
 
 }  // namespace

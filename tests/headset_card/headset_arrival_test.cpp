@@ -89,7 +89,7 @@ struct HeadsetArrivalTest : ::testing::Test {
   }
   void SetMicLevel(float level) {
     const PropertyParameter master = AudioChipBridge::Channel(-1);
-    ASSERT_EQ(headset.device->audio().SetFloat(AudioFlow::Input, kMicLevel, level, &master), 0);
+    ASSERT_EQ(headset.driver->audio().SetFloat(AudioFlow::Input, kMicLevel, level, &master), 0);
   }
 
   audio::testing::FakeSoundCards sysfs;  // first: it puts the process into the mock environment
@@ -97,14 +97,14 @@ struct HeadsetArrivalTest : ::testing::Test {
   HeadsetFixture headset;
   FakeClock clock;
   FakeTimerHost timers{clock};
-  DeviceSchedule schedule{*headset.device, timers, {}};
+  DeviceSchedule schedule{*headset.driver, timers, {}};
 };
 
 TEST_F(HeadsetArrivalTest, AHeadsetBackOnAnotherCardIsDrivenThere) {
   sysfs.AddPciCard(0);
   const std::string firstPlug = sysfs.AddUsbCard(kVendor, kProduct, 3);
   Arrive();
-  ASSERT_TRUE(headset.device->Availability().microphone);
+  ASSERT_TRUE(headset.driver->Availability().microphone);
   SetMicLevel(0.25F);
   EXPECT_EQ(cards[3].micLevel, 25);
   ASSERT_FALSE(cards[3].equaliser.empty()) << "the equaliser was not built for card 3";
@@ -116,7 +116,7 @@ TEST_F(HeadsetArrivalTest, AHeadsetBackOnAnotherCardIsDrivenThere) {
   Arrive();
   const size_t onOldCard = cards[3].equaliser.size();
   SetMicLevel(0.6F);
-  headset.device->ChooseEqType(2);
+  headset.driver->ChooseEqType(2);
   EXPECT_EQ(cards[5].micLevel, 60) << "the microphone level went elsewhere";
   EXPECT_EQ(cards[3].micLevel, 25);
   ASSERT_FALSE(cards[5].equaliser.empty()) << "the equaliser was not built for card 5";

@@ -17,17 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 using sim::Connection;
 
-// Waits (bounded) for the preview thread; false when the condition never held.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  const auto giveUp = std::chrono::steady_clock::now() + 10s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 // An engine that paints light 3 in one colour for the wave (mode 1) and has no other mode.
 struct FakeEngine final : KeyboardLightEffects {
   static constexpr uint8_t kWave = 1;

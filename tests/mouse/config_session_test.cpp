@@ -46,7 +46,7 @@ class ConfigSessionTest : public ::testing::TestWithParam<SessionCase> {};
 
 TEST_P(ConfigSessionTest, ReportsWhatReachedTheMouse) {
   const SessionCase& c = GetParam();
-  sim::SimBackend backend(MouseOnBothLinks());
+  sim::SimBackend backend(OnBothLinks(sim::Product::Mouse));
   sim::SimDevice& mouse = backend.Device(sim::Product::Mouse);
   hid::DeviceConnection connection;
   ASSERT_TRUE(sim::ConnectCommands(backend, sim::Product::Mouse, c.via, connection));

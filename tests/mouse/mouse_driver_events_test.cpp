@@ -15,17 +15,6 @@ using namespace std::chrono_literals;
 using sim::Connection;
 using sim::Product;
 
-// Waits (bounded) for the preview thread; false when the condition never held.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  const auto giveUp = std::chrono::steady_clock::now() + 10s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 struct MouseEventsFixture {
   explicit MouseEventsFixture(std::vector<std::pair<Product, Connection>> plugged)
       : manager(Products(std::move(plugged))) {

@@ -1,5 +1,6 @@
 // The mouse's lights as the simulated mouse receives them while the host drives them, the give-up flag of
-// each link, and the light preview. (The power record is tested with the other receiver products.)
+// each link. (The power record is tested with the other receiver products; the preview, with the pad's,
+// in devices/light_preview_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,16 +15,6 @@ using namespace std::chrono_literals;
 using sim::Connection;
 
 constexpr uint8_t kStreamLights = 0x12;
-
-template <typename Condition>
-bool Eventually(Condition condition) {
-  const auto giveUp = std::chrono::steady_clock::now() + 10s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
 
 void SetLight(MouseDriver& driver, const profiles::LightInfoRecord& light) {
   driver.SetLightSettings(light);
@@ -83,33 +74,6 @@ TEST(MouseStreaming, ASlowReceiverIsGivenUpWhileTheCableStillStreams) {
   f.driver->TickLights();
   EXPECT_FALSE(f.driver->streamingGivenUp(EventLink::Cable));
   EXPECT_EQ(f.mouse().CommandCount(kStreamLights), sent + 1);
-}
-
-TEST(MousePreview, TheLightsFollowTheModeAndStopWhenAsked) {
-  MouseFixture f;
-  MouseProfile profile;
-  profile.light = PadLight(MouseDriver::kModeStatic, 4, 2, 0, 0, 0, 255);
-  f.WriteProfile(profile);
-  f.driver->SetEffectiveFocus(true);
-  f.driver->InitialSync();
-  ASSERT_TRUE(f.driver->previewRunning());
-  const uint32_t blue = lighting::LightEntry(0, 0, 255, 255).Packed();
-  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(14) == blue; }));
-
-  SetLight(*f.driver, PadLight(MouseDriver::kModeOff, 4, 2, 0, 0, 0, 255));
-  ASSERT_TRUE(
-      Eventually([&] { return f.driver->GetLightEntry(0) == 0 && f.driver->GetLightEntry(14) == 0; }));
-
-  SetLight(*f.driver, PadLight(MouseDriver::kModeWave, 4, 4, 1, 0, 0, 0));  // the colours keep moving
-  const uint32_t first = f.driver->GetLightEntry(0);
-  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(0) != first; }));
-
-  f.driver->StopPreview();
-  EXPECT_FALSE(f.driver->previewRunning());
-  const uint64_t passes = f.driver->previewPasses();
-  const uint32_t stopped = f.driver->GetLightEntry(0);
-  EXPECT_EQ(f.driver->GetLightEntry(0), stopped);
-  EXPECT_EQ(f.driver->previewPasses(), passes);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST(MouseMacroHooks, AMouseWhoseKeysWereNeverReadStillGetsItsMacros) {
 
 TEST(MouseMacroHooks, TheProgramsMouseTakesTheMacrosOfItsFolder) {
   DataHome home;
-  sim::SimBackend backend(MouseOnBothLinks());
+  sim::SimBackend backend(OnBothLinks(sim::Product::Mouse));
   WriteList(profiles::ProductFolder("mouse"), {{"burst", "m1"}});
   WriteEvents(profiles::ProductFolder("mouse"), "m1", Keystrokes(2));
   MouseProfile profile;

@@ -1,4 +1,5 @@
-// The pad's lights as the simulated pad receives them, its preview thread and its power record.
+// The pad's lights as the simulated pad receives them, its preview thread (what it shares with the mouse's
+// is in devices/light_preview_test.cpp) and its power record.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,17 +12,6 @@ namespace tavlin::devices::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Waits (bounded) until the condition holds; false when it never did.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  const auto giveUp = std::chrono::steady_clock::now() + 10s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
 
 void SetLight(MousePadDriver& driver, const profiles::LightInfoRecord& light) {
   driver.SetLightSettings(light);
@@ -90,30 +80,6 @@ TEST(PadStreaming, FrameCoversTheKeyPositionsAndAtLeastEveryLight) {
   EXPECT_EQ(LightStreamer::BuildFrame(lights, 4), (std::vector<uint8_t>{254, 0, 0, 0}));
   PadFixture f;
   EXPECT_EQ(f.driver->StreamFrameBytes(), 45u);
-}
-
-TEST(PadPreview, TheLightsFollowTheModeAndStopWhenAsked) {
-  PadFixture f;
-  f.WriteProfile(PadLight(3, 4, 2, 0, 0, 0, 255));  // static blue
-  f.driver->InitialSync();
-  ASSERT_TRUE(f.driver->previewRunning());
-  const uint32_t blue = lighting::LightEntry(0, 0, 255, 255).Packed();
-  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(14) == blue; }));
-
-  SetLight(*f.driver, PadLight(8, 4, 2, 0, 0, 0, 255));  // off
-  ASSERT_TRUE(
-      Eventually([&] { return f.driver->GetLightEntry(0) == 0 && f.driver->GetLightEntry(14) == 0; }));
-
-  SetLight(*f.driver, PadLight(1, 4, 4, 0, 0, 0, 0));  // spectrum: the colour keeps changing
-  const uint32_t first = f.driver->GetLightEntry(0);
-  ASSERT_TRUE(Eventually([&] { return f.driver->GetLightEntry(0) != first; }));
-
-  f.driver->StopPreview();
-  EXPECT_FALSE(f.driver->previewRunning());
-  const uint32_t stopped = f.driver->GetLightEntry(0);
-  const uint64_t passes = f.driver->previewPasses();
-  EXPECT_EQ(f.driver->GetLightEntry(0), stopped);
-  EXPECT_EQ(f.driver->previewPasses(), passes);
 }
 
 TEST(PadPreview, StillLightsLeaveThePreviewAsleep) {

@@ -91,8 +91,8 @@ TEST(PadReadSettings, APadReportingSpeedZeroShowsFourAndWritesBackZero) {
   EXPECT_EQ(shown.brightness, 3);
   EXPECT_EQ(shown.multiColor, 1);
   EXPECT_EQ(shown.red, 10);
-  ASSERT_TRUE(f.page.shownSettings);
-  EXPECT_EQ(f.page.shownSettings->speed, 4);
+  ASSERT_TRUE(f.page.light);
+  EXPECT_EQ(f.page.light->speed, 4);
   EXPECT_EQ(f.driver->blockCopy()[0], 2);
 
   EXPECT_EQ(f.driver->WriteSettings(2, 0, 1, 0, 0), 1);
