@@ -35,7 +35,8 @@ struct ScreenSize {
 ProfileSwitchResult SendProfileToDevice(UsbDeviceDriver& device, ScreenSize screen);
 
 // Puts the profile the device has loaded on it again, for a product that was found or came back and may
-// hold anything: ApplyProfileExtras, then SendProfileToDevice. Nothing is loaded, shown or saved: the
+// hold anything, and for `tavlinctl apply`, whose driver holds the document it was given:
+// ApplyProfileExtras, then SendProfileToDevice. Nothing is loaded, shown or saved: the
 // page and the file already have the profile, and what the product held never reaches them.
 ProfileSwitchResult PutProfileOnDevice(UsbDeviceDriver& device, ScreenSize screen);
 
@@ -44,10 +45,10 @@ ProfileSwitchResult PutProfileOnDevice(UsbDeviceDriver& device, ScreenSize scree
 // `settings`, `loaded` nor `saved` is set.
 ProfileSwitchResult SendKeysToDevice(UsbDeviceDriver& device);
 
-// The whole switch on the UI thread, for the window, the restore and `tavlinctl apply` alike:
-// SetCurrentUuid, LoadProfile, ApplyProfileExtras, ShowDeviceState, then SendProfileToDevice; then
-// SaveProfile, except when the macros do not fit (the caller tells the user how many events too many, and
-// the profile stays as it was on disk).
+// The whole switch on the UI thread, as the window's profile strip asks for it: SetCurrentUuid,
+// LoadProfile, ApplyProfileExtras, ShowDeviceState, then SendProfileToDevice; then SaveProfile, except
+// when the macros do not fit (the caller tells the user how many events too many, and the profile stays
+// as it was on disk).
 ProfileSwitchResult SwitchProfile(UsbDeviceDriver& device, const std::string& uuid, ScreenSize screen);
 
 // After the profile's file went back to the template: SetCurrentUuid, LoadProfile, ShowDeviceState, then
