@@ -3,9 +3,10 @@
 // forgotten in one of them, or a product id mistyped in one, fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -139,18 +140,30 @@ TEST(ProductCatalogue, UpdateRowsNameTheProductsByTheirIds) {
   EXPECT_EQ(rows, expected);
 }
 
+// The quoted value after `key` on a rule line ("320f" after ATTRS{idVendor}==), as a number; nullopt
+// when the line has none.
+std::optional<unsigned long> RuleValue(const std::string& line, const std::string& key) {
+  const std::size_t at = line.find(key + "==\"");
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t start = at + key.size() + 3;
+  const std::size_t end = line.find('"', start);
+  if (end == std::string::npos) return std::nullopt;
+  return std::stoul(line.substr(start, end - start), nullptr, 16);
+}
+
 // The udev rule gives the user every product's hidraw nodes, by cable and by receiver, and nothing else.
 TEST(ProductCatalogue, UdevRuleMatchesEveryProductAndNoOther) {
   std::ifstream in(fs::path(TAVLIN_SOURCE_DIR) / "packaging" / "70-tavlin.rules");
   ASSERT_TRUE(in);
-  const std::regex match(R"re(ATTRS\{idVendor\}=="([0-9a-f]{4})", ATTRS\{idProduct\}=="([0-9a-f]{4})")re");
   std::set<std::pair<unsigned long, unsigned long>> ruled;
   std::string line;
   while (std::getline(in, line)) {
-    std::smatch found;
-    if (line.starts_with("#") || !std::regex_search(line, found, match)) continue;
+    if (line.starts_with("#")) continue;
+    const std::optional<unsigned long> vendor = RuleValue(line, "ATTRS{idVendor}");
+    const std::optional<unsigned long> product = RuleValue(line, "ATTRS{idProduct}");
+    if (!vendor || !product) continue;
     EXPECT_NE(line.find("TAG+=\"uaccess\""), std::string::npos) << line;
-    ruled.insert({std::stoul(found[1], nullptr, 16), std::stoul(found[2], nullptr, 16)});
+    ruled.insert({*vendor, *product});
   }
   std::set<std::pair<unsigned long, unsigned long>> expected;
   for (const Reach& reach : EveryReach()) expected.insert({reach.usb.vendorId, reach.usb.productId});
