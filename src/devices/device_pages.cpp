@@ -19,19 +19,9 @@ bool DeviceManager::CreateDevicePage(const hid::DeviceIdentity& knownRow, uint16
   const size_t position = items_.size();
   if (!host_.CreateDevicePage(position, *classRow, *driver)) return false;
 
-  const DeviceClassRow& c = kDeviceClassTable[*classRow];
-  const DevicePageRow& p = kDevicePageTable[*classRow];
-  DriverSetup setup;
-  setup.pageSkinFile = p.pageSkin;
-  setup.keyCount = p.keyCount;
-  setup.lightCount = p.lightCount;
-  setup.classIndex = *classRow;
-  setup.hasPowerDisplay = p.hasPowerDisplay;
-  if (options_.currentProfile) setup.profileUuid = options_.currentProfile(c.folderName);
-  setup.folderName = c.folderName;
+  DriverSetup setup = ClassSetup(*classRow);
+  if (options_.currentProfile) setup.profileUuid = options_.currentProfile(setup.folderName);
   setup.identity = knownRow;
-  setup.pageVariant = c.pageVariant;
-  setup.lightConfigName = p.lightConfigName;
   driver->Configure(setup);
 
   Item item;

@@ -32,6 +32,21 @@ KeyboardDriverOptions KeyboardMacros() {
 
 }  // namespace
 
+DriverSetup ClassSetup(size_t classRow) {
+  const DeviceClassRow& c = kDeviceClassTable.at(classRow);
+  const DevicePageRow& p = kDevicePageTable.at(classRow);
+  DriverSetup setup;
+  setup.pageSkinFile = p.pageSkin;
+  setup.keyCount = p.keyCount;
+  setup.lightCount = p.lightCount;
+  setup.classIndex = classRow;
+  setup.hasPowerDisplay = p.hasPowerDisplay;
+  setup.folderName = c.folderName;
+  setup.pageVariant = c.pageVariant;
+  setup.lightConfigName = p.lightConfigName;
+  return setup;
+}
+
 DriverPtr MakeDriver(size_t classRow) {
   switch (classRow) {
     case kMouseClass:

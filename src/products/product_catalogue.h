@@ -154,13 +154,6 @@ constexpr bool IsKeyProductByCable(uint16_t deviceType) {
   return HasKeyPage(deviceType) && !IsReceiverType(deviceType);
 }
 
-// The row of the product with this family.
-constexpr const ProductRow& RowOf(DeviceFamily family) {
-  for (const ProductRow& row : kProducts)
-    if (row.family == family) return row;
-  return kProducts[0];
-}
-
 constexpr uint16_t TypeNumber(DeviceType type) { return static_cast<uint16_t>(type); }
 
 }  // namespace tavlin::catalogue

@@ -20,6 +20,7 @@
 
 #include "devices/device_driver.h"
 #include "devices/device_page_sink.h"
+#include "devices/driver_factory.h"
 #include "devices/product_profiles.h"
 #include "files/storage.h"
 #include "profiles/default_key_assignments.h"
@@ -126,15 +127,8 @@ inline sim::Scenario OnBothLinks(sim::Product only) {
 // manager gives it from the product's catalogue row.
 inline DriverSetup SetupOf(sim::Product product, sim::Connection via, const std::string& uuid) {
   const catalogue::ProductRow& row = RowOf(product);
-  DriverSetup setup;
-  setup.pageSkinFile = row.page.skin;
-  setup.keyCount = row.page.keyCount;
-  setup.lightCount = row.page.lightCount;
-  setup.classIndex = static_cast<std::size_t>(&row - catalogue::kProducts.data());
-  setup.hasPowerDisplay = row.page.hasPowerDisplay;
+  DriverSetup setup = ClassSetup(static_cast<std::size_t>(&row - catalogue::kProducts.data()));
   setup.profileUuid = uuid;
-  setup.folderName = row.folderName;
-  setup.pageVariant = row.page.variant;
   const bool receiver = via == sim::Connection::Receiver && row.receiver;
   setup.identity.deviceType = catalogue::TypeNumber(receiver ? row.receiver->deviceType : row.cable.deviceType);
   return setup;

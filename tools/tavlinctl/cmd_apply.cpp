@@ -6,6 +6,7 @@
 
 #include "device_session.h"
 #include "devices/device_class_table.h"
+#include "devices/driver_factory.h"
 #include "devices/folder_macro_hooks.h"
 #include "devices/profile_switch.h"
 #include "hid/device_status.h"
@@ -58,15 +59,8 @@ bool ParseScreen(const std::string& text, Request& request) {
 }
 
 devices::DriverSetup SetupFor(size_t classRow, uint16_t deviceType) {
-  const devices::DeviceClassRow& row = devices::kDeviceClassTable[classRow];
-  const devices::DevicePageRow& page = devices::kDevicePageTable[classRow];
-  devices::DriverSetup setup;
-  setup.keyCount = page.keyCount;
-  setup.lightCount = page.lightCount;
-  setup.classIndex = classRow;
-  setup.folderName = std::string(row.folderName);
+  devices::DriverSetup setup = devices::ClassSetup(classRow);
   setup.identity.deviceType = deviceType;
-  setup.pageVariant = row.pageVariant;
   return setup;
 }
 
