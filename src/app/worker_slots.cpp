@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "hid/thread_name.h"
+
 namespace tavlin::app {
 
 StopSignal::StopSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -51,6 +53,7 @@ bool WorkerSlots::Start(int slot, Work work) {
   if (slot < 0 || slot >= kSlotCount || slots_[slot]) return false;
   auto state = std::make_shared<Slot>();
   state->thread = std::thread([state, work = std::move(work)] {
+    hid::NameThisThread("worker");
     work(state->stop);
     const std::lock_guard lock(state->mutex);
     state->done = true;

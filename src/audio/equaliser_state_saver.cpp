@@ -1,6 +1,7 @@
 #include "audio/equaliser_state_saver.h"
 
 #include "audio/equaliser_state_file.h"
+#include "hid/thread_name.h"
 
 namespace tavlin::audio {
 
@@ -23,7 +24,10 @@ void EqualiserStateSaver::Changed(const EqualiserSettings& settings) {
     std::lock_guard lock(mutex_);
     pending_ = settings;
     due_ = Clock::now() + quiet_;
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (!thread_.joinable()) thread_ = std::thread([this] {
+    hid::NameThisThread("eq-saver");
+    Run();
+  });
   }
   wake_.notify_one();
 }

@@ -4,6 +4,7 @@
 
 #include "hid/debug_log.h"
 #include "hid/open_interface.h"
+#include "hid/thread_name.h"
 
 namespace tavlin::devices {
 
@@ -16,7 +17,10 @@ bool EventChannel::Attach(hid::HidBackend& backend, const std::string& path) {
   path_ = path;
   open_.store(true, std::memory_order_release);
   running_.store(true, std::memory_order_release);
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] {
+    hid::NameThisThread("events");
+    Run();
+  });
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "devices/device_driver.h"
+#include "hid/thread_name.h"
 
 namespace tavlin::devices {
 namespace {
@@ -23,7 +24,10 @@ void LightSynchroniser::Start() {
     std::lock_guard lock(mutex_);
     stop_ = false;
   }
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] {
+    hid::NameThisThread("light-sync");
+    Run();
+  });
 }
 
 void LightSynchroniser::Stop() {

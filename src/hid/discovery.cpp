@@ -12,6 +12,7 @@
 
 #include "hid/interface_path.h"
 #include "hid/node_identity.h"
+#include "hid/thread_name.h"
 
 namespace tavlin::hid {
 
@@ -49,7 +50,10 @@ bool Discovery::Start() {
     std::lock_guard lock(shared_->mutex);
     shared_->stopping = false;
   }
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] {
+    NameThisThread("discovery");
+    Run();
+  });
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "hid/thread_name.h"
+
 namespace tavlin::hid {
 
 struct HidrawWriter::State {
@@ -69,7 +71,10 @@ IoResult HidrawWriter::Write(std::span<const uint8_t> report, std::chrono::milli
   if (!s.changed.wait_until(lock, deadline, [&] { return s.cancelled || !s.writing; }))
     return {IoStatus::TimedOut, 0};
   if (s.cancelled) return {IoStatus::Cancelled, 0};
-  if (!thread_.joinable()) thread_ = std::thread([state = state_] { Run(state); });
+  if (!thread_.joinable()) thread_ = std::thread([state = state_] {
+    NameThisThread("hid-writer");
+    Run(state);
+  });
 
   s.request.assign(report.begin(), report.end());
   s.deadline = deadline;

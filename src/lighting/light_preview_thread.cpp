@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "hid/debug_log.h"
+#include "hid/thread_name.h"
 
 namespace tavlin::lighting {
 
@@ -18,7 +19,10 @@ void LightPreviewThread::Start() {
     stopping_ = false;
     woken_ = false;
   }
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this, name = name_] {
+    hid::NameThisThread(name);
+    Run();
+  });
 }
 
 void LightPreviewThread::Stop() {

@@ -36,12 +36,15 @@ class LightPreviewThread {
   bool Running() const;
   // Passes run since the thread was created.
   uint64_t PassCount() const;
+  // The thread's name as tools show it; taken at the next Start.
+  void SetName(std::string name) { name_ = std::move(name); }
 
  private:
   void Run();
 
   Pass pass_;
   std::string exitText_;
+  std::string name_ = "lights";
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;  // guarded by mutex_

@@ -16,6 +16,7 @@ struct SimBackend::Core : std::enable_shared_from_this<SimBackend::Core> {
   NodeLayoutSource layouts;
   std::array<std::shared_ptr<SimDevice>, kProductCount> devices;
   int hotplugFd = -1;
+  std::shared_ptr<ReportCensus> census = std::make_shared<ReportCensus>();
 
   mutable std::mutex mutex;
   std::array<std::array<std::vector<std::shared_ptr<SimNode>>, 2>, kProductCount> plugged;
@@ -73,6 +74,7 @@ SimBackend::SimBackend(const Scenario& scenario, NodeLayoutSource layouts) : cor
     const ProductScenario* entry = scenario.Find(product);
     const FirmwareConfig config = entry ? entry->firmware : DefaultFirmwareConfig(product);
     auto device = std::make_shared<SimDevice>(product, config);
+    device->SetCensus(core_->census);
     if (entry) {
       device->SetOnline(entry->online);
       device->SetLatency(Connection::Cable, entry->cableLatency);

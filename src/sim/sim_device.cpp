@@ -24,6 +24,7 @@ SimDevice::SimDevice(Product product, const FirmwareConfig& config)
 Reaction SimDevice::HandleOutputReport(Connection via, std::span<const uint8_t> report) {
   std::lock_guard lock(mutex_);
   if (report.empty()) return {};
+  if (census_) census_->Count(product_);
   log_.Add(via, Direction::HostToDevice, {report.begin(), report.end()});
   if (report[0] == kHeadsetLightReportId && product_ == Product::Headset) {
     lightReports_.emplace_back(report.begin(), report.end());

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -15,6 +16,7 @@
 #include "sim/fault_plan.h"
 #include "sim/firmware.h"
 #include "sim/packet_log.h"
+#include "sim/report_census.h"
 
 namespace tavlin::sim {
 
@@ -64,6 +66,8 @@ class SimDevice {
   // The headset's light output reports (17 bytes, ID 0xFF), in the order they arrived.
   std::vector<std::vector<uint8_t>> LightReports() const;
   void ClearLogs();
+  // Where the output reports it receives are counted; null for nowhere. Before any report arrives.
+  void SetCensus(std::shared_ptr<ReportCensus> census) { census_ = std::move(census); }
   FirmwareConfig config() const;
 
  private:
@@ -78,6 +82,7 @@ class SimDevice {
   FaultPlan faults_;
   sim::PacketLog log_;
   std::vector<std::vector<uint8_t>> lightReports_;
+  std::shared_ptr<ReportCensus> census_;
 };
 
 }  // namespace tavlin::sim

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "hid/thread_name.h"
 #include "update/system_proxy.h"
 #include "update/update_check.h"
 #include "update/update_time_file.h"
@@ -88,6 +89,7 @@ bool UpdateCheckWorker::Start(UpdateCheckConfig config, std::vector<UpdateDescri
   };
   shared->thread =
       std::thread([shared, config = std::move(config), rows = std::move(rows), rowChecked, finished] {
+        hid::NameThisThread("update");
         RunUpdateCheck(config, rows, shared->stopFd, rowChecked, finished);
         const std::lock_guard lock(shared->mutex);
         shared->done = true;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "hid/thread_name.h"
+
 namespace tavlin::headset {
 
 LightReportSender::LightReportSender(SendReport send) : send_(std::move(send)) {}
@@ -14,7 +16,10 @@ void LightReportSender::Post(const LightReports& frame) {
     pending_ = frame;
     stopping_ = false;
   }
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+  if (!thread_.joinable()) thread_ = std::thread([this] {
+    hid::NameThisThread("hd-reports");
+    Run();
+  });
   wake_.notify_one();
 }
 

@@ -20,7 +20,9 @@ CTessaroVI6533Device::CTessaroVI6533Device(std::unique_ptr<profiles::CVi6533Prof
       audio_(std::make_unique<AudioChipBridge>(nullptr)),
       sender_([this](const LightReport& report) {
         return connection().SendOutputReport(report, kLightReportTimeoutMs) == kStatusSuccess;
-      }) {}
+      }) {
+  NamePreview("light-headset");
+}
 
 CTessaroVI6533Device::~CTessaroVI6533Device() {
   // The sender writes on this device's connection: it ends first.

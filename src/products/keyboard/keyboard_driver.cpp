@@ -26,6 +26,7 @@ KeyboardDriver::KeyboardDriver(std::unique_ptr<profiles::CKeyboardProfiledata> p
       // The base owns the profile data, made a keyboard's just above.
       keyboardProfile_(static_cast<profiles::CKeyboardProfiledata*>(this->profile())),
       preview_([this] { return PreviewPass(); }, "KB灯光线程设定退出") {
+  preview_.SetName("light-keyboard");
   if (options_.defaultLightFile.empty()) options_.defaultLightFile = lighting::DefaultLightFile();
 }
 

@@ -25,6 +25,7 @@ MouseDriver::MouseDriver(std::unique_ptr<profiles::CMouseProfiledata> profile, M
       // The base owns the profile data, made a mouse's just above.
       mouseProfile_(static_cast<profiles::CMouseProfiledata*>(this->profile())),
       preview_([this] { return PreviewPass(); }, "MS灯光线程设定退出") {
+  preview_.SetName("light-mouse");
   if (options_.defaultLightFile.empty()) options_.defaultLightFile = lighting::DefaultLightFile();
 }
 

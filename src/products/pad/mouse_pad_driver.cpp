@@ -20,6 +20,7 @@ MousePadDriver::MousePadDriver(std::unique_ptr<profiles::CBasicProfiledata> prof
     : UsbDeviceDriver(profile ? std::move(profile) : std::make_unique<profiles::CBasicProfiledata>()),
       options_(std::move(options)),
       preview_([this] { return PreviewPass(); }, "MS灯光线程设定退出") {
+  preview_.SetName("light-pad");
   if (options_.defaultLightFile.empty()) options_.defaultLightFile = lighting::DefaultLightFile();
 }
 

@@ -106,6 +106,7 @@ class MousePadDriver : public UsbDeviceDriver {
  protected:
   void OnDeviceEvent(uint16_t code, EventLink link) override;
   void StartPreview() { preview_.Start(); }
+  void NamePreview(std::string name) { preview_.SetName(std::move(name)); }
 
   // ---- light preview (preview thread) -----------------------------------------------------------
   // One pass: the time until the next, nullopt to sleep until woken.
