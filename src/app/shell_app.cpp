@@ -18,6 +18,7 @@
 
 #include "app/device_backend.h"
 #include "app/language_choice.h"
+#include "app/light_pace_setting.h"
 #include "app/main_wnd.h"
 #include "app/private_fonts.h"
 #include "app/program_folder.h"
@@ -178,6 +179,7 @@ int RunProgram(int argc, char** argv) {
   headset::ChooseAudioSide(options.simulate ? headset::AudioSide::Simulated : headset::AudioSide::Linux);
   std::unique_ptr<hid::HidBackend> backend = MakeDeviceBackend(options.simulate, options.scenarioFile);
   if (!backend) return 2;
+  ApplyLightFrameSetting();
   devices::DeviceListUi devices(*backend);
   int abandoned = 0;
   {

@@ -77,10 +77,10 @@ void UsbDeviceDriver::StepBreathingFourColours() {
 void UsbDeviceDriver::StepStatic() { lighting::StepStatic(lights_, LightSettings()); }
 void UsbDeviceDriver::StepSpectrum() { lighting::StepSpectrum(lights_, LightSettings()); }
 void UsbDeviceDriver::StepBlinkCycle() {
-  lighting::StepBlinkCycle(lights_, LightSettings(), lighting::SteadyTickMs());
+  lighting::StepBlinkCycle(lights_, LightSettings(), lighting::LightNowMs());
 }
 void UsbDeviceDriver::StepBlinkFourColours() {
-  lighting::StepBlinkFourColours(lights_, LightSettings(), lighting::SteadyTickMs());
+  lighting::StepBlinkFourColours(lights_, LightSettings(), lighting::LightNowMs());
 }
 void UsbDeviceDriver::LightsOff() { lighting::LightsOff(lights_); }
 

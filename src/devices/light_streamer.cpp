@@ -40,11 +40,13 @@ int LightStreamer::Stream(hid::DeviceConnection& connection, const lighting::Lig
 void LightStreamer::SetGivenUp(bool givenUp) {
   gaveUp_ = givenUp;
   slowSends_ = 0;
+  if (givenUp) ForgetSent();
 }
 
 int LightStreamer::Send(hid::DeviceConnection& connection, std::span<const uint8_t> frame) {
   const Clock::time_point start = Clock::now();
   if (gaveUp_ || start < resumeAt_ || frame.empty()) return kStatusNotExchanged;
+  if (std::ranges::equal(frame, sent_)) return kStatusSuccess;
   const int status = hid::StreamLights(connection, frame);
   const Clock::time_point end = Clock::now();
   if (end - start > kSlowSend) {
@@ -52,7 +54,12 @@ int LightStreamer::Send(hid::DeviceConnection& connection, std::span<const uint8
   } else {
     slowSends_ = 0;
   }
-  if (status != kStatusSuccess) resumeAt_ = end + kPauseAfterFailure;
+  if (status == kStatusSuccess) {
+    sent_.assign(frame.begin(), frame.end());
+  } else {
+    resumeAt_ = end + kPauseAfterFailure;
+    ForgetSent();
+  }
   return status;
 }
 

@@ -1,9 +1,11 @@
 #include "lighting/light_preview_thread.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "hid/debug_log.h"
 #include "hid/thread_name.h"
+#include "lighting/frame_pace.h"
 
 namespace tavlin::lighting {
 
@@ -53,19 +55,23 @@ uint64_t LightPreviewThread::PassCount() const {
 
 void LightPreviewThread::Run() {
   std::unique_lock lock(mutex_);
+  Clock::time_point due = Clock::now();
   while (!stopping_) {
     woken_ = false;
     lock.unlock();
-    // Due times count from the start of the pass, so the passes keep their pace however long one takes.
-    const Clock::time_point started = Clock::now();
-    const std::optional<Clock::duration> next = pass_();
+    const Clock::time_point now = Clock::now();
+    const DuePasses ran = RunDuePasses(pass_, std::min(due, now), now);
+    if (frameHook_) frameHook_();
     lock.lock();
-    ++passes_;
+    passes_ += ran.run;
     const auto ready = [this] { return stopping_ || woken_; };
-    if (next) {
-      wake_.wait_until(lock, started + *next, ready);
+    if (ran.next) {
+      due = *ran.next;
+      // Frames no closer than the frame interval; the passes due meanwhile run with the next one.
+      wake_.wait_until(lock, std::max(due, now + FrameInterval()), ready);
     } else {
       wake_.wait(lock, ready);
+      due = Clock::now();
     }
   }
   lock.unlock();

@@ -1,7 +1,11 @@
-// A device's light preview thread: runs the device's light passes, sleeping until the next one is
-// due. A pass says how long to sleep; one that has nothing to animate (lights off, a still colour,
-// the device away) asks to sleep until woken, and the owner wakes the thread whenever something the
-// pass depends on changes. Stopping is bounded: the thread is signalled, woken and joined.
+// A device's light thread: runs the device's light passes and shows their result one frame at a time.
+// A pass says how long until the next; the thread sleeps until the later of that and the next frame
+// (FrameInterval), then runs every pass that fell due meanwhile, each as of its own time, so a frame
+// shows what the passes one by one would have shown at that moment. A pass that has nothing to animate
+// (lights off, a still colour, the device away, nobody looking) asks to sleep until woken, and the owner
+// wakes the thread whenever something the pass depends on changes. After each frame's passes the frame
+// hook runs on the thread (a device that streams sends the frame there). Stopping is bounded: the
+// thread is signalled, woken and joined.
 #pragma once
 
 #include <chrono>
@@ -17,8 +21,11 @@ namespace tavlin::lighting {
 class LightPreviewThread {
  public:
   using Clock = std::chrono::steady_clock;
-  // One pass; returns the time until the next, or nullopt to sleep until Wake.
+  // One pass; returns the time until the next, or nullopt to sleep until Wake. It reads its time
+  // with LightNowMs().
   using Pass = std::function<std::optional<Clock::duration>()>;
+  // Runs after the passes of a frame.
+  using FrameHook = std::function<void()>;
 
   // `exitText` is logged when the thread ends.
   LightPreviewThread(Pass pass, std::string exitText);
@@ -38,6 +45,8 @@ class LightPreviewThread {
   uint64_t PassCount() const;
   // The thread's name as tools show it; taken at the next Start.
   void SetName(std::string name) { name_ = std::move(name); }
+  // Set before Start.
+  void SetFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
 
  private:
   void Run();
@@ -45,6 +54,7 @@ class LightPreviewThread {
   Pass pass_;
   std::string exitText_;
   std::string name_ = "lights";
+  FrameHook frameHook_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;  // guarded by mutex_

@@ -108,7 +108,9 @@ void DeviceListUi::SetWindowHidden(bool hidden) {
 void DeviceListUi::ApplyWindowState() {
   if (!manager_) return;
   for (size_t i = 0; i < manager_->ItemCount(); ++i) {
-    manager_->Driver(i).SetEffectiveFocus(EffectiveFocus());
+    // Only the page in front shows live colours: the others' previews rest.
+    const bool pageInFront = pages_ && i < items_.size() && items_[i].page && pages_->currentWidget() == items_[i].page;
+    manager_->Driver(i).SetEffectiveFocus(EffectiveFocus() && pageInFront);
     manager_->Driver(i).SetWindowHidden(windowHidden_);
   }
   if (EffectiveFocus()) manager_->WakeLightTicks();
@@ -217,6 +219,7 @@ void DeviceListUi::ShowListItem(size_t position, bool visible, bool select) {
   for (Item& other : items_)
     if (other.option) other.option->setChecked(&other == &item);
   if (pages_ && item.page) pages_->setCurrentWidget(item.page);
+  ApplyWindowState();
   if (powers_) {
     if (item.power) {
       powers_->setCurrentWidget(item.power);
@@ -231,6 +234,7 @@ void DeviceListUi::ShowNoDevice(bool shown) {
   if (noDevice_) ui::SetVisible(noDevice_, shown);
   if (shown && pages_) pages_->setCurrentIndex(0);
   if (shown && powers_) powers_->setCurrentIndex(0);
+  if (shown) ApplyWindowState();
 }
 
 void DeviceListUi::SetSeveralListed(bool several) {

@@ -401,11 +401,12 @@ bool CTessaroUSBDevicePage::ShowFunctionPanel(int mode) {
 }
 
 void CTessaroUSBDevicePage::RepaintLights() {
+  // Only the keys whose light changed are repainted: a still picture costs nothing, a wave only its front.
   const auto& entries = driver_.lightState().entries;
   const auto paint = [&entries](ui::CDeviceKeyButtonUI* button, size_t light) {
     const lighting::LightEntry entry = entries.Get(light);
-    button->SetKeyLight(qRgb(entry.red, entry.green, entry.blue), entry.brightness, entry.brightness > 0);
-    button->update();
+    if (button->SetKeyLight(qRgb(entry.red, entry.green, entry.blue), entry.brightness, entry.brightness > 0))
+      button->update();
   };
   for (size_t i = 0; i < lightButtons_.size(); ++i)
     if (lightButtons_[i]) paint(lightButtons_[i], i);
@@ -415,8 +416,7 @@ void CTessaroUSBDevicePage::RepaintLights() {
   for (size_t key = 0; key < keyButtons_.size() && key < keyLights_.size(); ++key) {
     if (!keyButtons_[key]) continue;
     if (keyLights_[key] == kNoKeyLight) {
-      keyButtons_[key]->SetKeyLight(qRgb(0, 0, 0), 0, false);
-      keyButtons_[key]->update();
+      if (keyButtons_[key]->SetKeyLight(qRgb(0, 0, 0), 0, false)) keyButtons_[key]->update();
     } else {
       paint(keyButtons_[key], keyLights_[key]);
     }

@@ -11,16 +11,24 @@ LightReportSender::LightReportSender(SendReport send) : send_(std::move(send)) {
 LightReportSender::~LightReportSender() { Stop(); }
 
 void LightReportSender::Post(const LightReports& frame) {
-  {
-    std::lock_guard lock(mutex_);
-    pending_ = frame;
-    stopping_ = false;
+  // The light thread and the UI thread both post: the thread is started under the lock.
+  std::lock_guard lock(mutex_);
+  if (newest_ == frame && thread_.joinable()) return;
+  newest_ = frame;
+  pending_ = frame;
+  stopping_ = false;
+  if (!thread_.joinable()) {
+    thread_ = std::thread([this] {
+      hid::NameThisThread("hd-reports");
+      Run();
+    });
   }
-  if (!thread_.joinable()) thread_ = std::thread([this] {
-    hid::NameThisThread("hd-reports");
-    Run();
-  });
   wake_.notify_one();
+}
+
+void LightReportSender::ForgetSent() {
+  std::lock_guard lock(mutex_);
+  newest_.reset();
 }
 
 void LightReportSender::WaitUntilIdle() {
@@ -34,6 +42,7 @@ void LightReportSender::Stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     pending_.reset();
+    newest_.reset();
   }
   wake_.notify_all();
   thread_.join();
@@ -63,7 +72,11 @@ void LightReportSender::Run() {
     }
     lock.lock();
     sending_ = false;
-    if (sent) ++framesSent_;
+    if (sent) {
+      ++framesSent_;
+    } else if (!pending_) {
+      newest_.reset();  // the headset holds part of it at best
+    }
     if (!pending_) idle_.notify_all();
   }
 }

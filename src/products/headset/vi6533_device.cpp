@@ -22,16 +22,20 @@ CTessaroVI6533Device::CTessaroVI6533Device(std::unique_ptr<profiles::CVi6533Prof
         return connection().SendOutputReport(report, kLightReportTimeoutMs) == kStatusSuccess;
       }) {
   NamePreview("light-headset");
+  // The light thread sends each frame it makes; the sender drops those the headset already shows.
+  SetPreviewFrameHook([this] { StreamLights(); });
 }
 
 CTessaroVI6533Device::~CTessaroVI6533Device() {
-  // The sender writes on this device's connection: it ends first.
+  // The light thread posts to the sender and the sender writes on this device's connection: both end
+  // before anything of the device goes, the light thread first.
+  StopPreview();
   sender_.Stop();
 }
 
 void CTessaroVI6533Device::StopThreads() {
-  sender_.Stop();
   MousePadDriver::StopThreads();
+  sender_.Stop();
 }
 
 void CTessaroVI6533Device::SetSoundPages(SoundPageControls* sound, VoicePageControls* voice) {
@@ -53,6 +57,8 @@ void CTessaroVI6533Device::InitialSync() {
   ReadAudioState();
   PutBuiltInEqualiser();
   ShowDeviceState();
+  // The headset may have come back without its colours.
+  sender_.ForgetSent();
   StartPreview();
 }
 

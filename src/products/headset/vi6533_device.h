@@ -2,8 +2,8 @@
 
 // The USB headset built on the "6533" audio chip (device type 7). Its lights work like the mouse
 // pad's (a settings block per profile, a light thread that computes the colours on the host, the
-// same flows) with a wave of its own, a 1 ms light tick and its colours streamed on every 50 ms light
-// tick in twelve HID output reports, sent on a thread of their own. Besides it has an audio side, reached through the audio-chip
+// same flows) with a wave of its own, a 1 ms step tick and its colours streamed, each frame the light
+// thread makes that differs from the last, in twelve HID output reports sent on a thread of their own. Besides it has an audio side, reached through the audio-chip
 // bridge: microphone level and mute, microphone monitoring, equaliser, voice changer.
 //
 // Threads: every operation, the audio calls and the audio state belong to the UI thread; the light
@@ -63,13 +63,13 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   void ShowDeviceState() override;
   // The template's document replaces the profile's; shown and saved.
   void ResetToDefaults() override;
-  // Hands the light entries, as the twelve light reports, to the sender thread.
+  // Hands the light entries, as the twelve light reports, to the sender thread (as each frame does).
   void TickLights() override;
   // Waits until the frames of the ticks so far have gone out (or were given up).
   void WaitForLightReports() { sender_.WaitUntilIdle(); }
-  // The headset streams on every tick while it is there; the main window's lighting-control switch
-  // never reaches it.
-  bool WantsLightTick() const override { return connected(); }
+  // The light thread streams the frames; the light tick only runs for the page's picture. The main
+  // window's lighting-control switch never reaches the headset.
+  bool WantsLightTick() const override { return false; }
 
   // ---- audio ------------------------------------------------------------------------------------
   // Loads and starts the library (once), then, at every call (every arrival of the headset), has it
@@ -106,9 +106,6 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   int micMute() const { return micMute_; }
   int monitorMute() const { return monitorMute_; }
   profiles::CVi6533Profiledata& headsetProfile();
-  // One pass of the light thread: the time until the next, nullopt while nothing changes. Public so
-  // that the step timing can be checked without the thread.
-  std::optional<lighting::LightPreviewThread::Clock::duration> LightPass() { return PreviewPass(); }
 
  protected:
   void RunModeStep(const profiles::LightInfoRecord& settings) override;
@@ -117,6 +114,8 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   std::chrono::milliseconds PreviewPassLength() const override { return kLightTick; }
 
  private:
+  // The light entries to the sender, unless the headset shows them already; light thread or UI thread.
+  void StreamLights();
   // The record, the bands and the names of the profile data.
   void TakeAudioSettings();
   void FindAudioDevices();

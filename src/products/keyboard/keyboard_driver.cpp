@@ -53,6 +53,9 @@ void KeyboardDriver::InitialSync() {
   ReadKeyLayout();
   LoadProfile();
   ShowDeviceState();
+  // Back after an unplug, the product may have lost the last streamed frame.
+  cableStreamer_.ForgetSent();
+  receiverStreamer_.ForgetSent();
   preview_.Start();
 }
 

@@ -1,7 +1,8 @@
 // The keyboard's lights: the custom per-key colour groups, the light preview for the page's picture and
-// the streaming of the two host-driven modes. The preview sleeps until its next step is due (the mode's
-// threshold in 2 ms passes), passes every 2 ms only while a recorded effect plays, and sleeps until woken
-// while the lights are still, the keyboard is away, or nobody looks and nothing is streamed.
+// the streaming of the two host-driven modes. A pass steps the mode once (its threshold in 2 ms counts
+// sets when the next is due; a recorded effect passes every 2 ms); the thread runs the passes a frame at
+// a time, and sleeps until woken while the lights are still, the keyboard is away, or nobody looks and
+// nothing is streamed.
 #include <algorithm>
 #include <array>
 
@@ -124,7 +125,7 @@ std::optional<lighting::LightPreviewThread::Clock::duration> KeyboardDriver::Pre
   }
   if (!effectiveFocus() && !WantsLightTick()) return std::nullopt;
   if (PlaysRecordedEffect(settings.mode)) {
-    recordedEffect_.PlayRecordedEffect(lightState(), settings.speed, lighting::SteadyTickMs());
+    recordedEffect_.PlayRecordedEffect(lightState(), settings.speed, lighting::LightNowMs());
     return kPreviewPass;
   }
   if (!RunModeStep(settings)) return std::nullopt;

@@ -10,7 +10,7 @@ void KeyboardEffectsEngine::ModeChanged(uint8_t /*mode*/, lighting::LightState& 
 
 bool KeyboardEffectsEngine::Step(const profiles::LightInfoRecord& settings, const profiles::AudioLightRecord& audio,
                                  lighting::LightState& /*lights*/) {
-  engine_.Step(settings, audio, lighting::SteadyTickMs());
+  engine_.Step(settings, audio, lighting::LightNowMs());
   // A still mode looks the same until its settings change: the preview may rest until woken.
   return !lighting::KeyboardLightEffects::IsStillMode(settings.mode);
 }

@@ -50,6 +50,9 @@ void MouseDriver::InitialSync() {
   ReadKeyLayout();
   LoadProfile();
   ShowDeviceState();
+  // Back after an unplug, the product may have lost the last streamed frame.
+  cableStreamer_.ForgetSent();
+  receiverStreamer_.ForgetSent();
   preview_.Start();
 }
 

@@ -145,6 +145,9 @@ class MouseDriver : public KeyProductDriver {
   std::size_t StreamFrameBytes() const;
   bool previewRunning() const { return preview_.Running(); }
   uint64_t previewPasses() const { return preview_.PassCount(); }
+  // One pass of the preview thread, as of LightNowMs(): the time until the next, nullopt while nothing
+  // changes. Public so that the steps can be checked without the thread (stopped first).
+  std::optional<lighting::LightPreviewThread::Clock::duration> LightPass() { return PreviewPass(); }
   void StopPreview() { preview_.Stop(); }
 
  protected:

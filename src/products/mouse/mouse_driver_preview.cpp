@@ -1,7 +1,8 @@
 // The mouse's light preview and light streaming. The preview animates the light entries for the page's
-// picture (the mouse animates its own lights) and for streaming: it sleeps until its next step is due
-// (the speed's period in 2 ms passes), passes every 2 ms only while a recorded effect plays, and sleeps
-// until woken while the lights are still, the mouse is away, or nobody looks and nothing is streamed.
+// picture (the mouse animates its own lights) and for streaming: a pass steps the mode once (the speed's
+// period in 2 ms counts sets when the next is due; a recorded effect passes every 2 ms); the thread runs
+// the passes a frame at a time, and sleeps until woken while the lights are still, the mouse is away, or
+// nobody looks and nothing is streamed.
 #include <algorithm>
 
 #include "lighting/light_clock.h"
@@ -32,7 +33,7 @@ std::optional<lighting::LightPreviewThread::Clock::duration> MouseDriver::Previe
     lighting::TriggerMouseReactive(lightState(), reactive_);
   if (!effectiveFocus() && !WantsLightTick()) return std::nullopt;
   if (PlaysRecordedEffect(settings.mode)) {
-    recordedEffect_.PlayRecordedEffect(lightState(), settings.speed, lighting::SteadyTickMs());
+    recordedEffect_.PlayRecordedEffect(lightState(), settings.speed, lighting::LightNowMs());
     return kPreviewPass;
   }
   const auto period = static_cast<uint8_t>(std::max<uint8_t>(1, lighting::PassPeriod(settings.speed)));

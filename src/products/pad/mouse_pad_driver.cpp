@@ -49,6 +49,7 @@ void MousePadDriver::InitialSync() {
   }
   LoadProfile();
   ShowDeviceState();
+  streamer_.ForgetSent();  // back after an unplug, the pad may have lost the last frame
   preview_.Start();
 }
 

@@ -98,6 +98,9 @@ class MousePadDriver : public UsbDeviceDriver {
   const std::vector<uint8_t>& modeCodes() const { return modeCodes_; }
   bool previewRunning() const { return preview_.Running(); }
   uint64_t previewPasses() const { return preview_.PassCount(); }
+  // One pass of the preview thread, as of LightNowMs(): the time until the next, nullopt while nothing
+  // changes. Public so that the steps can be checked without the thread (stopped first).
+  std::optional<lighting::LightPreviewThread::Clock::duration> LightPass() { return PreviewPass(); }
   void StopPreview() { preview_.Stop(); }
   bool streamingGivenUp() const { return streamer_.gaveUp(); }
   // Bytes a streamed frame has: three per key position the pad reports, and at least three per light.
@@ -107,6 +110,7 @@ class MousePadDriver : public UsbDeviceDriver {
   void OnDeviceEvent(uint16_t code, EventLink link) override;
   void StartPreview() { preview_.Start(); }
   void NamePreview(std::string name) { preview_.SetName(std::move(name)); }
+  void SetPreviewFrameHook(lighting::LightPreviewThread::FrameHook hook) { preview_.SetFrameHook(std::move(hook)); }
 
   // ---- light preview (preview thread) -----------------------------------------------------------
   // One pass: the time until the next, nullopt to sleep until woken.

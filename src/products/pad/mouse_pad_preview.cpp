@@ -1,8 +1,8 @@
-// The mouse pad's light preview: which step each light mode runs and how often. The thread sleeps
-// until the next step is due (the speed's period in 2 ms passes); it passes every 2 ms only while
-// something changes on every pass (a recorded effect, an animated light list), and sleeps until woken
-// while the lights are still, the pad is away, or nobody looks: the pad animates its own lights, so
-// outside host streaming the preview only feeds the page's picture.
+// The mouse pad's light preview: which step each light mode runs and how often. A pass is due every
+// speed's period in 2 ms counts, or every 2 ms while something changes on every pass (a recorded effect,
+// an animated light list); the thread runs the passes a frame at a time, and sleeps until woken while
+// the lights are still, the pad is away, or nobody looks: the pad animates its own lights, so outside
+// host streaming the preview only feeds the page's picture.
 #include <algorithm>
 
 #include "lighting/light_clock.h"
@@ -26,7 +26,7 @@ std::optional<lighting::LightPreviewThread::Clock::duration> MousePadDriver::Pre
   if (syncedLighting()) return kSyncedRecheck;
   const profiles::LightInfoRecord settings = LightSettings();
   if (PreviewRests(settings)) return std::nullopt;
-  const lighting::TickMs now = lighting::SteadyTickMs();
+  const lighting::TickMs now = lighting::LightNowMs();
   if (settings.mode != previewMode_) {
     // A new mode starts from a clean slate: one band ready to flow.
     previewMode_ = settings.mode;

@@ -61,10 +61,12 @@ bool CDeviceKeyButtonUI::SetAttribute(const QString& name, const QString& value)
   return true;
 }
 
-void CDeviceKeyButtonUI::SetKeyLight(QRgb colour, int brightness, bool lit) {
+bool CDeviceKeyButtonUI::SetKeyLight(QRgb colour, int brightness, bool lit) {
+  if (colour_ == colour && brightness_ == brightness && lit_ == lit) return false;
   colour_ = colour;
   brightness_ = brightness;
   lit_ = lit;
+  return true;
 }
 
 void CDeviceKeyButtonUI::SetKeysetImageHidden(bool hidden) {

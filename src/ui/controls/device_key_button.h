@@ -26,8 +26,8 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
   QString GetClass() const override;
   bool SetAttribute(const QString& name, const QString& value) override;
 
-  // Stores the light; the page repaints when its tick is done.
-  void SetKeyLight(QRgb colour, int brightness, bool lit);
+  // Stores the light; the page repaints when its tick is done. False when the key showed this already.
+  bool SetKeyLight(QRgb colour, int brightness, bool lit);
   QRgb KeyColour() const { return colour_; }
   int KeyBrightness() const { return brightness_; }
   bool IsLit() const { return lit_; }
