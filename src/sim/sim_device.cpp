@@ -27,6 +27,9 @@ Reaction SimDevice::HandleOutputReport(Connection via, std::span<const uint8_t> 
   if (census_) census_->Count(product_);
   log_.Add(via, Direction::HostToDevice, {report.begin(), report.end()});
   if (report[0] == kHeadsetLightReportId && product_ == Product::Headset) {
+    // Bounded like the packet log: a long run streaming colours does not grow without end.
+    if (lightReports_.size() >= sim::PacketLog::kCapacity)
+      lightReports_.erase(lightReports_.begin(), lightReports_.begin() + sim::PacketLog::kCapacity / 2);
     lightReports_.emplace_back(report.begin(), report.end());
     return {};
   }

@@ -63,7 +63,8 @@ class SimDevice {
   uint64_t CommandCount(uint8_t code) const;
   uint64_t BadChecksumCount() const;
   std::vector<LoggedReport> PacketLog() const;
-  // The headset's light output reports (17 bytes, ID 0xFF), in the order they arrived.
+  // The headset's light output reports (17 bytes, ID 0xFF), in the order they arrived; the newest few
+  // thousand.
   std::vector<std::vector<uint8_t>> LightReports() const;
   void ClearLogs();
   // Where the output reports it receives are counted; null for nowhere. Before any report arrives.
