@@ -53,7 +53,7 @@ std::vector<uint32_t> Frame(const UsbDeviceDriver& driver) {
 template <typename Driver>
 void ExpectSameFrames(Driver& oneByOne, Driver& byFrames, const std::vector<PaceCase>& cases,
                       Clock::duration frameInterval) {
-  constexpr int kFramesPerCase = 40;
+  constexpr int kFramesPerCase = 64;
   // Far from the real clock: a step that read it instead of its pass's time would show.
   Clock::time_point now = Clock::now() + 240h;
   std::optional<Clock::time_point> dueOneByOne = now;
@@ -79,7 +79,9 @@ void ExpectSameFrames(Driver& oneByOne, Driver& byFrames, const std::vector<Pace
       seen.insert(Frame(oneByOne));
       now += frameInterval;
     }
-    if (c.moves) EXPECT_GT(seen.size(), 1u) << "the colours should move";
+    if (c.moves) {
+      EXPECT_GT(seen.size(), 1u) << "the colours should move";
+    }
   }
 }
 
@@ -101,9 +103,11 @@ TEST(LightPace, KeyboardFramesEqualThePassesOneByOne) {
     f->driver->SetLightEffects(std::make_shared<KeyboardEffectsEngine>(f->driver->lightState()));
     Prepare(*f);
   }
-  // Still: static (6), off (28), custom (20), the custom-mode colours (17); the reactive keys (7, 8, 9,
-  // 25) only fade what was triggered, and nothing was; the sound modes (29, 30) hear nothing here.
-  const std::vector<PaceCase> cases = EveryMode(kHighestKeyboardModeIndex, {6, 7, 8, 9, 17, 20, 25, 28, 29, 30});
+  // Still: static (6), off (28), custom (20), the custom-mode colours (17), the recorded effects (0, 19),
+  // none here; the reactive keys (7, 8, 9, 25) only fade what was triggered, and nothing was; the sound
+  // modes (29, 30) hear nothing here.
+  const std::vector<PaceCase> cases =
+      EveryMode(kHighestKeyboardModeIndex, {0, 6, 7, 8, 9, 17, 19, 20, 25, 28, 29, 30});
   for (Clock::duration interval : kFrames) ExpectSameFrames(*a.driver, *b.driver, cases, interval);
 }
 

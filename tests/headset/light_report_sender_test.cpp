@@ -1,5 +1,5 @@
-// The headset's light report sender: the newest frame wins, a failed report ends its frame, and the
-// thread stops when asked.
+// The headset's light report sender: the newest frame wins, a frame the headset holds is not sent again,
+// a failed report ends its frame, and the thread stops when asked.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -71,6 +71,35 @@ TEST(LightReportSender, AFailedReportEndsItsFrameAndTheNextFrameGoesOutWhole) {
   EXPECT_EQ(sender.FramesSent(), 1u);
   sender.Stop();
   sender.Stop();  // a second stop does nothing
+}
+
+TEST(LightReportSender, AFrameTheHeadsetHoldsIsNotSentAgainUnlessItMayHaveLostIt) {
+  Recorder sent;
+  bool failNext = false;
+  LightReportSender sender([&](const LightReport& report) {
+    sent.Add(report);
+    if (!failNext) return true;
+    failNext = false;
+    return false;
+  });
+  const auto post = [&](uint8_t mark) {
+    sender.Post(Frame(mark));
+    sender.WaitUntilIdle();
+    std::lock_guard lock(sent.mutex);
+    return sent.marks.size();
+  };
+  EXPECT_EQ(post(4), 12u);
+  EXPECT_EQ(post(4), 12u);  // the same colours: nothing goes out
+  EXPECT_EQ(post(5), 24u);
+  EXPECT_EQ(post(4), 36u);  // colours back as before are a change too
+  sender.ForgetSent();      // the headset came back and may have lost them
+  EXPECT_EQ(post(4), 48u);
+  failNext = true;          // the first report of the next frame fails: the headset holds nothing sure
+  EXPECT_EQ(post(6), 49u);
+  EXPECT_EQ(post(6), 61u);
+  sender.Stop();            // a new start sends whatever it is given
+  EXPECT_EQ(post(6), 73u);
+  EXPECT_EQ(sender.FramesSent(), 6u);
 }
 
 }  // namespace

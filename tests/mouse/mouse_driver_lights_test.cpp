@@ -59,18 +59,22 @@ TEST(MouseStreaming, ASlowReceiverIsGivenUpWhileTheCableStillStreams) {
   SetLight(*f.driver, PadLight(MouseDriver::kModeHostStreaming, 4, 2, 0, 0, 0, 0));
   // 150 ms a report: a frame (two packets, each a request and its answer) takes 600 ms.
   f.mouse().SetLatency(Connection::Receiver, 150ms);
+  f.driver->SetLightEntry(0, lighting::LightEntry(1, 0, 0, 255).Packed());  // a new frame
   f.driver->TickLights();
   EXPECT_FALSE(f.driver->streamingGivenUp(EventLink::Receiver));
+  f.driver->SetLightEntry(0, lighting::LightEntry(2, 0, 0, 255).Packed());  // a new frame
   f.driver->TickLights();
   EXPECT_TRUE(f.driver->streamingGivenUp(EventLink::Receiver));
   f.mouse().SetLatency(Connection::Receiver, 0ms);
   const uint64_t sent = f.mouse().CommandCount(kStreamLights);
+  f.driver->SetLightEntry(0, lighting::LightEntry(3, 0, 0, 255).Packed());  // a new frame
   f.driver->TickLights();
   EXPECT_EQ(f.mouse().CommandCount(kStreamLights), sent);
 
   // Plugged in by its cable the mouse streams again.
   f.driver->connection().Disconnect();
   f.Connect(Connection::Cable);
+  f.driver->SetLightEntry(0, lighting::LightEntry(4, 0, 0, 255).Packed());  // a new frame
   f.driver->TickLights();
   EXPECT_FALSE(f.driver->streamingGivenUp(EventLink::Cable));
   EXPECT_EQ(f.mouse().CommandCount(kStreamLights), sent + 1);

@@ -39,6 +39,26 @@ TEST(PadStreaming, ModeElevenSendsTheLightsToThePad) {
   EXPECT_EQ(f.pad().CommandCount(0x12), 2u);  // 45 bytes in packets of 24
 }
 
+TEST(PadStreaming, AFrameThePadHoldsIsNotSentAgainUntilItMayHaveLostIt) {
+  PadFixture f;
+  f.driver->InitialSync();
+  f.driver->StopPreview();  // the test paints the lights itself
+  SetLight(*f.driver, PadLight(MousePadDriver::kModeHostStreaming, 4, 2, 0, 0, 0, 0));
+  const auto tick = [&](uint8_t red) {
+    f.driver->SetLightEntry(0, lighting::LightEntry(red, 0, 0, 255).Packed());
+    f.driver->TickLights();
+    return f.pad().CommandCount(0x12);
+  };
+  EXPECT_EQ(tick(100), 2u);  // a frame is two packets
+  EXPECT_EQ(tick(100), 2u);  // still colours: nothing more
+  EXPECT_EQ(tick(101), 4u);
+  EXPECT_EQ(f.pad().ReadMemory(sim::Region::LightFrame, 0, 1)[0], lighting::ScaleBrightness(101, 255));
+  f.driver->InitialSync();  // back after an unplug: the pad may have forgotten the frame
+  f.driver->StopPreview();
+  SetLight(*f.driver, PadLight(MousePadDriver::kModeHostStreaming, 4, 2, 0, 0, 0, 0));  // the profile's were read
+  EXPECT_EQ(tick(101), 6u);
+}
+
 TEST(PadStreaming, NothingIsStreamedOutsideModeElevenOrWithoutLightControl) {
   struct Case {
     const char* name;
@@ -62,12 +82,15 @@ TEST(PadStreaming, ASlowLinkIsGivenUpAfterTwoSlowSendsInARow) {
   SetLight(*f.driver, PadLight(MousePadDriver::kModeHostStreaming, 4, 2, 0, 0, 0, 0));
   // 300 ms a report: a 45-byte frame (two packets) takes over 500 ms.
   f.pad().SetLatency(sim::Connection::Cable, 300ms);
+  f.driver->SetLightEntry(0, lighting::LightEntry(1, 0, 0, 255).Packed());  // a new frame
   f.driver->TickLights();
   EXPECT_FALSE(f.driver->streamingGivenUp());
+  f.driver->SetLightEntry(0, lighting::LightEntry(2, 0, 0, 255).Packed());  // a new frame
   f.driver->TickLights();
   EXPECT_TRUE(f.driver->streamingGivenUp());
   f.pad().SetLatency(sim::Connection::Cable, 0ms);
   const uint64_t sent = f.pad().CommandCount(0x12);
+  f.driver->SetLightEntry(0, lighting::LightEntry(3, 0, 0, 255).Packed());  // a new frame
   f.driver->TickLights();
   EXPECT_EQ(f.pad().CommandCount(0x12), sent);
 }

@@ -67,9 +67,10 @@ class CTessaroVI6533Device : public devices::MousePadDriver {
   void TickLights() override;
   // Waits until the frames of the ticks so far have gone out (or were given up).
   void WaitForLightReports() { sender_.WaitUntilIdle(); }
-  // The light thread streams the frames; the light tick only runs for the page's picture. The main
-  // window's lighting-control switch never reaches the headset.
-  bool WantsLightTick() const override { return false; }
+  // The light thread streams the frames; the light tick streams only while the synchronisation drives
+  // the colours (the light thread then rests), besides the page's picture. The main window's
+  // lighting-control switch never reaches the headset.
+  bool WantsLightTick() const override { return connected() && syncedLighting(); }
 
   // ---- audio ------------------------------------------------------------------------------------
   // Loads and starts the library (once), then, at every call (every arrival of the headset), has it
