@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string_view>
 
@@ -24,6 +23,7 @@
 #include "app/quit_signals.h"
 #include "app/screenshots.h"
 #include "app/shell_service.h"
+#include "app/start_report.h"
 #include "app/sleep_watcher.h"
 #include "devices/device_class_table.h"
 #include "devices/ui/device_list_ui.h"
@@ -90,27 +90,6 @@ Options ParseOptions() {
   if (parser.isSet(quitAfter)) options.quitAfterMs = parser.value(quitAfter).toInt();
   options.screenshotFolder = parser.value(screenshot);
   return options;
-}
-
-// With TAVLIN_REPORT_SHOWN set, prints "shown <wall clock ns> rss_kb <resident kB>" the first
-// time the window comes to the front (read by scripts/bench-shell).
-void ReportFirstShow(CMainWnd& window) {
-  if (qEnvironmentVariableIsEmpty("TAVLIN_REPORT_SHOWN")) return;
-  auto reported = std::make_shared<bool>(false);
-  QObject::connect(&window, &CMainWnd::broughtToFront, &window, [reported] {
-    if (*reported) return;
-    *reported = true;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    long residentKb = 0;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-      for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) residentKb = line.mid(6).trimmed().split(' ').value(0).toLong();
-    std::printf("shown %lld rss_kb %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                residentKb);
-    std::fflush(stdout);
-  });
 }
 
 LanguagePlaces ShippedLanguagePlaces(const QString& shipped) {
@@ -209,7 +188,7 @@ int RunProgram(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.Exit(); });
 #endif
-    ReportFirstShow(window);
+    ReportStart(window);
     window.SetStartInTray(options.startInTray);
     window.Notifier().Send(QStringLiteral("windowinit"), window.Root());
     if (!options.screenshotFolder.isEmpty()) ScheduleScreenshots(window, options.screenshotFolder);
