@@ -20,6 +20,7 @@
 #include "app/main_wnd.h"
 #include "app/private_fonts.h"
 #include "app/program_folder.h"
+#include "app/program_skin.h"
 #include "app/quit_signals.h"
 #include "app/screenshots.h"
 #include "app/shell_service.h"
@@ -29,10 +30,6 @@
 #include "devices/ui/device_list_ui.h"
 #include "files/storage.h"
 #include "headset/audio_library_choice.h"
-#include "ui/controls/skin_image.h"
-#include "ui/resource_index.h"
-#include "ui/scale.h"
-#include "ui/text_table.h"
 #include "update/ui/update_info_list_item.h"
 #include "version.h"
 
@@ -108,19 +105,6 @@ void RemoveStaleSaves() {
     profiles::RemoveStaleTemporaries(root / row.folderName);
 }
 
-void LoadSkin(const QString& shipped) {
-  ui::Skin().Load(QDir(shipped).filePath(QStringLiteral("skin")));
-  ui::SetSkinImageRoot(ui::Skin().SkinFolder());
-  ui::Texts().Load(QDir(shipped).filePath(QStringLiteral("Language/lan_en.xml")));
-  QFile sheet(ui::Skin().ResolveFile(QStringLiteral("style.qss")));
-  if (sheet.open(QIODevice::ReadOnly)) {
-    // Images in the sheet are skin-relative.
-    QString text = QString::fromUtf8(sheet.readAll());
-    text.replace(QStringLiteral("url(\""),
-                 QStringLiteral("url(\"") + ui::Skin().SkinFolder() + QLatin1Char('/'));
-    ui::SetBaseStyleSheet(text);
-  }
-}
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -152,7 +136,7 @@ int RunProgram(int argc, char** argv) {
   RemoveStaleSaves();
 
   update::RegisterUpdateControls();
-  LoadSkin(shipped);
+  LoadProgramSkin(shipped);
   // The simulated products come with the headset's simulated audio chip.
   headset::ChooseAudioSide(options.simulate ? headset::AudioSide::Simulated : headset::AudioSide::Linux);
   std::unique_ptr<hid::HidBackend> backend = MakeDeviceBackend(options.simulate, options.scenarioFile);
