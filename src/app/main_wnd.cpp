@@ -142,7 +142,7 @@ void CMainWnd::Activate() {
 
 void CMainWnd::FitToMonitor() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  int scale = screen ? ui::FitScale(screen->size()) : ui::kBaseScale;
+  int scale = ui::FitScale(screen);
   if (!ui::IsAcceptedScale(scale)) {
     qCDebug(lcMainWnd) << "MAIN_WND DPI SET ERROR" << scale;
     scale = ui::kBaseScale;

@@ -43,6 +43,9 @@ namespace tavlin::app {
 
 namespace {
 constexpr int kSettleMs = 600;
+// The first picture waits until the products are read and the mouse answers through its receiver (its first
+// presence check comes 2 s after it is found): the window itself is up long before.
+constexpr int kProductsReadMs = 3000;
 
 void Save(QWidget& window, const QString& folder, const QString& file) {
   const QString path = QDir(folder).filePath(file);
@@ -404,7 +407,7 @@ void TakeAll(CMainWnd& window, const QString& folder) {
 
 void ScheduleScreenshots(CMainWnd& window, const QString& folder) {
   QDir().mkpath(folder);
-  QTimer::singleShot(kSettleMs, &window, [&window, folder] { TakeAll(window, folder); });
+  QTimer::singleShot(kProductsReadMs, &window, [&window, folder] { TakeAll(window, folder); });
 }
 
 }  // namespace tavlin::app

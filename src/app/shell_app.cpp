@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string_view>
 
@@ -22,18 +21,16 @@
 #include "app/main_wnd.h"
 #include "app/private_fonts.h"
 #include "app/program_folder.h"
+#include "app/program_skin.h"
 #include "app/quit_signals.h"
 #include "app/screenshots.h"
 #include "app/shell_service.h"
+#include "app/start_report.h"
 #include "app/sleep_watcher.h"
 #include "devices/device_class_table.h"
 #include "devices/ui/device_list_ui.h"
 #include "files/storage.h"
 #include "headset/audio_library_choice.h"
-#include "ui/controls/skin_image.h"
-#include "ui/resource_index.h"
-#include "ui/scale.h"
-#include "ui/text_table.h"
 #include "update/ui/update_info_list_item.h"
 #include "version.h"
 
@@ -93,27 +90,6 @@ Options ParseOptions() {
   return options;
 }
 
-// With TAVLIN_REPORT_SHOWN set, prints "shown <wall clock ns> rss_kb <resident kB>" the first
-// time the window comes to the front (read by scripts/bench-shell).
-void ReportFirstShow(CMainWnd& window) {
-  if (qEnvironmentVariableIsEmpty("TAVLIN_REPORT_SHOWN")) return;
-  auto reported = std::make_shared<bool>(false);
-  QObject::connect(&window, &CMainWnd::broughtToFront, &window, [reported] {
-    if (*reported) return;
-    *reported = true;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    long residentKb = 0;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-      for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) residentKb = line.mid(6).trimmed().split(' ').value(0).toLong();
-    std::printf("shown %lld rss_kb %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                residentKb);
-    std::fflush(stdout);
-  });
-}
-
 LanguagePlaces ShippedLanguagePlaces(const QString& shipped) {
   const QDir folder(shipped);
   return {folder.filePath(QStringLiteral("DefaultData/Language.config")),
@@ -130,19 +106,6 @@ void RemoveStaleSaves() {
     profiles::RemoveStaleTemporaries(root / row.folderName);
 }
 
-void LoadSkin(const QString& shipped) {
-  ui::Skin().Load(QDir(shipped).filePath(QStringLiteral("skin")));
-  ui::SetSkinImageRoot(ui::Skin().SkinFolder());
-  ui::Texts().Load(QDir(shipped).filePath(QStringLiteral("Language/lan_en.xml")));
-  QFile sheet(ui::Skin().ResolveFile(QStringLiteral("style.qss")));
-  if (sheet.open(QIODevice::ReadOnly)) {
-    // Images in the sheet are skin-relative.
-    QString text = QString::fromUtf8(sheet.readAll());
-    text.replace(QStringLiteral("url(\""),
-                 QStringLiteral("url(\"") + ui::Skin().SkinFolder() + QLatin1Char('/'));
-    ui::SetBaseStyleSheet(text);
-  }
-}
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -174,7 +137,7 @@ int RunProgram(int argc, char** argv) {
   RemoveStaleSaves();
 
   update::RegisterUpdateControls();
-  LoadSkin(shipped);
+  LoadProgramSkin(shipped);
   // The simulated products come with the headset's simulated audio chip.
   headset::ChooseAudioSide(options.simulate ? headset::AudioSide::Simulated : headset::AudioSide::Linux);
   std::unique_ptr<hid::HidBackend> backend = MakeDeviceBackend(options.simulate, options.scenarioFile);
@@ -211,7 +174,7 @@ int RunProgram(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.Exit(); });
 #endif
-    ReportFirstShow(window);
+    ReportStart(window);
     window.SetStartInTray(options.startInTray);
     window.Notifier().Send(QStringLiteral("windowinit"), window.Root());
     if (!options.screenshotFolder.isEmpty()) ScheduleScreenshots(window, options.screenshotFolder);

@@ -15,9 +15,9 @@ class DeviceListHost {
  public:
   virtual ~DeviceListHost() = default;
 
-  // Builds the page, the list item (hidden) and the power display of the product of `classRow`, as list
-  // item `position` (positions count up from 0 in creation order). The page may give the driver its
-  // DevicePageSink here; the driver is configured right after. False when any cannot be built.
+  // Builds the page (its controls may come when first shown), the list item (hidden) and the power display
+  // of `classRow`'s product, as list item `position` (counted from 0 in creation order). The page may give
+  // the driver its DevicePageSink here; the driver is configured right after. False when any cannot be built.
   virtual bool CreateDevicePage(size_t position, size_t classRow, UsbDeviceDriver& driver) = 0;
   // The list item's timers, which run the device's schedule. Lives as long as the item.
   virtual TimerHost& Timers(size_t position) = 0;

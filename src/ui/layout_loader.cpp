@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSlider>
 #include <QUiLoader>
+#include <memory>
+#include <vector>
 
 #include "ui/control_factory.h"
 #include "ui/resource_index.h"
@@ -19,7 +22,7 @@ namespace {
 
 class SkinUiLoader : public QUiLoader {
  public:
-  explicit SkinUiLoader(bool tagHook) : tagHook_(tagHook) {}
+  void SetTagHook(bool tagHook) { tagHook_ = tagHook; }
 
   QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
     QWidget* widget = CreateOwn(className, parent);
@@ -41,8 +44,24 @@ class SkinUiLoader : public QUiLoader {
     }
     return CreateControl(className, parent);
   }
-  bool tagHook_;
+  bool tagHook_ = true;
 };
+
+// The form loaders, one per nesting depth (a subtree file is loaded while the layout naming it is), made
+// once. A new loader would load every Qt Designer plugin installed on the system (Qt Quick's among them,
+// megabytes of libraries) for classes no skin names, so they are made without the plugins' folders.
+SkinUiLoader& LoaderAt(size_t depth) {
+  // Kept to the end of the process: they must not outlive the application in a static's destructor.
+  static auto* loaders = new std::vector<std::unique_ptr<SkinUiLoader>>;
+  while (loaders->size() <= depth) {
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    loaders->push_back(std::make_unique<SkinUiLoader>());
+    QCoreApplication::setLibraryPaths(libraryPaths);
+  }
+  return *(*loaders)[depth];
+}
+size_t loadDepth = 0;
 
 // A slider whose layout names a "valueLabel" shows its value there, with the layout's "valueSuffix"
 // ("ms" ...), however the value changes: dragged, set by a page or read from a profile.
@@ -66,9 +85,12 @@ QWidget* BuildLayout(const QString& layout, QWidget* parent, bool tagHook) {
   if (path.isEmpty()) return nullptr;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return nullptr;
-  SkinUiLoader loader(tagHook);
+  SkinUiLoader& loader = LoaderAt(loadDepth);
+  loader.SetTagHook(tagHook);
   loader.setWorkingDirectory(QDir(Skin().SkinFolder()));
+  ++loadDepth;
   QWidget* root = loader.load(&file, parent);
+  --loadDepth;
   if (!root) return nullptr;
   ApplyTexts(root);
   ShowSliderValues(root);

@@ -16,8 +16,9 @@ Q_LOGGING_CATEGORY(lcMsgWnd, "tavlin.msgwnd", QtWarningMsg)
 namespace {
 // The icon's look (the skin's "kind"): a warning for a box that tells, a question for one that asks.
 void ShowKind(QWidget* icon, bool tells) {
-  if (!icon) return;
-  icon->setProperty("kind", tells ? QStringLiteral("warning") : QStringLiteral("question"));
+  const QString kind = tells ? QStringLiteral("warning") : QStringLiteral("question");
+  if (!icon || icon->property("kind").toString() == kind) return;
+  icon->setProperty("kind", kind);
   icon->style()->unpolish(icon);
   icon->style()->polish(icon);
 }

@@ -1,6 +1,7 @@
 #include "ui/scale.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
@@ -29,6 +30,8 @@ bool IsAcceptedScale(int scale) {
 
 int FitScale(QSize monitor) { return monitor.width() > 1500 && monitor.height() > 960 ? 144 : 96; }
 
+int FitScale(const QScreen* screen) { return screen ? FitScale(screen->size()) : kBaseScale; }
+
 QString ScaleStyleSheet(const QString& styleSheet, int scale) {
   if (scale == kBaseScale) return styleSheet;
   static const QRegularExpression length(QStringLiteral("(\\d+)px"));
@@ -49,6 +52,11 @@ QString ScaleStyleSheet(const QString& styleSheet, int scale) {
 void SetBaseStyleSheet(const QString& styleSheet) {
   State().baseStyleSheet = styleSheet;
   Apply();
+}
+
+void SetBaseStyleSheet(const QString& styleSheet, int scale) {
+  if (IsAcceptedScale(scale)) State().scale = scale;
+  SetBaseStyleSheet(styleSheet);
 }
 
 bool SetScaleForAllWindows(int scale) {

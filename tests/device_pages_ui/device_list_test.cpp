@@ -299,6 +299,44 @@ TEST_F(DeviceListWindow, ClickingAnItemShowsItsPage) {
   EXPECT_NE(ShownPage(), list->Page(Position(kKeyboardClass)));
 }
 
+// Only the page shown is made at the start. Another product's page is made when the user first chooses it
+// (and kept): it then shows what its product told while it was not built, and its controls route like any
+// page's.
+TEST_F(DeviceListWindow, APageIsMadeWhenItsProductIsFirstChosenAndKept) {
+  Open(Plugged({{Product::Keyboard, Connection::Cable}, {Product::Mouse, Connection::Cable}}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Listed(kKeyboardClass) && Listed(kMouseClass); }, kWaitMs));
+  auto* shown = qobject_cast<CTessaroUSBDevicePage*>(ShownPage());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->IsBuilt());
+  const size_t other = Position(shown->ClassRow() == kKeyboardClass ? kMouseClass : kKeyboardClass);
+  UsbDeviceDriver& driver = list->Manager()->Driver(other);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !driver.GetProfileName().empty(); }, kWaitMs));
+  // Not through list->Page(), which makes the page: the page as the window holds it.
+  CTessaroUSBDevicePage* unseen = nullptr;
+  for (auto* page : window->Root()->findChildren<CTessaroUSBDevicePage*>())
+    if (page != shown) unseen = page;
+  ASSERT_NE(unseen, nullptr);
+  ASSERT_EQ(unseen->ClassRow(), list->Manager()->Driver(other).classIndex());
+  EXPECT_FALSE(unseen->IsBuilt());
+  EXPECT_TRUE(unseen->findChildren<QWidget*>().isEmpty());
+
+  QTest::mouseClick(list->Option(other), Qt::LeftButton);
+  ASSERT_EQ(ShownPage(), unseen);
+  EXPECT_TRUE(unseen->IsBuilt());
+  EXPECT_EQ(ui::Text(ui::FindControl(unseen, QStringLiteral("device_page_profile"))),
+            QString::fromStdString(driver.GetProfileName()));
+  auto* tab = ui::FindControlAs<QAbstractButton>(unseen, QStringLiteral("system_Op_tab"));
+  ASSERT_NE(tab, nullptr);
+  QTest::mouseClick(tab, Qt::LeftButton);
+  EXPECT_EQ(unseen->FunctionPanelMode(), 4);
+
+  QWidget* panel = ui::FindControl(unseen, QStringLiteral("device_system_panel"));
+  QTest::mouseClick(list->Option(Position(shown->ClassRow())), Qt::LeftButton);
+  ASSERT_EQ(ShownPage(), shown);
+  QTest::mouseClick(list->Option(other), Qt::LeftButton);
+  EXPECT_EQ(ui::FindControl(unseen, QStringLiteral("device_system_panel")), panel);
+}
+
 // Commands are writes: a pad this user may only read is not listed as working but named, with the rule
 // that gives access; the other products work as usual.
 TEST_F(DeviceListWindow, AProductThisUserMayNotWriteIsNamedWithTheRuleToInstall) {

@@ -81,7 +81,13 @@ app::ShellDevice* DeviceListUi::Current() {
   if (!manager_) return nullptr;
   const auto selected = manager_->SelectedPosition();
   if (!selected || !manager_->ItemVisible(*selected) || *selected >= items_.size()) return nullptr;
-  return items_[*selected].page.data();
+  return Page(*selected);
+}
+
+CTessaroUSBDevicePage* DeviceListUi::Page(size_t position) const {
+  CTessaroUSBDevicePage* page = items_.at(position).page.data();
+  if (page) page->EnsureBuilt();
+  return page;
 }
 
 void DeviceListUi::SelectRelative(int step) {
@@ -187,12 +193,12 @@ bool DeviceListUi::CreateDevicePage(size_t position, size_t classRow, UsbDeviceD
   }
   driver.SetEffectiveFocus(EffectiveFocus());
   driver.SetWindowHidden(windowHidden_);
+  // The page is made empty; its controls come when it is first shown.
   item.page = new CTessaroUSBDevicePage(classRow, driver, item.power, pages_);
-  // Styled before it joins the stack: unstyled, a page asks more room than it needs, and the window,
-  // grown to give it, would not shrink back to its own size.
-  item.page->ensurePolished();
   pages_->addWidget(item.page);
-  if (attachNotifications_) attachNotifications_(item.page);
+  QObject::connect(item.page, &CTessaroUSBDevicePage::built, item.page, [this, page = item.page.data()] {
+    if (attachNotifications_) attachNotifications_(page);
+  });
   item.option = new CDeviceOptionUI(*family, QString(), listArea_);
   ui::SetText(item.option, ProductNameKey(classRow), true);
   item.option->setObjectName(QStringLiteral("device_option_%1").arg(position));
@@ -218,7 +224,10 @@ void DeviceListUi::ShowListItem(size_t position, bool visible, bool select) {
   }
   for (Item& other : items_)
     if (other.option) other.option->setChecked(&other == &item);
-  if (pages_ && item.page) pages_->setCurrentWidget(item.page);
+  if (pages_ && item.page) {
+    item.page->EnsureBuilt();
+    pages_->setCurrentWidget(item.page);
+  }
   ApplyWindowState();
   if (powers_) {
     if (item.power) {
@@ -239,7 +248,7 @@ void DeviceListUi::ShowNoDevice(bool shown) {
 
 void DeviceListUi::SetSeveralListed(bool several) {
   for (Item& item : items_) {
-    if (item.page && item.page->LightPage()) item.page->LightPage()->SetSameModeOffered(several);
+    if (item.page) item.page->SetSameModeOffered(several);
     if (!several && item.option) item.option->SetSynchronised(false);
   }
 }

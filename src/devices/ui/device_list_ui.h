@@ -64,7 +64,8 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   DeviceManager* Manager() { return manager_.get(); }
   size_t ItemCount() const { return items_.size(); }
   CDeviceOptionUI* Option(size_t position) const { return items_.at(position).option; }
-  CTessaroUSBDevicePage* Page(size_t position) const { return items_.at(position).page; }
+  // The product's page, built if it was not yet (a page is otherwise built when first shown).
+  CTessaroUSBDevicePage* Page(size_t position) const;
   std::optional<size_t> PositionOfClass(size_t classRow) const;
 
  private:

@@ -68,8 +68,14 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
   setObjectName(Latin1(catalogue::kProducts.at(classRow).page.name));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
+  driver_.SetPageSink(this);
+}
+
+void CTessaroUSBDevicePage::EnsureBuilt() {
+  if (built_) return;
+  built_ = true;
   if (LoadLayout()) {
-    box->addWidget(content_);
+    layout()->addWidget(content_);
     SetUpProfileStrip();
     SetUpLightControl();
     SetUpKeySetPage();
@@ -82,7 +88,25 @@ CTessaroUSBDevicePage::CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& d
     ShowLayoutMissing();
   }
   BindKeyButtons();
-  driver_.SetPageSink(this);
+  if (light_) light_->SetSameModeOffered(sameModeOffered_);
+  if (toldBeforeBuilt_) {
+    ShowProfileName(driver_.GetProfileName());
+    driver_.ShowDeviceState();
+  }
+  // Styled before it is shown: unstyled, a page asks more room than it needs, and the window, grown to
+  // give it, would not shrink back to its own size.
+  ensurePolished();
+  emit built();
+}
+
+bool CTessaroUSBDevicePage::Unbuilt() {
+  if (!built_) toldBeforeBuilt_ = true;
+  return !built_;
+}
+
+void CTessaroUSBDevicePage::SetSameModeOffered(bool offered) {
+  sameModeOffered_ = offered;
+  if (light_) light_->SetSameModeOffered(offered);
 }
 
 CTessaroUSBDevicePage::~CTessaroUSBDevicePage() = default;
@@ -175,6 +199,7 @@ void CTessaroUSBDevicePage::FillLightEffects() {
 }
 
 void CTessaroUSBDevicePage::RefreshPage() {
+  if (Unbuilt()) return;
   FillLightEffects();
   ShowLightSettings(driver_.LightSettings());
   RepaintLights();
@@ -294,6 +319,7 @@ void CTessaroUSBDevicePage::SetUpHeadsetPages() {
 }
 
 void CTessaroUSBDevicePage::ShowKeyboardState(const KeyboardPageState& state) {
+  if (Unbuilt()) return;
   if (keyboard_) keyboard_->Show(state);
   keyLights_ = state.keyLightMap;
   keyLightsKnown_ = true;
@@ -327,6 +353,7 @@ void CTessaroUSBDevicePage::KeyClicked(std::size_t key) {
 }
 
 void CTessaroUSBDevicePage::ShowMouseState(const MousePageState& state) {
+  if (Unbuilt()) return;
   if (mouse_) mouse_->Show(state);
   ShowKeys(state.keys);
 }
@@ -428,6 +455,7 @@ void CTessaroUSBDevicePage::ShowPower(const PowerStatus& status) {
 }
 
 void CTessaroUSBDevicePage::ShowLightSettings(const profiles::LightInfoRecord& settings) {
+  if (Unbuilt()) return;
   if (!light_) return;
   light_->Show(settings);
   if (Keyboard()) light_->ShowCustomScheme(settings.customGroup);
@@ -449,6 +477,7 @@ void CTessaroUSBDevicePage::EditCustomColour(bool litKeys) {
 }
 
 void CTessaroUSBDevicePage::ShowAudioLight(const profiles::AudioLightRecord& record) {
+  if (Unbuilt()) return;
   if (light_) light_->ShowAudio(record);
 }
 
@@ -500,6 +529,7 @@ void CTessaroUSBDevicePage::ProfileRenamed(const std::string& identity, const st
 }
 
 void CTessaroUSBDevicePage::ShowProfileName(const std::string& name) {
+  if (Unbuilt()) return;
   if (profileName_) profileName_->setText(QString::fromStdString(name));
 }
 

@@ -46,12 +46,19 @@ class CTessaroUSBDevicePage : public QWidget,
   Q_OBJECT
  public:
   // `power` is the product's power display (null when it has none); it lives in the main window.
-  // A layout that is missing or cannot be read leaves a page that only says so.
+  // The page's controls are made when it is first shown (EnsureBuilt): a product that is listed but never
+  // looked at costs no controls. A layout that is missing or cannot be read leaves a page that only says so.
   CTessaroUSBDevicePage(size_t classRow, UsbDeviceDriver& driver, ui::CMpDevicePowerUI* power,
                         QWidget* parent = nullptr);
   ~CTessaroUSBDevicePage() override;
   // The control classes the page layouts name; the page registers them before it loads its layout.
   static void RegisterClasses();
+
+  // Makes the page's controls from its layout, once, and shows in them what the driver holds now; then
+  // emits built(), so that the window hears the new controls.
+  void EnsureBuilt();
+  bool IsBuilt() const { return built_; }
+  Q_SIGNAL void built();
 
   size_t ClassRow() const { return classRow_; }
   UsbDeviceDriver& Driver() { return driver_; }
@@ -74,6 +81,8 @@ class CTessaroUSBDevicePage : public QWidget,
   int FunctionPanelMode() const { return functionMode_; }
   // Paints the light buttons in the driver's current light colours.
   void RepaintLights();
+  // The light page offers "deng_same_mode" while several products are listed (kept for a page not built).
+  void SetSameModeOffered(bool offered);
 
   // DevicePageSink
   // A profile load may bring other recorded effects: the effect list is filled again.
@@ -127,6 +136,8 @@ class CTessaroUSBDevicePage : public QWidget,
   void changeEvent(QEvent* event) override;
 
  private:
+  // Until the page is built, what the driver tells it is not shown; the driver shows it again afterwards.
+  bool Unbuilt();
   bool LoadLayout();
   void ShowLayoutMissing();
   void SetUpProfileStrip();
@@ -167,6 +178,9 @@ class CTessaroUSBDevicePage : public QWidget,
 
   size_t classRow_;
   UsbDeviceDriver& driver_;
+  bool built_ = false;
+  bool toldBeforeBuilt_ = false;  // the driver showed its state before the page was built
+  bool sameModeOffered_ = false;
   ui::CMpDevicePowerUI* power_;
   QWidget* content_ = nullptr;
   QStackedWidget* functions_ = nullptr;
