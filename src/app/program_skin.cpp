@@ -19,7 +19,8 @@ void LoadProgramSkin(const QString& shippedFolder) {
   if (!sheet.open(QIODevice::ReadOnly)) return;
   // Images in the sheet are skin-relative.
   QString text = QString::fromUtf8(sheet.readAll());
-  text.replace(QStringLiteral("url(\""), QStringLiteral("url(\"") + ui::Skin().SkinFolder() + QLatin1Char('/'));
+  text.replace(QStringLiteral("url(\""),
+               QStringLiteral("url(\"") + ui::Skin().SkinFolder() + QLatin1Char('/'));
   // The window takes the scale of the screen it opens on: the sheet is set at that scale from the start.
   ui::SetBaseStyleSheet(text, ui::FitScale(QGuiApplication::primaryScreen()));
 }

@@ -83,7 +83,8 @@ void SwitchToNextProduct(CMainWnd& window) {
   QWidget* page = CurrentPage(window);
   if (!next || !page || page == before) return Print("switched -");
   WhenPainted(page, [clock, name = page->objectName().toUtf8()] {
-    Print("switched " + QByteArray::number(static_cast<double>(clock.nsecsElapsed()) / 1e6, 'f', 1) + ' ' + name);
+    Print("switched " + QByteArray::number(static_cast<double>(clock.nsecsElapsed()) / 1e6, 'f', 1) + ' ' +
+          name);
   });
 }
 }  // namespace
