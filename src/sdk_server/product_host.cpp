@@ -52,6 +52,15 @@ std::string FirmwareVersion(const hid::DeviceInfoBlock& info) {
   return std::to_string(info[kFirmwareMajor]) + "." + std::to_string(info[kFirmwareMinor]);
 }
 
+// The hidraw node the product is reached on now (its receiver's, when through it); the interface
+// path carries the collection after a '#'.
+std::string NodeOf(const devices::UsbDeviceDriver& driver) {
+  const hid::DeviceConnection& connection = driver.connection();
+  const std::string& path =
+      connection.viaReceiver() ? connection.receiverChannel().Path() : connection.cableChannel().Path();
+  return path.substr(0, path.find('#'));
+}
+
 Mode DirectMode() {
   Mode mode;
   mode.name = "Direct";
@@ -117,7 +126,7 @@ ProductHost::Product ProductHost::Describe(devices::UsbDeviceDriver& driver, Dev
   c.vendor = kVendor;
   c.description = Description(row, driver.viaReceiver());
   c.version = FirmwareVersion(driver.deviceInfo());
-  c.location = driver.identity().devicePath;
+  c.location = NodeOf(driver);
   c.zones = layout.zones;
   c.leds = layout.leds;
   c.modes.push_back(DirectMode());

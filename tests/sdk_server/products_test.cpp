@@ -59,7 +59,8 @@ TEST(SdkProducts, EachListedProductIsAControllerWithItsZonesLedsModesAndNode) {
     const auto read = ReadControllerData(EncodeController(c, kServerProtocolVersion), kServerProtocolVersion);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->vendor, "Corvanta");
-    EXPECT_EQ(read->location, p.Driver(e.family).identity().devicePath);
+    const std::string& path = p.Driver(e.family).identity().devicePath;
+    EXPECT_EQ(read->location, path.substr(0, path.find('#')));
     EXPECT_FALSE(read->location.empty());
     std::vector<uint32_t> zoneLeds;
     for (const ReadZone& zone : read->zones) zoneLeds.push_back(zone.ledCount);

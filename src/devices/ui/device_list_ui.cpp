@@ -69,7 +69,8 @@ void DeviceListUi::Start(std::function<void()> firstPassDone) {
   handlers.accessProblems = [this](std::vector<hid::AccessProblem> problems) { ShowAccessProblems(problems); };
   discovery_ = std::make_unique<hid::Discovery>(backend_, table_, post, handlers);
   if (!discovery_->Start()) Post(handlers.firstPassDone);
-  if (sdkOptions_) SetSdkServer(sdkOptions_);
+  if (sdkOptions_ && !SetSdkServer(sdkOptions_))
+    qWarning("The lighting-control server cannot listen: %s", SdkServerError().c_str());
 }
 
 int DeviceListUi::PresentCount() const {

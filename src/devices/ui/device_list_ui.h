@@ -18,7 +18,6 @@
 #include "hid/discovery.h"
 #include "hid/hid_backend.h"
 #include "hid/runtime_table.h"
-#include "sdk_server/sdk_server.h"
 #include "ui/device_list.h"
 
 namespace tavlin::sdk {
@@ -67,7 +66,7 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
 
   // The lighting-control server over the listed products, from Start until Release; none stops it. May
   // be given before or after Start. False, with the reason in SdkServerError(), when it cannot listen.
-  bool SetSdkServer(std::optional<sdk::ServerOptions> options);
+  bool SetSdkServer(std::optional<sdk::ServerOptions> options) override;
   std::string SdkServerError() const;
   uint16_t SdkServerPort() const;
 
