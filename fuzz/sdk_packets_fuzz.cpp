@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,6 +35,12 @@ class FuzzHost final : public ServerHost {
     }
   }
   std::vector<Controller> Controllers() override { return controllers_; }
+  std::optional<std::vector<uint32_t>> ZoneLeds(std::size_t controller) override {
+    if (controller >= controllers_.size()) return std::nullopt;
+    std::vector<uint32_t> leds;
+    for (const Zone& zone : controllers_[controller].zones) leds.push_back(zone.ledCount);
+    return leds;
+  }
   void SetColours(const ClientInfo&, std::size_t controller, std::size_t first,
                   std::span<const Colour> colours) override {
     // The session promises colours within the controller's LEDs.

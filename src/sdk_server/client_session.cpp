@@ -8,10 +8,10 @@ namespace tavlin::sdk {
 namespace {
 
 // The first LED of each zone follows the LEDs of the zones before it.
-std::optional<std::size_t> FirstLedOfZone(const Controller& controller, uint32_t zone) {
-  if (zone >= controller.zones.size()) return std::nullopt;
+std::optional<std::size_t> FirstLedOfZone(const std::vector<uint32_t>& zoneLeds, uint32_t zone) {
+  if (zone >= zoneLeds.size()) return std::nullopt;
   std::size_t first = 0;
-  for (uint32_t i = 0; i < zone; ++i) first += controller.zones[i].ledCount;
+  for (uint32_t i = 0; i < zone; ++i) first += zoneLeds[i];
   return first;
 }
 
@@ -90,10 +90,8 @@ void ClientSession::AnswerProfileList() {
 }
 
 bool ClientSession::HandleController(const Packet& packet, Clock::time_point now) {
-  const std::vector<Controller> controllers = host_.Controllers();
   const uint32_t index = packet.header.device;
   const std::span<const uint8_t> data(packet.data);
-  const bool known = index < controllers.size();
   switch (packet.header.id) {
     case kRequestControllerData: {
       if (data.size() != 0 && data.size() != 4) return false;
@@ -101,22 +99,25 @@ bool ClientSession::HandleController(const Packet& packet, Clock::time_point now
       if (data.size() == 4) version = std::min(ByteReader(data).U32(), kServerProtocolVersion);
       // A controller that left between the count and this request is not answered; the client has
       // DEVICE_LIST_UPDATED coming and asks again.
-      if (known) Send(index, kRequestControllerData, EncodeController(controllers[index], version));
+      const std::vector<Controller> controllers = host_.Controllers();
+      if (index < controllers.size()) Send(index, kRequestControllerData, EncodeController(controllers[index], version));
       return true;
     }
     case kUpdateLeds:
     case kUpdateZoneLeds:
-    case kUpdateSingleLed:
-      return !known || HandleColours(packet, controllers[index], now);
+    case kUpdateSingleLed: {
+      const std::optional<std::vector<uint32_t>> zoneLeds = host_.ZoneLeds(index);
+      return !zoneLeds || HandleColours(packet, *zoneLeds, now);
+    }
     case kSetCustomMode:
-      if (known) {
+      if (host_.ZoneLeds(index)) {
         host_.TakeLights(info_, index);
         lastColours_ = now;
       }
       return true;
     case kUpdateMode:
     case kSaveMode:
-      return !known || HandleMode(packet, packet.header.id == kSaveMode);
+      return !host_.ZoneLeds(index) || HandleMode(packet, packet.header.id == kSaveMode);
     default:
       // Resizing a zone, rescanning and what this server does not offer: our products' zones are
       // fixed and they are always scanned, so the request is left unanswered, as the protocol allows.
@@ -124,7 +125,10 @@ bool ClientSession::HandleController(const Packet& packet, Clock::time_point now
   }
 }
 
-bool ClientSession::HandleColours(const Packet& packet, const Controller& controller, Clock::time_point now) {
+bool ClientSession::HandleColours(const Packet& packet, const std::vector<uint32_t>& zoneLeds,
+                                  Clock::time_point now) {
+  std::size_t ledCount = 0;
+  for (uint32_t leds : zoneLeds) ledCount += leds;
   const std::span<const uint8_t> data(packet.data);
   std::size_t first = 0;
   std::vector<Colour> colours;
@@ -138,16 +142,16 @@ bool ClientSession::HandleColours(const Packet& packet, const Controller& contro
     std::optional<LedUpdate> update = zoned ? DecodeZoneLedUpdate(data) : DecodeLedUpdate(data);
     if (!update) return false;
     if (zoned) {
-      const std::optional<std::size_t> zoneFirst = FirstLedOfZone(controller, update->zone);
+      const std::optional<std::size_t> zoneFirst = FirstLedOfZone(zoneLeds, update->zone);
       if (!zoneFirst) return true;  // no such zone: nothing to light
       first = *zoneFirst;
-      update->colours.resize(std::min<std::size_t>(update->colours.size(), controller.zones[update->zone].ledCount));
+      update->colours.resize(std::min<std::size_t>(update->colours.size(), zoneLeds[update->zone]));
     }
     colours = std::move(update->colours);
   }
   // Colours beyond the controller's LEDs have nowhere to go.
-  if (first >= controller.leds.size()) return true;
-  colours.resize(std::min(colours.size(), controller.leds.size() - first));
+  if (first >= ledCount) return true;
+  colours.resize(std::min(colours.size(), ledCount - first));
   if (colours.empty()) return true;
   host_.SetColours(info_, packet.header.device, first, colours);
   lastColours_ = now;

@@ -42,7 +42,7 @@ class ClientSession {
  private:
   bool Handle(const Packet& packet, Clock::time_point now);
   bool HandleController(const Packet& packet, Clock::time_point now);
-  bool HandleColours(const Packet& packet, const Controller& controller, Clock::time_point now);
+  bool HandleColours(const Packet& packet, const std::vector<uint32_t>& zoneLeds, Clock::time_point now);
   bool HandleMode(const Packet& packet, bool save);
   void AnswerProfileList();
   void Send(uint32_t device, uint32_t id, std::span<const uint8_t> data);

@@ -216,6 +216,14 @@ std::vector<Controller> ProductHost::Controllers() {
   return controllers;
 }
 
+std::optional<std::vector<uint32_t>> ProductHost::ZoneLeds(std::size_t controller) {
+  std::lock_guard lock(mutex_);
+  if (controller >= products_.size()) return std::nullopt;
+  std::vector<uint32_t> leds;
+  for (const Zone& zone : products_[controller].fixed.zones) leds.push_back(zone.ledCount);
+  return leds;
+}
+
 std::vector<std::string> ProductHost::Profiles() {
   std::lock_guard lock(mutex_);
   return profileNames_;

@@ -44,6 +44,7 @@ class ProductHost final : public ServerHost {
   void RefreshProfiles();
 
   std::vector<Controller> Controllers() override;
+  std::optional<std::vector<uint32_t>> ZoneLeds(std::size_t controller) override;
   void SetColours(const ClientInfo& client, std::size_t controller, std::size_t first,
                   std::span<const Colour> colours) override;
   void SetMode(const ClientInfo& client, std::size_t controller, std::size_t index, const Mode& mode,

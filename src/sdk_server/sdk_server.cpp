@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@ namespace tavlin::sdk {
 namespace {
 
 using Clock = ClientSession::Clock;
+
+// The server thread's name (top, /proc/PID/task/*/comm).
+constexpr const char* kThreadName = "tavlin-sdk";
 
 // One read takes at most this much, so one busy client does not starve the others.
 constexpr std::size_t kReadChunk = 16 * 1024;
@@ -62,6 +66,7 @@ struct Server::Loop {
 };
 
 void Server::Loop::Run() {
+  pthread_setname_np(pthread_self(), kThreadName);
   std::vector<pollfd> fds;
   std::vector<std::list<Client>::iterator> polled;
   for (;;) {

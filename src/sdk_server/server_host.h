@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ class ServerHost {
 
   // The controllers in the order clients index them.
   virtual std::vector<Controller> Controllers() = 0;
+  // The LEDs of each zone of a controller, without building its description (asked for every colour
+  // update); nullopt for no such controller.
+  virtual std::optional<std::vector<uint32_t>> ZoneLeds(std::size_t controller) = 0;
   // The client's colours for LEDs first .. first + size - 1 of a controller (checked against its LEDs):
   // the client now drives the product's lights.
   virtual void SetColours(const ClientInfo& client, std::size_t controller, std::size_t first,

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ class FakeHost final : public ServerHost {
   std::vector<Controller> Controllers() override {
     std::lock_guard lock(mutex);
     return controllers;
+  }
+  std::optional<std::vector<uint32_t>> ZoneLeds(std::size_t controller) override {
+    std::lock_guard lock(mutex);
+    if (controller >= controllers.size()) return std::nullopt;
+    std::vector<uint32_t> leds;
+    for (const Zone& zone : controllers[controller].zones) leds.push_back(zone.ledCount);
+    return leds;
   }
   void SetColours(const ClientInfo& client, std::size_t controller, std::size_t first,
                   std::span<const Colour> colours) override {
