@@ -171,6 +171,11 @@ void ProductHost::RefreshProfiles() {
   profileNames_ = std::move(names);
 }
 
+void ProductHost::ProfilesChanged() {
+  RefreshProfiles();
+  if (options_.profilesChanged) options_.profilesChanged();
+}
+
 void ProductHost::ForEachListed(const std::function<void(devices::UsbDeviceDriver&)>& action) {
   std::vector<devices::UsbDeviceDriver*> drivers;
   {
@@ -365,21 +370,21 @@ void ProductHost::ApplyMode(devices::UsbDeviceDriver* driver, DeviceFamily famil
 void ProductHost::LoadProfile(const std::string& name) {
   Post([name](ProductHost& host) {
     host.ForEachListed([&](devices::UsbDeviceDriver& driver) { host.options_.profiles->Load(driver, name); });
-    host.RefreshProfiles();
+    host.ProfilesChanged();
   });
 }
 
 void ProductHost::SaveProfile(const std::string& name) {
   Post([name](ProductHost& host) {
     host.ForEachListed([&](devices::UsbDeviceDriver& driver) { host.options_.profiles->Save(driver, name); });
-    host.RefreshProfiles();
+    host.ProfilesChanged();
   });
 }
 
 void ProductHost::DeleteProfile(const std::string& name) {
   Post([name](ProductHost& host) {
     host.ForEachListed([&](devices::UsbDeviceDriver& driver) { host.options_.profiles->Delete(driver, name); });
-    host.RefreshProfiles();
+    host.ProfilesChanged();
   });
 }
 

@@ -28,6 +28,8 @@ struct ProductHostOptions {
   devices::PostFunction post;                                   // runs a task on the UI thread
   std::function<devices::ScreenSize()> screen = [] { return devices::ScreenSize{}; };
   std::shared_ptr<ProfileActions> profiles;                     // FileProfileActions when none is given
+  // UI thread: a client loaded, saved or deleted a profile (the window's profile lists read theirs again).
+  std::function<void()> profilesChanged;
 };
 
 class ProductHost final : public ServerHost {
@@ -79,6 +81,7 @@ class ProductHost final : public ServerHost {
   void ApplyMode(devices::UsbDeviceDriver* driver, catalogue::DeviceFamily family, int effect, const Mode& mode,
                  bool save);
   void ForEachListed(const std::function<void(devices::UsbDeviceDriver&)>& action);
+  void ProfilesChanged();
 
   devices::DeviceManager& manager_;
   ProductHostOptions options_;

@@ -1,5 +1,6 @@
 // The device list's lighting-control server: made once the manager exists, stopped before it goes.
 #include "devices/ui/device_list_ui.h"
+#include "profiles/ui/device_profile_ui.h"
 #include "sdk_server/ui/sdk_server_runner.h"
 
 namespace tavlin::devices {
@@ -11,9 +12,15 @@ bool DeviceListUi::SetSdkServer(std::optional<sdk::ServerOptions> options) {
     return true;
   }
   if (!manager_ || released_) return true;  // Start listens
-  if (!sdk_) sdk_ = std::make_unique<sdk::ServerRunner>(*manager_, [this](std::function<void()> task) {
-    Post(std::move(task));
-  });
+  if (!sdk_) {
+    auto post = [this](std::function<void()> task) { Post(std::move(task)); };
+    // A client's profile change shows in every page's profile list.
+    auto profilesChanged = [this] {
+      for (const Item& item : items_)
+        if (item.page && item.page->ProfileStrip()) item.page->ProfileStrip()->Initialise();
+    };
+    sdk_ = std::make_unique<sdk::ServerRunner>(*manager_, post, profilesChanged);
+  }
   return sdk_->Start(*sdkOptions_);
 }
 

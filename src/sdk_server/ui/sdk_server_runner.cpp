@@ -13,17 +13,19 @@ devices::ScreenSize PrimaryScreen() {
   return {screen->size().width(), screen->size().height()};
 }
 
-ProductHostOptions HostOptions(devices::PostFunction post) {
+ProductHostOptions HostOptions(devices::PostFunction post, std::function<void()> profilesChanged) {
   ProductHostOptions options;
   options.post = std::move(post);
+  options.profilesChanged = std::move(profilesChanged);
   options.screen = PrimaryScreen;
   return options;
 }
 
 }  // namespace
 
-ServerRunner::ServerRunner(devices::DeviceManager& manager, devices::PostFunction post)
-    : manager_(manager), host_(manager, HostOptions(std::move(post))) {
+ServerRunner::ServerRunner(devices::DeviceManager& manager, devices::PostFunction post,
+                           std::function<void()> profilesChanged)
+    : manager_(manager), host_(manager, HostOptions(std::move(post), std::move(profilesChanged))) {
   manager_.SetListChangedHandler([this] {
     if (host_.Refresh() && server_) server_->DeviceListUpdated();
   });
