@@ -11,13 +11,12 @@
 //                 for the mouse (from the simulator's packet log), median and p99. The light tick
 //                 streams every 50 ms, so about half of that is the wait for the next tick.
 #include <arpa/inet.h>
+#include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,9 +24,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -146,7 +145,8 @@ struct Program {
         int id = 0;
         if (host.FakeTimers(i).Earliest(due, sequence, id)) wake = std::min(wake, start + due);
       }
-      queue.RunOne(std::chrono::duration_cast<std::chrono::milliseconds>(std::max(wake - now, Clock::duration(0))));
+      queue.RunOne(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::max(wake - now, Clock::duration(0))));
     }
   }
 
@@ -276,6 +276,9 @@ void BM_DirectColoursToFourProductsAt60PerSecond(benchmark::State& bench) {
   bench.counters["latency_p50_ms"] = Percentile(latency, 0.50);
   bench.counters["latency_p99_ms"] = Percentile(latency, 0.99);
 }
-BENCHMARK(BM_DirectColoursToFourProductsAt60PerSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectColoursToFourProductsAt60PerSecond)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

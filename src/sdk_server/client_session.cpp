@@ -100,7 +100,8 @@ bool ClientSession::HandleController(const Packet& packet, Clock::time_point now
       // A controller that left between the count and this request is not answered; the client has
       // DEVICE_LIST_UPDATED coming and asks again.
       const std::vector<Controller> controllers = host_.Controllers();
-      if (index < controllers.size()) Send(index, kRequestControllerData, EncodeController(controllers[index], version));
+      if (index < controllers.size())
+        Send(index, kRequestControllerData, EncodeController(controllers[index], version));
       return true;
     }
     case kUpdateLeds:

@@ -8,7 +8,8 @@
 namespace tavlin::sdk {
 
 std::optional<Header> ParseHeader(std::span<const uint8_t> bytes) {
-  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
+  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    return std::nullopt;
   ByteReader reader(bytes.subspan(sizeof kMagic, kHeaderSize - sizeof kMagic));
   Header header;
   header.device = reader.U32();
@@ -66,8 +67,9 @@ std::optional<Packet> PacketReader::Next() {
   const std::optional<Header> header = ParseHeader(rest);
   if (!header) return std::nullopt;  // CheckHeader has already broken the stream
   if (rest.size() - kHeaderSize < header->size) return std::nullopt;
-  Packet packet{*header, std::vector<uint8_t>(rest.begin() + kHeaderSize,
-                                              rest.begin() + static_cast<std::ptrdiff_t>(kHeaderSize + header->size))};
+  Packet packet{*header,
+                std::vector<uint8_t>(rest.begin() + kHeaderSize,
+                                     rest.begin() + static_cast<std::ptrdiff_t>(kHeaderSize + header->size))};
   start_ += kHeaderSize + header->size;
   CheckHeader();
   return packet;

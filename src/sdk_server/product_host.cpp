@@ -145,14 +145,16 @@ bool ProductHost::Refresh() {
   for (std::size_t position = 0; position < manager_.ItemCount(); ++position) {
     if (!manager_.ItemVisible(position)) continue;
     devices::UsbDeviceDriver& driver = manager_.Driver(position);
-    if (const auto family = catalogue::FamilyOf(driver.deviceType())) listed.push_back(Describe(driver, *family));
+    if (const auto family = catalogue::FamilyOf(driver.deviceType()))
+      listed.push_back(Describe(driver, *family));
   }
   bool changed = false;
   {
     std::lock_guard lock(mutex_);
     changed = listed.size() != products_.size();
     for (std::size_t i = 0; !changed && i < listed.size(); ++i)
-      changed = listed[i].driver != products_[i].driver || listed[i].fixed.location != products_[i].fixed.location ||
+      changed = listed[i].driver != products_[i].driver ||
+                listed[i].fixed.location != products_[i].fixed.location ||
                 listed[i].fixed.description != products_[i].fixed.description ||
                 listed[i].fixed.version != products_[i].fixed.version;
     products_ = std::move(listed);
@@ -206,7 +208,8 @@ void ProductHost::FillLive(const Product& product, Controller& c) const {
   }
   c.colours.clear();
   for (const Led& led : c.leds) {
-    const lighting::LightEntry entry = lighting::LightEntry::FromPacked(product.driver->GetLightEntry(led.value));
+    const lighting::LightEntry entry =
+        lighting::LightEntry::FromPacked(product.driver->GetLightEntry(led.value));
     c.colours.push_back(Colour{entry.red, entry.green, entry.blue});
   }
 }
@@ -238,7 +241,8 @@ std::vector<std::string> ProductHost::Profiles() {
 
 bool ProductHost::Own(devices::UsbDeviceDriver* driver, const ClientInfo& client) {
   const auto found = owners_.find(driver);
-  if (found != owners_.end() && found->second.client == client.id && found->second.name == client.name) return false;
+  if (found != owners_.end() && found->second.client == client.id && found->second.name == client.name)
+    return false;
   owners_[driver] = Owner{client.id, client.name};
   return true;
 }
@@ -283,7 +287,8 @@ void ProductHost::ReleaseLights(uint32_t clientId) {
       }
     }
   }
-  for (devices::UsbDeviceDriver* driver : released) Post([driver](ProductHost& host) { host.GiveBack(driver); });
+  for (devices::UsbDeviceDriver* driver : released)
+    Post([driver](ProductHost& host) { host.GiveBack(driver); });
 }
 
 void ProductHost::ShowOwner(devices::UsbDeviceDriver* driver) {
@@ -317,8 +322,8 @@ void ProductHost::GiveBack(devices::UsbDeviceDriver* driver) {
 
 // ---- modes -----------------------------------------------------------------------------------------
 
-void ProductHost::SetMode(const ClientInfo& client, std::size_t controller, std::size_t index, const Mode& mode,
-                          bool save) {
+void ProductHost::SetMode(const ClientInfo& client, std::size_t controller, std::size_t index,
+                          const Mode& mode, bool save) {
   devices::UsbDeviceDriver* driver = nullptr;
   DeviceFamily family{};
   int effect = -1;
@@ -334,11 +339,13 @@ void ProductHost::SetMode(const ClientInfo& client, std::size_t controller, std:
     }
     owners_.erase(driver);
   }
-  Post([driver, family, effect, mode, save](ProductHost& host) { host.ApplyMode(driver, family, effect, mode, save); });
+  Post([driver, family, effect, mode, save](ProductHost& host) {
+    host.ApplyMode(driver, family, effect, mode, save);
+  });
 }
 
-void ProductHost::ApplyMode(devices::UsbDeviceDriver* driver, DeviceFamily family, int effect, const Mode& mode,
-                            bool save) {
+void ProductHost::ApplyMode(devices::UsbDeviceDriver* driver, DeviceFamily family, int effect,
+                            const Mode& mode, bool save) {
   if (driver->externalLighting()) driver->SetExternalLighting({});
   const ModeTraits traits = TraitsOf(family, static_cast<std::size_t>(effect));
   profiles::LightInfoRecord record = driver->LightSettings();
@@ -361,6 +368,7 @@ void ProductHost::ApplyMode(devices::UsbDeviceDriver* driver, DeviceFamily famil
   if (save) driver->SaveProfile();
   const devices::ScreenSize screen = options_.screen();
   driver->WriteSettings(0, 0, 1, screen.width, screen.height);
+  driver->ShowDeviceState();  // the light page shows the client's choice
   driver->SetEffectiveFocus(driver->effectiveFocus());
   manager_.WakeLightTicks();
 }
@@ -383,7 +391,8 @@ void ProductHost::SaveProfile(const std::string& name) {
 
 void ProductHost::DeleteProfile(const std::string& name) {
   Post([name](ProductHost& host) {
-    host.ForEachListed([&](devices::UsbDeviceDriver& driver) { host.options_.profiles->Delete(driver, name); });
+    host.ForEachListed(
+        [&](devices::UsbDeviceDriver& driver) { host.options_.profiles->Delete(driver, name); });
     host.ProfilesChanged();
   });
 }

@@ -25,9 +25,9 @@
 namespace tavlin::sdk {
 
 struct ProductHostOptions {
-  devices::PostFunction post;                                   // runs a task on the UI thread
+  devices::PostFunction post;  // runs a task on the UI thread
   std::function<devices::ScreenSize()> screen = [] { return devices::ScreenSize{}; };
-  std::shared_ptr<ProfileActions> profiles;                     // FileProfileActions when none is given
+  std::shared_ptr<ProfileActions> profiles;  // FileProfileActions when none is given
   // UI thread: a client loaded, saved or deleted a profile (the window's profile lists read theirs again).
   std::function<void()> profilesChanged;
 };
@@ -78,8 +78,8 @@ class ProductHost final : public ServerHost {
   // UI thread.
   void ShowOwner(devices::UsbDeviceDriver* driver);
   void GiveBack(devices::UsbDeviceDriver* driver);
-  void ApplyMode(devices::UsbDeviceDriver* driver, catalogue::DeviceFamily family, int effect, const Mode& mode,
-                 bool save);
+  void ApplyMode(devices::UsbDeviceDriver* driver, catalogue::DeviceFamily family, int effect,
+                 const Mode& mode, bool save);
   void ForEachListed(const std::function<void(devices::UsbDeviceDriver&)>& action);
   void ProfilesChanged();
 

@@ -97,7 +97,8 @@ ModeTraits TraitsOf(DeviceFamily family, std::size_t i) {
               In({1, 2, 3, 12, 18, 21, 24}, i),
               In({1, 2, 3, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16, 20, 21, 22, 23, 24, 25, 29}, i), i != 28};
     case DeviceFamily::Mouse:
-      return {In({0, 1, 2, 4, 5, 6, 7, 8, 9}, i), In({0, 5, 9}, i), In({0, 2, 3, 4, 5, 6, 9, 11}, i), i != 10};
+      return {In({0, 1, 2, 4, 5, 6, 7, 8, 9}, i), In({0, 5, 9}, i), In({0, 2, 3, 4, 5, 6, 9, 11}, i),
+              i != 10};
     case DeviceFamily::MousePad:
     case DeviceFamily::Headset:
       break;

@@ -9,7 +9,8 @@ namespace tavlin::sdk {
 namespace {
 
 profiles::ProfileList ListOf(devices::UsbDeviceDriver& product) {
-  profiles::ProfileList list = profiles::ProfileList::ForProduct(product.deviceType(), product.setup().folderName);
+  profiles::ProfileList list =
+      profiles::ProfileList::ForProduct(product.deviceType(), product.setup().folderName);
   list.Initialise();
   return list;
 }

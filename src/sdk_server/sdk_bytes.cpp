@@ -23,7 +23,8 @@ void ByteWriter::String(std::string_view text) {
 
 void ByteWriter::PatchU32(std::size_t offset, uint32_t value) {
   if (offset + 4 > bytes_.size()) return;
-  for (int i = 0; i < 4; ++i) bytes_[offset + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    bytes_[offset + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 bool ByteReader::Take(std::size_t count) {
@@ -65,7 +66,8 @@ std::string ByteReader::String() {
 
 std::string ByteReader::RestAsString() {
   if (!ok_) return {};
-  const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + offset_), bytes_.size() - offset_);
+  const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + offset_),
+                              bytes_.size() - offset_);
   offset_ = bytes_.size();
   return std::string(text.substr(0, text.find('\0')));
 }

@@ -142,7 +142,8 @@ bool Server::Loop::ReadFrom(Client& client) {
   const ssize_t got = recv(client.fd, buffer, sizeof buffer, 0);
   if (got == 0) return false;
   if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-  return client.session.Receive(std::span<const uint8_t>(buffer, static_cast<std::size_t>(got)), Clock::now());
+  return client.session.Receive(std::span<const uint8_t>(buffer, static_cast<std::size_t>(got)),
+                                Clock::now());
 }
 
 bool Server::Loop::Flush(Client& client) {

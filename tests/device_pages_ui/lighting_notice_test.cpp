@@ -1,11 +1,10 @@
 // Another lighting program drives the pad through the lighting-control server: the pad's page says so
 // with the program's name while it does, and stops saying so once the program has left.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QTest>

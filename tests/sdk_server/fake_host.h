@@ -66,7 +66,8 @@ class FakeHost final : public ServerHost {
     colourCalls.push_back({client.id, client.name, controller, first, {colours.begin(), colours.end()}});
     changed.notify_all();
   }
-  void SetMode(const ClientInfo&, std::size_t controller, std::size_t index, const Mode& mode, bool save) override {
+  void SetMode(const ClientInfo&, std::size_t controller, std::size_t index, const Mode& mode,
+               bool save) override {
     std::lock_guard lock(mutex);
     modeCalls.push_back({controller, index, mode, save});
   }

@@ -3,14 +3,13 @@
 // hears that the list changed when the mouse is unplugged. The client reports each step on a line and
 // waits; the test, playing the UI thread, checks the simulated devices and lets it go on.
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-#include <json/reader.h>
-#include <json/value.h>
 
 #include <cstdio>
 #include <string>
@@ -113,7 +112,8 @@ struct ClientRun {
   // Runs the UI thread until the client reports its next step (or ends).
   void AwaitStep(const std::string& expected) {
     step.clear();
-    while (step.empty() && !ended) ASSERT_TRUE(p.f.queue.RunOne(std::chrono::seconds(30))) << "waiting for " << expected;
+    while (step.empty() && !ended)
+      ASSERT_TRUE(p.f.queue.RunOne(std::chrono::seconds(30))) << "waiting for " << expected;
     ASSERT_EQ(step, expected) << seen.toStyledString();
   }
 };
@@ -168,7 +168,8 @@ TEST(OpenRgbClient, ListsDrivesSavesLoadsAndHearsOfAnUnpluggedMouse) {
 
   // 2. Direct colours reach every product's light frame at the next light tick.
   run.AwaitStep("direct");
-  for (DeviceFamily family : {DeviceFamily::Keyboard, DeviceFamily::Mouse, DeviceFamily::MousePad, DeviceFamily::Headset})
+  for (DeviceFamily family :
+       {DeviceFamily::Keyboard, DeviceFamily::Mouse, DeviceFamily::MousePad, DeviceFamily::Headset})
     EXPECT_TRUE(p.Driver(family).externalLighting());
   p.Tick();
   const int keyboardId = (*DeviceOfType(devices, 5))["id"].asInt();
@@ -177,7 +178,9 @@ TEST(OpenRgbClient, ListsDrivesSavesLoadsAndHearsOfAnUnpluggedMouse) {
             Shown(100, 30, 40 + keyboardId));
   const auto mouseFrame = p.f.backend.Device(sim::Product::Mouse).ReadMemory(sim::Region::LightFrame, 0, 45);
   for (int i = 0; i < 15; ++i)
-    EXPECT_EQ(std::vector<uint8_t>(mouseFrame.begin() + 3 * i, mouseFrame.begin() + 3 * i + 3), Shown(10 * i, 100, 200)) << i;
+    EXPECT_EQ(std::vector<uint8_t>(mouseFrame.begin() + 3 * i, mouseFrame.begin() + 3 * i + 3),
+              Shown(10 * i, 100, 200))
+        << i;
   EXPECT_EQ(p.f.backend.Device(sim::Product::MousePad).ReadMemory(sim::Region::LightFrame, 0, 3),
             Shown(140, 30, 40 + padId));
   node.Next();
@@ -186,15 +189,17 @@ TEST(OpenRgbClient, ListsDrivesSavesLoadsAndHearsOfAnUnpluggedMouse) {
   run.AwaitStep("mode");
   sim::SimDevice& mouse = p.f.backend.Device(sim::Product::Mouse);
   const uint8_t active = mouse.ReadMemory(sim::Region::Config, 0, 1).at(0);
-  const std::vector<uint8_t> block = mouse.ReadMemory(sim::Region::Config, devices::kMouseBlockStride * active,
-                                                      devices::kMouseBlockWritten);
+  const std::vector<uint8_t> block =
+      mouse.ReadMemory(sim::Region::Config, devices::kMouseBlockStride * active, devices::kMouseBlockWritten);
   EXPECT_EQ(block[devices::mouse_byte::kMode], devices::MouseDriver::kModeStatic);
   EXPECT_EQ(block[devices::mouse_byte::kBrightness], 3);
-  EXPECT_EQ((std::vector<uint8_t>(block.begin() + devices::mouse_byte::kRed, block.begin() + devices::mouse_byte::kBlue + 1)),
+  EXPECT_EQ((std::vector<uint8_t>(block.begin() + devices::mouse_byte::kRed,
+                                  block.begin() + devices::mouse_byte::kBlue + 1)),
             (std::vector<uint8_t>{7, 77, 177}));
   EXPECT_FALSE(p.Driver(DeviceFamily::Mouse).externalLighting());
   const std::string first = p.Driver(DeviceFamily::Mouse).currentUuid();
-  profiles::ProfileList mouseProfiles = profiles::ProfileList::ForProduct(p.Driver(DeviceFamily::Mouse).deviceType(), "mouse");
+  profiles::ProfileList mouseProfiles =
+      profiles::ProfileList::ForProduct(p.Driver(DeviceFamily::Mouse).deviceType(), "mouse");
   mouseProfiles.Initialise();
   const Json::Value kept = profiles::ReadJson(mouseProfiles.CurrentProfilePath())["Device"][0]["LightInfo"];
   EXPECT_EQ(kept["SelectItem"].asInt(), devices::MouseDriver::kModeStatic);
@@ -206,11 +211,13 @@ TEST(OpenRgbClient, ListsDrivesSavesLoadsAndHearsOfAnUnpluggedMouse) {
   std::vector<std::string> listed;
   for (const Json::Value& name : run.seen["profiles"]) listed.push_back(name.asString());
   EXPECT_NE(std::find(listed.begin(), listed.end(), "Desk"), listed.end());
-  for (DeviceFamily family : {DeviceFamily::Keyboard, DeviceFamily::Mouse, DeviceFamily::MousePad, DeviceFamily::Headset})
+  for (DeviceFamily family :
+       {DeviceFamily::Keyboard, DeviceFamily::Mouse, DeviceFamily::MousePad, DeviceFamily::Headset})
     EXPECT_EQ(p.Driver(family).currentUuid(), IdentityOf(p.Driver(family), "Desk"));
   EXPECT_NE(p.Driver(DeviceFamily::Mouse).currentUuid(), first);
   const uint8_t nowActive = mouse.ReadMemory(sim::Region::Config, 0, 1).at(0);
-  const auto deskBlock = mouse.ReadMemory(sim::Region::Config, devices::kMouseBlockStride * nowActive, devices::kMouseBlockWritten);
+  const auto deskBlock = mouse.ReadMemory(sim::Region::Config, devices::kMouseBlockStride * nowActive,
+                                          devices::kMouseBlockWritten);
   EXPECT_EQ(deskBlock[devices::mouse_byte::kMode], p.Driver(DeviceFamily::Mouse).LightSettings().mode);
   EXPECT_NE(deskBlock[devices::mouse_byte::kGreen], 77);
   node.Next();

@@ -45,10 +45,12 @@ inline bool MakeDeskProfiles() {
 }
 
 inline std::string IdentityOf(const devices::UsbDeviceDriver& driver, const std::string& name) {
-  profiles::ProfileList list = profiles::ProfileList::ForProduct(driver.deviceType(), driver.setup().folderName);
+  profiles::ProfileList list =
+      profiles::ProfileList::ForProduct(driver.deviceType(), driver.setup().folderName);
   list.Initialise();
   for (int i = 0; i < static_cast<int>(list.Names().size()); ++i)
-    if (list.Names()[static_cast<std::size_t>(i)] == name && list.SelectProfile(i)) return list.CurrentIdentity();
+    if (list.Names()[static_cast<std::size_t>(i)] == name && list.SelectProfile(i))
+      return list.CurrentIdentity();
   return {};
 }
 

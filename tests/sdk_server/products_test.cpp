@@ -38,7 +38,8 @@ std::size_t ModeIndex(const Controller& controller, const std::string& name) {
 
 std::vector<uint8_t> MouseBlock(sim::SimDevice& mouse) {
   const uint8_t active = mouse.ReadMemory(sim::Region::Config, 0, 1).at(0);
-  return mouse.ReadMemory(sim::Region::Config, devices::kMouseBlockStride * active, devices::kMouseBlockWritten);
+  return mouse.ReadMemory(sim::Region::Config, devices::kMouseBlockStride * active,
+                          devices::kMouseBlockWritten);
 }
 
 TEST(SdkProducts, EachListedProductIsAControllerWithItsZonesLedsModesAndNode) {
@@ -67,7 +68,8 @@ TEST(SdkProducts, EachListedProductIsAControllerWithItsZonesLedsModesAndNode) {
     EXPECT_EQ(zoneLeds, e.zoneLeds);
     EXPECT_EQ(read->ledNames.size(), read->colours.size());
     EXPECT_EQ(read->modes.front().name, "Direct");
-    EXPECT_NE(std::find_if(read->modes.begin(), read->modes.end(), [](const ReadMode& m) { return m.name == "Static"; }),
+    EXPECT_NE(std::find_if(read->modes.begin(), read->modes.end(),
+                           [](const ReadMode& m) { return m.name == "Static"; }),
               read->modes.end());
   }
   const Controller& keyboard = controllers[IndexOf(controllers, DeviceKind::Keyboard)];
@@ -87,11 +89,15 @@ TEST(SdkProducts, DirectColoursAreStreamedToEveryProductAndItsOwnLightingComesBa
   std::vector<Colour> mouseColours;
   for (uint8_t i = 0; i < 15; ++i) mouseColours.push_back({static_cast<uint8_t>(10 * i), 100, 200});
   p.host.SetColours(client, IndexOf(controllers, DeviceKind::Mouse), 0, mouseColours);
-  p.host.SetColours(client, IndexOf(controllers, DeviceKind::Keyboard), 0, std::vector<Colour>(125, {255, 0, 128}));
-  p.host.SetColours(client, IndexOf(controllers, DeviceKind::MouseMat), 0, std::vector<Colour>(15, {1, 2, 3}));
-  p.host.SetColours(client, IndexOf(controllers, DeviceKind::Headset), 0, std::vector<Colour>(13, {40, 50, 60}));
+  p.host.SetColours(client, IndexOf(controllers, DeviceKind::Keyboard), 0,
+                    std::vector<Colour>(125, {255, 0, 128}));
+  p.host.SetColours(client, IndexOf(controllers, DeviceKind::MouseMat), 0,
+                    std::vector<Colour>(15, {1, 2, 3}));
+  p.host.SetColours(client, IndexOf(controllers, DeviceKind::Headset), 0,
+                    std::vector<Colour>(13, {40, 50, 60}));
   p.Drain();
-  for (DeviceFamily family : {DeviceFamily::Keyboard, DeviceFamily::Mouse, DeviceFamily::MousePad, DeviceFamily::Headset})
+  for (DeviceFamily family :
+       {DeviceFamily::Keyboard, DeviceFamily::Mouse, DeviceFamily::MousePad, DeviceFamily::Headset})
     EXPECT_TRUE(p.Driver(family).externalLighting());
   EXPECT_FALSE(p.Driver(DeviceFamily::Mouse).syncedLighting());
   p.f.backend.Device(sim::Product::Headset).ClearLogs();
@@ -99,9 +105,13 @@ TEST(SdkProducts, DirectColoursAreStreamedToEveryProductAndItsOwnLightingComesBa
 
   const auto mouseFrame = p.f.backend.Device(sim::Product::Mouse).ReadMemory(sim::Region::LightFrame, 0, 45);
   for (std::size_t i = 0; i < 15; ++i)
-    EXPECT_EQ(std::vector<uint8_t>(mouseFrame.begin() + 3 * i, mouseFrame.begin() + 3 * i + 3), Shown(mouseColours[i])) << i;
-  EXPECT_EQ(p.f.backend.Device(sim::Product::Keyboard).ReadMemory(sim::Region::LightFrame, 0, 3), Shown({255, 0, 128}));
-  EXPECT_EQ(p.f.backend.Device(sim::Product::MousePad).ReadMemory(sim::Region::LightFrame, 42, 3), Shown({1, 2, 3}));
+    EXPECT_EQ(std::vector<uint8_t>(mouseFrame.begin() + 3 * i, mouseFrame.begin() + 3 * i + 3),
+              Shown(mouseColours[i]))
+        << i;
+  EXPECT_EQ(p.f.backend.Device(sim::Product::Keyboard).ReadMemory(sim::Region::LightFrame, 0, 3),
+            Shown({255, 0, 128}));
+  EXPECT_EQ(p.f.backend.Device(sim::Product::MousePad).ReadMemory(sim::Region::LightFrame, 42, 3),
+            Shown({1, 2, 3}));
   auto& headset = static_cast<headset::CTessaroVI6533Device&>(p.Driver(DeviceFamily::Headset));
   headset.WaitForLightReports();
   lighting::LightEntries expected(13);
@@ -115,7 +125,8 @@ TEST(SdkProducts, DirectColoursAreStreamedToEveryProductAndItsOwnLightingComesBa
   // The client leaves: every product is its own again.
   p.host.ReleaseLights(3);
   p.Drain();
-  for (DeviceFamily family : {DeviceFamily::Keyboard, DeviceFamily::Mouse, DeviceFamily::MousePad, DeviceFamily::Headset})
+  for (DeviceFamily family :
+       {DeviceFamily::Keyboard, DeviceFamily::Mouse, DeviceFamily::MousePad, DeviceFamily::Headset})
     EXPECT_FALSE(p.Driver(family).externalLighting());
   EXPECT_FALSE(p.Driver(DeviceFamily::Mouse).WantsLightTick());
 }
@@ -135,10 +146,12 @@ TEST(SdkProducts, AModeReachesTheDeviceAndASavedOneTheActiveProfileToo) {
   std::vector<uint8_t> block = MouseBlock(device);
   EXPECT_EQ(block[devices::mouse_byte::kMode], devices::MouseDriver::kModeStatic);
   EXPECT_EQ(block[devices::mouse_byte::kBrightness], 2);
-  EXPECT_EQ((std::vector<uint8_t>(block.begin() + devices::mouse_byte::kRed, block.begin() + devices::mouse_byte::kBlue + 1)),
+  EXPECT_EQ((std::vector<uint8_t>(block.begin() + devices::mouse_byte::kRed,
+                                  block.begin() + devices::mouse_byte::kBlue + 1)),
             (std::vector<uint8_t>{9, 8, 7}));
   const auto profileFile = [&] {
-    profiles::ProfileList list = profiles::ProfileList::ForProduct(p.Driver(DeviceFamily::Mouse).deviceType(), "mouse");
+    profiles::ProfileList list =
+        profiles::ProfileList::ForProduct(p.Driver(DeviceFamily::Mouse).deviceType(), "mouse");
     list.Initialise();
     return profiles::ReadJson(list.CurrentProfilePath())["Device"][0]["LightInfo"];
   };
@@ -162,7 +175,8 @@ TEST(SdkProducts, ProfilesAreEveryProductsProfilesByName) {
   EXPECT_EQ(names[1], "Desk");
   p.host.LoadProfile("Desk");
   p.Drain();
-  for (DeviceFamily family : {DeviceFamily::Keyboard, DeviceFamily::Mouse, DeviceFamily::MousePad, DeviceFamily::Headset}) {
+  for (DeviceFamily family :
+       {DeviceFamily::Keyboard, DeviceFamily::Mouse, DeviceFamily::MousePad, DeviceFamily::Headset}) {
     devices::UsbDeviceDriver& driver = p.Driver(family);
     EXPECT_EQ(driver.currentUuid(), IdentityOf(driver, "Desk"));
   }

@@ -2,12 +2,11 @@
 // client closed alone, the device-list notice to everyone, lights given back when a client goes quiet
 // or leaves, and a stop that does not wait for clients.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
@@ -41,7 +40,9 @@ class TestClient {
   ~TestClient() { close(fd_); }
 
   bool connected() const { return connected_; }
-  void Send(const Bytes& bytes) { ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size())); }
+  void Send(const Bytes& bytes) {
+    ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
   void Ask(uint32_t device, uint32_t id, const Bytes& data = {}) { Send(EncodePacket(device, id, data)); }
   // The next packet the server sends; nullopt when the server closed the connection.
   std::optional<Packet> Next() {
@@ -164,7 +165,8 @@ TEST(SdkServer, LightsComeBackWhenTheClientGoesQuietOrLeaves) {
     client.Ask(0, kSetCustomMode);
     std::unique_lock lock(r.host.mutex);
     // Given back after the silence, without the client doing anything.
-    ASSERT_TRUE(r.host.changed.wait_for(lock, std::chrono::milliseconds(kGuardMs), [&] { return !r.host.released.empty(); }));
+    ASSERT_TRUE(r.host.changed.wait_for(lock, std::chrono::milliseconds(kGuardMs),
+                                        [&] { return !r.host.released.empty(); }));
     EXPECT_EQ(r.host.released.size(), 1u);
     r.host.released.clear();
     lock.unlock();
@@ -179,7 +181,8 @@ TEST(SdkServer, LightsComeBackWhenTheClientGoesQuietOrLeaves) {
     Running::Settle(client);
   }
   std::unique_lock lock(quiet.host.mutex);
-  EXPECT_TRUE(quiet.host.changed.wait_for(lock, std::chrono::milliseconds(kGuardMs), [&] { return !quiet.host.released.empty(); }));
+  EXPECT_TRUE(quiet.host.changed.wait_for(lock, std::chrono::milliseconds(kGuardMs),
+                                          [&] { return !quiet.host.released.empty(); }));
 }
 
 TEST(SdkServer, StopsAtOnceWithClientsConnected) {

@@ -163,13 +163,15 @@ TEST(SdkSession, MalformedPacketsCloseTheClient) {
       {"garbage before a header", Bytes{'G', 'E', 'T', ' ', '/'}},
       {"data size beyond any packet", huge.Take()},
       {"more colours counted than sent", Packet(0, kUpdateLeds, Colours(0, false, {{1, 1, 1}}, +3))},
-      {"fewer colours counted than sent", Packet(0, kUpdateLeds, Colours(0, false, {{1, 1, 1}, {2, 2, 2}}, -1))},
+      {"fewer colours counted than sent",
+       Packet(0, kUpdateLeds, Colours(0, false, {{1, 1, 1}, {2, 2, 2}}, -1))},
       {"size field not the data's", Packet(0, kUpdateLeds, Colours(0, false, {{1, 1, 1}}, 0, +100))},
       {"zone update cut short", Packet(0, kUpdateZoneLeds, Bytes{10, 0, 0, 0, 1, 0})},
       {"single LED of 7 bytes", Packet(0, kUpdateSingleLed, Bytes(7, 0))},
       {"protocol version of 2 bytes", Packet(0, kRequestProtocolVersion, Bytes{4, 0})},
       {"controller data request of 3 bytes", Packet(0, kRequestControllerData, Bytes{4, 0, 0})},
-      {"mode update cut inside its name", Packet(0, kUpdateMode, Bytes{40, 0, 0, 0, 1, 0, 0, 0, 200, 0, 'S'})},
+      {"mode update cut inside its name",
+       Packet(0, kUpdateMode, Bytes{40, 0, 0, 0, 1, 0, 0, 0, 200, 0, 'S'})},
       {"profile load without a name", Packet(0, kLoadProfile, Bytes{0})},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,8 @@ void CTessaroUSBDevicePage::ShowLightingController(const std::string& client) {
     lightingNotice_ = new QLabel(content_);
     lightingNotice_->setObjectName(QStringLiteral("lighting_controller_notice"));
     QWidget* title = ui::FindControl(content_, QStringLiteral("device_page_title"));
-    auto* header = title && title->parentWidget() ? qobject_cast<QBoxLayout*>(title->parentWidget()->layout()) : nullptr;
+    auto* header =
+        title && title->parentWidget() ? qobject_cast<QBoxLayout*>(title->parentWidget()->layout()) : nullptr;
     if (header) header->addWidget(lightingNotice_, 0, Qt::AlignBottom);
   }
   RetextLightingNotice();
@@ -22,7 +23,8 @@ void CTessaroUSBDevicePage::ShowLightingController(const std::string& client) {
 
 void CTessaroUSBDevicePage::RetextLightingNotice() {
   if (!lightingNotice_) return;
-  lightingNotice_->setText(ui::Texts().Translate(QStringLiteral("lighting_controlled_by_text")).arg(lightingClient_));
+  lightingNotice_->setText(
+      ui::Texts().Translate(QStringLiteral("lighting_controlled_by_text")).arg(lightingClient_));
   lightingNotice_->setVisible(!lightingClient_.isEmpty());
 }
 

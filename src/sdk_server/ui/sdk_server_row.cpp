@@ -7,7 +7,8 @@
 
 namespace tavlin::sdk {
 
-ServerRow::ServerRow(QWidget* root, const ServerChoice& current, std::function<bool(const ServerChoice&)> chosen)
+ServerRow::ServerRow(QWidget* root, const ServerChoice& current,
+                     std::function<bool(const ServerChoice&)> chosen)
     : QObject(root),
       switch_(ui::FindControl(root, QStringLiteral("sdk_server_switch"))),
       port_(ui::FindControl(root, QStringLiteral("sdk_server_port"))),
@@ -52,8 +53,9 @@ void ServerRow::ShowWarning(bool listening) {
   if (!warning_) return;
   const bool open = IsOpenToOthers(ui::Text(address_));
   const bool failed = !listening && shown_.enabled;
-  ui::SetText(warning_, failed ? QStringLiteral("setwnd_sdk_server_failed_text")
-                               : QStringLiteral("setwnd_sdk_server_warning_text"),
+  ui::SetText(warning_,
+              failed ? QStringLiteral("setwnd_sdk_server_failed_text")
+                     : QStringLiteral("setwnd_sdk_server_warning_text"),
               true);
   warning_->setVisible(failed || open);
 }

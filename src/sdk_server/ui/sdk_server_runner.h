@@ -16,7 +16,8 @@ class ServerRunner {
  public:
   // `post` runs a task on the UI thread; the manager outlives the runner. `profilesChanged` runs after a
   // client changed profiles.
-  ServerRunner(devices::DeviceManager& manager, devices::PostFunction post, std::function<void()> profilesChanged);
+  ServerRunner(devices::DeviceManager& manager, devices::PostFunction post,
+               std::function<void()> profilesChanged);
   ~ServerRunner();
   ServerRunner(const ServerRunner&) = delete;
   ServerRunner& operator=(const ServerRunner&) = delete;
