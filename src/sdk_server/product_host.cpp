@@ -11,10 +11,7 @@ namespace {
 
 using catalogue::DeviceFamily;
 
-constexpr uint32_t kLevels = 4;  // speeds and brightness levels count 0-4
 constexpr uint8_t kFullBrightness = 255;
-constexpr uint32_t kColourModeRandom = 3;
-constexpr uint32_t kModeHasRandomColour = 1u << 7;
 // The vendor's name, as the window's title shows it.
 constexpr const char* kVendor = "Corvanta";
 // Firmware version bytes of the device information block: major, minor.
@@ -77,11 +74,11 @@ Mode EffectMode(const lighting::LightEffect& effect, int index, const ModeTraits
   mode.flags = kModeManualSave;
   if (traits.speed) {
     mode.flags |= kModeHasSpeed;
-    mode.speedMax = kLevels;
+    mode.speedMax = kModeLevels;
   }
   if (traits.brightness) {
     mode.flags |= kModeHasBrightness;
-    mode.brightnessMax = kLevels;
+    mode.brightnessMax = kModeLevels;
   }
   if (traits.direction) mode.flags |= kModeHasDirectionLR;
   if (traits.colour) {
@@ -198,8 +195,8 @@ void ProductHost::FillLive(const Product& product, Controller& c) const {
     const int effect = product.effectOfMode[i];
     if (effect == -1) continue;
     if (!direct && effect == light.mode) c.activeMode = static_cast<int32_t>(i);
-    if (mode.flags & kModeHasSpeed) mode.speed = std::min<uint32_t>(light.speed, kLevels);
-    if (mode.flags & kModeHasBrightness) mode.brightness = std::min<uint32_t>(light.brightness, kLevels);
+    if (mode.flags & kModeHasSpeed) mode.speed = std::min<uint32_t>(light.speed, kModeLevels);
+    if (mode.flags & kModeHasBrightness) mode.brightness = std::min<uint32_t>(light.brightness, kModeLevels);
     if (mode.flags & kModeHasDirectionLR) mode.direction = light.direction ? kDirectionRight : kDirectionLeft;
     if (!mode.colours.empty()) {
       mode.colours[0] = Colour{light.red, light.green, light.blue};
@@ -318,83 +315,6 @@ void ProductHost::GiveBack(devices::UsbDeviceDriver* driver) {
   driver->WriteSettings(0, 0, 1, screen.width, screen.height);
   driver->SetEffectiveFocus(driver->effectiveFocus());
   manager_.WakeLightTicks();
-}
-
-// ---- modes -----------------------------------------------------------------------------------------
-
-void ProductHost::SetMode(const ClientInfo& client, std::size_t controller, std::size_t index,
-                          const Mode& mode, bool save) {
-  devices::UsbDeviceDriver* driver = nullptr;
-  DeviceFamily family{};
-  int effect = -1;
-  {
-    std::lock_guard lock(mutex_);
-    if (controller >= products_.size() || index >= products_[controller].effectOfMode.size()) return;
-    driver = products_[controller].driver;
-    family = products_[controller].family;
-    effect = products_[controller].effectOfMode[index];
-    if (effect == -1) {
-      if (Own(driver, client)) Post([driver](ProductHost& host) { host.ShowOwner(driver); });
-      return;
-    }
-    owners_.erase(driver);
-  }
-  Post([driver, family, effect, mode, save](ProductHost& host) {
-    host.ApplyMode(driver, family, effect, mode, save);
-  });
-}
-
-void ProductHost::ApplyMode(devices::UsbDeviceDriver* driver, DeviceFamily family, int effect,
-                            const Mode& mode, bool save) {
-  if (driver->externalLighting()) driver->SetExternalLighting({});
-  const ModeTraits traits = TraitsOf(family, static_cast<std::size_t>(effect));
-  profiles::LightInfoRecord record = driver->LightSettings();
-  record.mode = static_cast<uint8_t>(effect);
-  if (traits.speed) record.speed = static_cast<uint8_t>(std::min(mode.speed, kLevels));
-  if (traits.brightness) record.brightness = static_cast<uint8_t>(std::min(mode.brightness, kLevels));
-  if (traits.direction) record.direction = mode.direction == kDirectionRight ? 1 : 0;
-  if (traits.colour) {
-    record.multiColor = mode.colourMode == kColourModeRandom ? 1 : 0;
-    if (!mode.colours.empty()) {
-      record.red = mode.colours[0].red;
-      record.green = mode.colours[0].green;
-      record.blue = mode.colours[0].blue;
-    }
-  }
-  // As the light page applies a mode: the product leaves the synchronisation, takes the settings and
-  // shows them; saving keeps them in the active profile.
-  driver->SetSyncedLighting(false);
-  driver->SetLightSettings(record);
-  if (save) driver->SaveProfile();
-  const devices::ScreenSize screen = options_.screen();
-  driver->WriteSettings(0, 0, 1, screen.width, screen.height);
-  driver->ShowDeviceState();  // the light page shows the client's choice
-  driver->SetEffectiveFocus(driver->effectiveFocus());
-  manager_.WakeLightTicks();
-}
-
-// ---- profiles --------------------------------------------------------------------------------------
-
-void ProductHost::LoadProfile(const std::string& name) {
-  Post([name](ProductHost& host) {
-    host.ForEachListed([&](devices::UsbDeviceDriver& driver) { host.options_.profiles->Load(driver, name); });
-    host.ProfilesChanged();
-  });
-}
-
-void ProductHost::SaveProfile(const std::string& name) {
-  Post([name](ProductHost& host) {
-    host.ForEachListed([&](devices::UsbDeviceDriver& driver) { host.options_.profiles->Save(driver, name); });
-    host.ProfilesChanged();
-  });
-}
-
-void ProductHost::DeleteProfile(const std::string& name) {
-  Post([name](ProductHost& host) {
-    host.ForEachListed(
-        [&](devices::UsbDeviceDriver& driver) { host.options_.profiles->Delete(driver, name); });
-    host.ProfilesChanged();
-  });
 }
 
 }  // namespace tavlin::sdk

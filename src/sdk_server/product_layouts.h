@@ -23,6 +23,9 @@ struct ProductLayout {
 // The headset: its earcups.
 const ProductLayout& LayoutOf(catalogue::DeviceFamily family);
 
+// Our products' speeds and brightness levels count 0-4.
+inline constexpr uint32_t kModeLevels = 4;
+
 struct ModeTraits {
   bool speed = false;
   bool direction = false;

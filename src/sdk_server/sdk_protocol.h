@@ -53,12 +53,14 @@ inline constexpr uint32_t kModeHasDirectionLR = 1u << 1;
 inline constexpr uint32_t kModeHasBrightness = 1u << 4;
 inline constexpr uint32_t kModeHasPerLedColour = 1u << 5;
 inline constexpr uint32_t kModeHasModeSpecificColour = 1u << 6;
+inline constexpr uint32_t kModeHasRandomColour = 1u << 7;
 inline constexpr uint32_t kModeManualSave = 1u << 8;
 
 // Colour modes.
 inline constexpr uint32_t kColourModeNone = 0;
 inline constexpr uint32_t kColourModePerLed = 1;
 inline constexpr uint32_t kColourModeSpecific = 2;
+inline constexpr uint32_t kColourModeRandom = 3;
 
 // Directions.
 inline constexpr uint32_t kDirectionLeft = 0;
