@@ -1,9 +1,11 @@
 // The main window's settings window: the products to check and where the window opens.
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 
 #include "app/main_wnd.h"
 #include "app/update_settings.h"
+#include "sdk_server/ui/sdk_server_row.h"
 #include "ui/scale.h"
 #include "update/ui/set_wnd.h"
 #include "update/update_descriptor_table.h"
@@ -33,6 +35,12 @@ void CMainWnd::OpenSettingsWindow(bool centred) {
   setup.everythingUpToDate = [this] { PostMessage(Message::kEverythingUpToDate); };
 
   update::CSetWnd window(this, std::move(setup));
+  QSettings kept;
+  new sdk::ServerRow(window.Root(), sdk::ReadServerChoice(kept), [this](const sdk::ServerChoice& choice) {
+    QSettings settings;
+    sdk::WriteServerChoice(settings, choice);
+    return services_.devices->SetSdkServer(sdk::ServerOptionsOf(choice));
+  });
   const int scale = window.Scale();
   if (centred) {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

@@ -9,8 +9,10 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QSessionManager>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -30,6 +32,7 @@
 #include "devices/device_class_table.h"
 #include "devices/ui/device_list_ui.h"
 #include "files/storage.h"
+#include "sdk_server/ui/sdk_server_choice.h"
 #include "headset/audio_library_choice.h"
 #include "update/ui/update_info_list_item.h"
 #include "version.h"
@@ -43,6 +46,7 @@ struct Options {
   bool startInTray = false;
   int quitAfterMs = -1;
   QString screenshotFolder;
+  std::optional<int> sdkServerPort;  // --sdk-server[=PORT]: the lighting-control server for this run
 };
 
 // --help and --version only print: they must work without a display.
@@ -58,10 +62,14 @@ Options ParseOptions() {
   // "--simulate=FILE" carries an optional value, which the parser cannot express: take it apart here.
   QStringList arguments = QApplication::arguments();
   QString scenarioFile;
+  std::optional<int> sdkServerPort;
   for (QString& argument : arguments)
     if (argument.startsWith(QLatin1String("--simulate="))) {
       scenarioFile = argument.mid(11);
       argument = QStringLiteral("--simulate");
+    } else if (const std::optional<int> port = sdk::SdkServerArgument(argument)) {
+      sdkServerPort = port;
+      argument = QStringLiteral("--sdk-server");
     }
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -79,7 +87,11 @@ Options ParseOptions() {
                                       QStringLiteral("folder"));
   const QCommandLineOption tray(QStringLiteral("tray"),
                                 QStringLiteral("Start in the tray, without showing the window."));
-  parser.addOptions({simulate, tray, quitAfter, screenshot});
+  const QCommandLineOption sdkServer(
+      QStringLiteral("sdk-server"),
+      QStringLiteral("Let other lighting programs drive the devices for this run (OpenRGB SDK protocol on "
+                     "127.0.0.1; --sdk-server=PORT: on PORT, else 6742)."));
+  parser.addOptions({simulate, tray, quitAfter, screenshot, sdkServer});
   parser.process(arguments);
   Options options;
   options.simulate = parser.isSet(simulate);
@@ -87,7 +99,19 @@ Options ParseOptions() {
   options.startInTray = parser.isSet(tray);
   if (parser.isSet(quitAfter)) options.quitAfterMs = parser.value(quitAfter).toInt();
   options.screenshotFolder = parser.value(screenshot);
+  options.sdkServerPort = sdkServerPort;
   return options;
+}
+
+// The lighting-control server as the settings keep it, or switched on for this run by --sdk-server.
+void StartSdkServer(devices::DeviceListUi& devices, std::optional<int> portForThisRun) {
+  QSettings settings;
+  sdk::ServerChoice choice = sdk::ReadServerChoice(settings);
+  if (portForThisRun) {
+    choice.enabled = true;
+    choice.port = *portForThisRun;
+  }
+  devices.SetSdkServer(sdk::ServerOptionsOf(choice));
 }
 
 LanguagePlaces ShippedLanguagePlaces(const QString& shipped) {
@@ -163,6 +187,7 @@ int RunProgram(int argc, char** argv) {
     };
     window.languageIndex = [&language] { return language.Current(); };
     devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
+    StartSdkServer(devices, options.sdkServerPort);
     service.SetWindow(&window);
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });
     QObject::connect(

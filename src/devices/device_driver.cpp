@@ -86,6 +86,11 @@ void UsbDeviceDriver::LightsOff() { lighting::LightsOff(lights_); }
 
 void UsbDeviceDriver::SetLightEntry(size_t index, uint32_t value) { lights_.entries.SetPacked(index, value); }
 
+void UsbDeviceDriver::SetExternalLighting(const std::string& client) {
+  externalLighting_.store(!client.empty());
+  page().ShowLightingController(client);
+}
+
 uint32_t UsbDeviceDriver::GetLightEntry(size_t index) const { return lights_.entries.GetPacked(index); }
 
 void UsbDeviceDriver::SetKeyLightMap(std::vector<uint8_t> map) { keyLightMap_ = std::move(map); }

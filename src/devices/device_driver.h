@@ -118,6 +118,12 @@ class UsbDeviceDriver {
   // Set while the lighting synchronisation drives the product; its preview thread then rests.
   void SetSyncedLighting(bool on) { syncedLighting_.store(on); }
   bool syncedLighting() const { return syncedLighting_.load(); }
+  // UI thread: another program (`client`, its name) drives the product's lights through the lighting-
+  // control server, or none does (empty); the page says so. As while synchronised, the host's colours
+  // are streamed and the preview thread rests.
+  void SetExternalLighting(const std::string& client);
+  bool externalLighting() const { return externalLighting_.load(); }
+  bool hostDrivenLighting() const { return syncedLighting() || externalLighting(); }
 
   // ---- event interfaces (UI thread, from the device manager) ----------------------------------
   // Opens the event interface at `path` for the link a row of `deviceType` uses (cable types 1, 2, 3;
@@ -244,6 +250,7 @@ class UsbDeviceDriver {
   std::atomic<bool> effectiveFocus_{false};
   std::atomic<bool> windowHidden_{false};
   std::atomic<bool> syncedLighting_{false};
+  std::atomic<bool> externalLighting_{false};
 
   EventChannel cableEvents_;
   EventChannel receiverEvents_;

@@ -152,13 +152,14 @@ void DeviceManager::SwitchLink(size_t slot) {
     item.schedule->Start();
     OnPresence(item.classRow, true);
     if (driver.hasPowerDisplay()) driver.PollPower();
-    return;
+  } else {
+    driver.connection().SetConnectionKind(hid::DeviceConnection::kReceiverKind);
+    if (driver.hasPowerDisplay())
+      item.schedule->BeginWirelessWait();
+    else
+      item.schedule->MovedToReceiver();
   }
-  driver.connection().SetConnectionKind(hid::DeviceConnection::kReceiverKind);
-  if (driver.hasPowerDisplay())
-    item.schedule->BeginWirelessWait();
-  else
-    item.schedule->MovedToReceiver();
+  if (options_.listChanged) options_.listChanged();
 }
 
 // ---- presence and the list ----------------------------------------------------------------------
@@ -174,10 +175,12 @@ void DeviceManager::OnPresence(size_t classRow, bool online) {
 
 void DeviceManager::ShowListItem(size_t position, bool visible, bool select) {
   if (position >= items_.size()) return;
+  const bool changed = items_[position].visible != visible;
   items_[position].visible = visible;
   if (select) selected_ = position;
   host_.ShowListItem(position, visible, select);
   ShowListSummary();
+  if (changed && options_.listChanged) options_.listChanged();
   // The newly shown page's live colours need the light tick.
   if (select && visible) items_[position].schedule->WakeLightTick();
 }

@@ -33,6 +33,8 @@ struct DeviceManagerOptions {
   std::function<std::string(std::string_view folderName)> currentProfile;
   // The synchronised lighting's own clock thread; tests step it themselves instead.
   bool runLightSynchroniser = true;
+  // A product was listed or left the list, or moved between its cable and its receiver (UI thread).
+  std::function<void()> listChanged;
 };
 
 class DeviceManager {
@@ -58,6 +60,9 @@ class DeviceManager {
   void HideListItem(size_t position);
   // The user activated the item.
   void SelectListItem(size_t position) { ShowListItem(position, true, true); }
+
+  // Who hears of list changes (DeviceManagerOptions::listChanged) when it comes after the manager.
+  void SetListChangedHandler(std::function<void()> handler) { options_.listChanged = std::move(handler); }
 
   // Every started product's light tick runs again if it rests (the window gained focus, say).
   void WakeLightTicks();

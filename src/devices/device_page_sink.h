@@ -26,6 +26,8 @@ class DevicePageSink {
   // The light page keeps the audio light record; GetAudioLight asks it for its current one.
   virtual void ShowAudioLight(const profiles::AudioLightRecord& /*record*/) {}
   virtual bool GetAudioLight(profiles::AudioLightRecord& /*record*/) { return false; }
+  // "Lighting controlled by <client>" while another program drives the lights; hidden for an empty name.
+  virtual void ShowLightingController(const std::string& /*client*/) {}
   // The product's power display.
   virtual void ShowPower(const PowerStatus& /*status*/) {}
   virtual void ShowProfileName(const std::string& /*name*/) {}

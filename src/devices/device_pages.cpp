@@ -57,6 +57,10 @@ ScheduleHooks DeviceManager::MakeHooks(const UsbDeviceDriver* driver, size_t cla
   hooks.repaintSelectPanel = [this, driver] {
     if (const auto at = PositionOfDriver(driver)) host_.RepaintSelectPanel(*at);
   };
+  // What the product tells of itself once started (its firmware version) is news for the list too.
+  hooks.started = [this] {
+    if (options_.listChanged) options_.listChanged();
+  };
   return hooks;
 }
 

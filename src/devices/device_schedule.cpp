@@ -106,6 +106,7 @@ void DeviceSchedule::OnStart() {
   ArmLightTick(kFirstTick);
   if (driver_.hasPowerDisplay() && driver_.connected()) Arm(kTimerPower, kFirstPowerPoll);
   if (receiver) Arm(kTimerPresence, kFirstPresenceCheck);
+  if (hooks_.started) hooks_.started();
 }
 
 bool DeviceSchedule::LiveColoursShown() const {

@@ -38,6 +38,8 @@ struct ScheduleHooks {
   std::function<void(bool online)> presence;
   // Repaints the page's select panel (light buttons) after a light tick.
   std::function<void()> repaintSelectPanel;
+  // The product has started: its information block is read and its profile put on it.
+  std::function<void()> started;
 };
 
 class DeviceSchedule {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "devices/audio_light_feed.h"
+#include "sdk_server/sdk_server.h"
 
 namespace tavlin::lighting {
 class CLightControlUI;
@@ -82,6 +84,9 @@ class DeviceList {
   virtual std::vector<std::uint32_t> FirmwareVersions() const { return {}; }
   // Who hears the captured sound (the keyboards and the first mouse); nobody until devices exist.
   virtual devices::AudioListeners AudioListeners() { return {}; }
+  // The lighting-control server over the products, listening as `options` say; none stops it. False
+  // when it cannot listen.
+  virtual bool SetSdkServer(std::optional<sdk::ServerOptions> /*options*/) { return false; }
   // Shutdown: stops discovery within its bound and releases the device objects.
   virtual void Release() = 0;
 };

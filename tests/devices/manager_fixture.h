@@ -37,13 +37,15 @@ inline sim::Scenario Products(std::vector<std::pair<sim::Product, sim::Connectio
 
 struct ManagerFixture {
   explicit ManagerFixture(const sim::Scenario& scenario, DriverFactory makeDriver = MakeDriver,
-                          std::string profileUuid = {}, bool runLightSynchroniser = true)
+                          std::string profileUuid = {}, bool runLightSynchroniser = true,
+                          std::function<std::string(std::string_view)> currentProfile = {})
       : backend(scenario) {
     DeviceManagerOptions options;
     options.makeDriver = std::move(makeDriver);
     options.runLightSynchroniser = runLightSynchroniser;
     if (!profileUuid.empty())
       options.currentProfile = [profileUuid](std::string_view) { return profileUuid; };
+    if (currentProfile) options.currentProfile = std::move(currentProfile);
     auto post = [this](std::function<void()> task) { queue.Post(std::move(task)); };
     manager = std::make_unique<DeviceManager>(backend, table, host, post, options);
     manager->Start();

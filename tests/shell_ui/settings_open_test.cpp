@@ -5,9 +5,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "app/main_wnd.h"
 #include "shell_test_env.h"
@@ -22,6 +27,12 @@ class VersionedDeviceList : public testing::FakeDeviceList {
  public:
   std::vector<std::uint32_t> versions;
   std::vector<std::uint32_t> FirmwareVersions() const override { return versions; }
+  // What the lighting-control server was last asked to listen on (nothing: stopped).
+  std::vector<std::optional<sdk::ServerOptions>> sdkServer;
+  bool SetSdkServer(std::optional<sdk::ServerOptions> options) override {
+    sdkServer.push_back(options);
+    return true;
+  }
 };
 
 class SettingsOpening : public ::testing::Test {
@@ -103,6 +114,49 @@ TEST_F(SettingsOpening, MenuAndMessageOpenItCentred) {
       EXPECT_LE(std::abs(settings.geometry().center().y() - screen.center().y()), 1);
     });
   }
+}
+
+TEST_F(SettingsOpening, TheLightingControlServerIsSwitchedOnWithItsPortAndAWarnedAddressAndKept) {
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+  WhileOpen([&] { window->OnMenuChoice(QStringLiteral("setwnd_menu")); },
+            [&](update::CSetWnd& settings) {
+              auto* toggle = qobject_cast<QAbstractButton*>(settings.Find("sdk_server_switch"));
+              auto* port = qobject_cast<QLineEdit*>(settings.Find("sdk_server_port"));
+              auto* address = qobject_cast<QLineEdit*>(settings.Find("sdk_server_address"));
+              QWidget* warning = settings.Find("sdk_server_warning");
+              ASSERT_TRUE(toggle && port && address && warning);
+              EXPECT_FALSE(toggle->isChecked());  // off by default
+              EXPECT_EQ(port->text(), QStringLiteral("6742"));
+              EXPECT_FALSE(warning->isVisibleTo(&settings));
+              toggle->setChecked(true);
+              ASSERT_FALSE(devices.sdkServer.empty());
+              ASSERT_TRUE(devices.sdkServer.back());
+              EXPECT_EQ(devices.sdkServer.back()->address, "127.0.0.1");
+              EXPECT_EQ(devices.sdkServer.back()->port, 6742);
+              port->setText(QStringLiteral("7000"));
+              emit port->editingFinished();
+              EXPECT_EQ(devices.sdkServer.back()->port, 7000);
+              address->setText(QStringLiteral("0.0.0.0"));
+              emit address->textEdited(address->text());
+              EXPECT_TRUE(warning->isVisibleTo(&settings));
+              emit address->editingFinished();
+              EXPECT_EQ(devices.sdkServer.back()->address, "0.0.0.0");
+            });
+  QSettings kept;
+  EXPECT_TRUE(kept.value(QStringLiteral("sdk/enabled")).toBool());
+  EXPECT_EQ(kept.value(QStringLiteral("sdk/port")).toInt(), 7000);
+  EXPECT_EQ(kept.value(QStringLiteral("sdk/address")).toString(), QStringLiteral("0.0.0.0"));
+  // Opened again, the window shows what was kept.
+  WhileOpen([&] { window->OnMenuChoice(QStringLiteral("setwnd_menu")); },
+            [&](update::CSetWnd& settings) {
+              auto* toggle = qobject_cast<QAbstractButton*>(settings.Find("sdk_server_switch"));
+              ASSERT_TRUE(toggle);
+              EXPECT_TRUE(toggle->isChecked());
+              toggle->setChecked(false);
+              EXPECT_FALSE(devices.sdkServer.back());
+            });
+  EXPECT_FALSE(QSettings().value(QStringLiteral("sdk/enabled")).toBool());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "devices/ui/access_notice.h"
 #include "profiles/profile_list.h"
 #include "profiles/ui/device_profile_ui.h"
+#include "sdk_server/ui/sdk_server_runner.h"
 #include "ui/controls.h"
 #include "update/update_descriptor_table.h"
 
@@ -68,6 +69,8 @@ void DeviceListUi::Start(std::function<void()> firstPassDone) {
   handlers.accessProblems = [this](std::vector<hid::AccessProblem> problems) { ShowAccessProblems(problems); };
   discovery_ = std::make_unique<hid::Discovery>(backend_, table_, post, handlers);
   if (!discovery_->Start()) Post(handlers.firstPassDone);
+  if (sdkOptions_ && !SetSdkServer(sdkOptions_))
+    qWarning("The lighting-control server cannot listen: %s", SdkServerError().c_str());
 }
 
 int DeviceListUi::PresentCount() const {
@@ -169,6 +172,7 @@ std::vector<std::uint32_t> DeviceListUi::FirmwareVersions() const {
 void DeviceListUi::Release() {
   if (released_) return;
   released_ = true;
+  sdk_.reset();  // its clients drive the products the manager releases
   if (discovery_) discovery_->Stop();
   if (manager_) manager_->ReleaseDevices();
   manager_.reset();

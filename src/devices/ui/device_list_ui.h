@@ -20,6 +20,10 @@
 #include "hid/runtime_table.h"
 #include "ui/device_list.h"
 
+namespace tavlin::sdk {
+class ServerRunner;
+}
+
 namespace tavlin::devices {
 
 class DeviceListUi final : public app::DeviceList, public DeviceListHost {
@@ -60,6 +64,12 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   void RepaintSelectPanel(size_t position) override;
   void ReleaseDevicePage(size_t position) override;
 
+  // The lighting-control server over the listed products, from Start until Release; none stops it. May
+  // be given before or after Start. False, with the reason in SdkServerError(), when it cannot listen.
+  bool SetSdkServer(std::optional<sdk::ServerOptions> options) override;
+  std::string SdkServerError() const;
+  uint16_t SdkServerPort() const;
+
   // For tests and the window.
   DeviceManager* Manager() { return manager_.get(); }
   size_t ItemCount() const { return items_.size(); }
@@ -92,6 +102,8 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   std::vector<Item> items_;
   std::unique_ptr<DeviceManager> manager_;
   std::unique_ptr<hid::Discovery> discovery_;
+  std::optional<sdk::ServerOptions> sdkOptions_;
+  std::unique_ptr<sdk::ServerRunner> sdk_;
   bool windowHidden_ = false;
   bool focused_ = false;
   // The window counts as focused only while it is shown (an offscreen or hidden window may still be

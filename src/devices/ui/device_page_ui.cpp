@@ -275,6 +275,7 @@ void CTessaroUSBDevicePage::ShowKeys(const std::vector<profiles::KeyListEntry>& 
 void CTessaroUSBDevicePage::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::LanguageChange) return;
+  RetextLightingNotice();
   if (keyboard_) keyboard_->Retext();
   KeyProductDriver* product = KeyProduct();
   if (!product) return;

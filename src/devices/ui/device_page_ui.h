@@ -94,6 +94,8 @@ class CTessaroUSBDevicePage : public QWidget,
   bool GetAudioLight(profiles::AudioLightRecord& record) override;
   void ShowMouseState(const MousePageState& state) override;
   void ShowKeyboardState(const KeyboardPageState& state) override;
+  // "lighting_controller_notice" in the page's header, made the first time it is needed.
+  void ShowLightingController(const std::string& client) override;
 
   // lighting::LightPageDevice: the user's light changes go to the driver.
   profiles::LightInfoRecord LightSettings() const override;
@@ -183,6 +185,9 @@ class CTessaroUSBDevicePage : public QWidget,
   bool sameModeOffered_ = false;
   ui::CMpDevicePowerUI* power_;
   QWidget* content_ = nullptr;
+  QLabel* lightingNotice_ = nullptr;
+  QString lightingClient_;
+  void RetextLightingNotice();
   QStackedWidget* functions_ = nullptr;
   QStackedWidget* keyFunctions_ = nullptr;
   int functionMode_ = 0;

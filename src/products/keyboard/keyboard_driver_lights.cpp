@@ -117,7 +117,7 @@ bool KeyboardDriver::PlaysRecordedEffect(uint8_t mode) {
 std::optional<lighting::LightPreviewThread::Clock::duration> KeyboardDriver::PreviewPass() {
   // InitialSync restarts the preview when the keyboard is back.
   if (!connected()) return std::nullopt;
-  if (syncedLighting()) return kSyncedRecheck;
+  if (hostDrivenLighting()) return kSyncedRecheck;
   const profiles::LightInfoRecord settings = LightSettings();
   if (settings.mode != previewMode_) {
     previewMode_ = settings.mode;
@@ -182,7 +182,7 @@ bool KeyboardDriver::IsWirelessOnline() {
 bool KeyboardDriver::WantsLightTick() const {
   const uint8_t mode = LightSettings().mode;
   // While synchronised the host computes the colours, so they are streamed like the audio modes.
-  return lightControl() && connected() && (mode == kModeAudioLevels || mode == kModeAudioBands || syncedLighting());
+  return lightControl() && connected() && (mode == kModeAudioLevels || mode == kModeAudioBands || hostDrivenLighting());
 }
 
 void KeyboardDriver::FeedAudioLevels(std::span<const int32_t> levels) {

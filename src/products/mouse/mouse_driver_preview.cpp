@@ -21,7 +21,7 @@ constexpr std::chrono::milliseconds kSyncedRecheck{100};
 std::optional<lighting::LightPreviewThread::Clock::duration> MouseDriver::PreviewPass() {
   // InitialSync restarts the preview when the mouse is back.
   if (!connected()) return std::nullopt;
-  if (syncedLighting()) return kSyncedRecheck;
+  if (hostDrivenLighting()) return kSyncedRecheck;
   const profiles::LightInfoRecord settings = LightSettings();
   if (settings.mode != previewMode_) {
     // A new mode starts from a clean slate: one bright column ready to circle.
@@ -92,7 +92,7 @@ std::size_t MouseDriver::StreamFrameBytes() const {
 
 bool MouseDriver::WantsLightTick() const {
   // While synchronised the host computes the colours, so they are streamed like a host effect.
-  return lightControl() && connected() && (LightSettings().mode == kModeHostStreaming || syncedLighting());
+  return lightControl() && connected() && (LightSettings().mode == kModeHostStreaming || hostDrivenLighting());
 }
 
 bool MouseDriver::streamingGivenUp(EventLink link) const {

@@ -179,7 +179,7 @@ void MousePadDriver::SetEffectiveFocus(bool on) {
 
 bool MousePadDriver::WantsLightTick() const {
   // While synchronised the host computes the colours, so they are streamed like a host effect.
-  return lightControl() && connected() && (LightSettings().mode == kModeHostStreaming || syncedLighting());
+  return lightControl() && connected() && (LightSettings().mode == kModeHostStreaming || hostDrivenLighting());
 }
 
 void MousePadDriver::TickLights() {

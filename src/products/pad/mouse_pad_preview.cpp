@@ -23,7 +23,7 @@ bool MousePadDriver::PlaysRecordedEffect(uint8_t mode) { return mode == 5 || mod
 std::optional<lighting::LightPreviewThread::Clock::duration> MousePadDriver::PreviewPass() {
   // InitialSync restarts the preview when the pad is back.
   if (!connected()) return std::nullopt;
-  if (syncedLighting()) return kSyncedRecheck;
+  if (hostDrivenLighting()) return kSyncedRecheck;
   const profiles::LightInfoRecord settings = LightSettings();
   if (PreviewRests(settings)) return std::nullopt;
   const lighting::TickMs now = lighting::LightNowMs();
