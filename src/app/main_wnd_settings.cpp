@@ -1,8 +1,10 @@
 // The main window's settings window: the products to check and where the window opens.
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "app/main_wnd.h"
+#include "app/notice_choices.h"
 #include "app/update_settings.h"
 #include "ui/scale.h"
 #include "update/ui/set_wnd.h"
@@ -16,6 +18,16 @@ constexpr int kRightGap = 30;  // from the main window's right edge, at scale 96
 constexpr int kTopGap = 60;    // below the main window's top
 
 std::string ProgramVersionLabel() { return "V" + std::string(Version()); }
+
+// The notification tick boxes show and set the user's choices.
+void BindNoticeChoices(const update::CSetWnd& window) {
+  for (const NoticeChoiceRow& row : kNoticeChoices) {
+    auto* box = qobject_cast<QCheckBox*>(window.Find(row.checkBox));
+    if (!box) continue;
+    box->setChecked(NoticeWanted(row.kind));
+    QObject::connect(box, &QCheckBox::toggled, box, [kind = row.kind](bool on) { SetNoticeWanted(kind, on); });
+  }
+}
 }  // namespace
 
 update::CSetWnd* CMainWnd::SettingsWindow() const { return setWnd_; }
@@ -33,6 +45,7 @@ void CMainWnd::OpenSettingsWindow(bool centred) {
   setup.everythingUpToDate = [this] { PostMessage(Message::kEverythingUpToDate); };
 
   update::CSetWnd window(this, std::move(setup));
+  BindNoticeChoices(window);
   const int scale = window.Scale();
   if (centred) {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

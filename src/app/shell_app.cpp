@@ -19,6 +19,7 @@
 #include "app/device_backend.h"
 #include "app/language_choice.h"
 #include "app/main_wnd.h"
+#include "app/product_notices.h"
 #include "app/private_fonts.h"
 #include "app/program_folder.h"
 #include "app/quit_signals.h"
@@ -29,7 +30,9 @@
 #include "devices/ui/device_list_ui.h"
 #include "files/storage.h"
 #include "headset/audio_library_choice.h"
+#include "programs/ui/program_following.h"
 #include "ui/controls/skin_image.h"
+#include "ui/desktop_notices.h"
 #include "ui/resource_index.h"
 #include "ui/scale.h"
 #include "ui/text_table.h"
@@ -199,6 +202,18 @@ int RunProgram(int argc, char** argv) {
     window.languageIndex = [&language] { return language.Current(); };
     devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
     service.SetWindow(&window);
+    // The battery's news and the tray's tooltip.
+    ui::DesktopNotices desktopNotices;
+    ProductNotices notices(devices, desktopNotices, [&window](const QString& tip) { window.SetTrayToolTip(tip); });
+    devices.SetPageCreated([&notices](tavlin::devices::CTessaroUSBDevicePage& page) { notices.Watch(page); });
+    // The products follow the program in front: seen on the X server, or told over the session bus.
+    programs::ui::ProgramFollowing following(devices);
+    following.switchedForProgram = [&notices](tavlin::devices::CTessaroUSBDevicePage& page, const std::string& profile) {
+      notices.ProgramSwitched(page, QString::fromStdString(profile));
+    };
+    following.StartX11();
+    following.StartGameMode();
+    service.SetProgramActivation([&following](const QString& appId) { following.ActivateProgram(appId); });
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });
     QObject::connect(
         &window, &CMainWnd::exitRequested, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
@@ -217,6 +232,8 @@ int RunProgram(int argc, char** argv) {
       QTimer::singleShot(options.quitAfterMs, &app, [] { QCoreApplication::exit(0); });
     QApplication::exec();
     quitTarget = nullptr;
+    service.SetProgramActivation({});
+    following.Stop();
     abandoned = window.Shutdown();
     service.SetWindow(nullptr);
   }

@@ -64,6 +64,12 @@ class CDeviceProfileUI : public QWidget {
   // Profile operations (files and combo; the device is not told). New and copied profiles become
   // the shown one.
   void SelectProfile(int index, bool notify);
+  // A program in front brought the profile `identity`: the strip shows it and the device switches to
+  // it as after a hand choice, but the hand choice stays the one the next start uses. False when the
+  // profile is not listed.
+  bool FollowProgram(const std::string& identity);
+  // The profile chosen by hand; empty without a list.
+  std::string HandChosenIdentity() const { return list_ ? list_->HandChosenIdentity() : std::string(); }
   bool CreateProfile();
   bool DeleteProfile();
   bool CopyProfile();
