@@ -50,6 +50,12 @@ bool CDeviceProfileUI::Notify(const tavlin::ui::Notification& n) {
     RenameFromEdit();
   } else if (n.name == QLatin1String("profile_fun_spread_btn")) {
     ShowMenu(!IsMenuShown());
+  } else if (n.name == QLatin1String("device_programs_btn")) {
+    ShowProgramsRow(!IsProgramsRowShown());
+  } else if (n.name == QLatin1String("program_add_btn")) {
+    AddProgramFromRow();
+  } else if (n.name == QLatin1String("program_remove_btn")) {
+    RemoveProgramFromRow();
   } else if (const QByteArray name = n.name.toLatin1(); TabNumber(name.toStdString()) != 0) {
     ShowTab(TabNumber(name.toStdString()));
   } else {
@@ -151,6 +157,7 @@ bool CDeviceProfileUI::FollowProgram(const std::string& identity) {
   tavlin::ui::SetCurSel(combo, index, false);
   SetNameText(combo->itemText(index));
   list_->ShowProfile(index);
+  ShowBoundPrograms();
   if (device_) {
     const QSize screen = ScreenSize();
     device_->SwitchToProfile(GetCurrentUUID(), {screen.width(), screen.height()});

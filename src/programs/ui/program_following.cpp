@@ -24,12 +24,13 @@ void QtDeadline::Arm(std::chrono::milliseconds delay, std::function<void()> due)
 // One page of the device list as the follower sees it: its strip knows the profiles and switches.
 class ProgramFollowing::PageProduct : public ProgramProduct {
  public:
-  PageProduct(devices::CTessaroUSBDevicePage& page, ProgramBindings& bindings) : page_(page), bindings_(bindings) {}
+  explicit PageProduct(devices::CTessaroUSBDevicePage& page) : page_(page) {}
 
   std::string ProfileOnDevice() const override { return page_.Driver().currentUuid(); }
   std::string HandChosenProfile() const override { return Strip().HandChosenIdentity(); }
   std::optional<std::string> BoundProfile(const ProgramIdentity& program) const override {
-    std::optional<std::string> bound = bindings_.ProfileFor(program);
+    const ProgramBindings* bindings = Strip().Bindings();
+    std::optional<std::string> bound = bindings ? bindings->ProfileFor(program) : std::nullopt;
     // A binding outlives nothing: the profile deleted since binds no more.
     if (bound && (!Strip().List() || Strip().List()->IndexOf(*bound) < 0)) return std::nullopt;
     return bound;
@@ -42,7 +43,6 @@ class ProgramFollowing::PageProduct : public ProgramProduct {
   profiles::ui::CDeviceProfileUI& Strip() const { return *page_.ProfileStrip(); }
 
   devices::CTessaroUSBDevicePage& page_;
-  ProgramBindings& bindings_;
 };
 
 ProgramFollowing::ProgramFollowing(devices::DeviceListUi& devices, std::chrono::milliseconds settleDelay)
@@ -95,15 +95,6 @@ void ProgramFollowing::Report(ProgramSource source, ProgramIdentity program) {
   follower_.Report(source, std::move(program));
 }
 
-ProgramBindings& ProgramFollowing::BindingsOf(const std::filesystem::path& folder) {
-  std::unique_ptr<ProgramBindings>& bindings = bindings_[folder];
-  if (!bindings) {
-    bindings = std::make_unique<ProgramBindings>(folder);
-    bindings->Load();
-  }
-  return *bindings;
-}
-
 // The pages with a profile list, as the device list has them now (the pad and the headset come and go).
 std::vector<ProgramProduct*> ProgramFollowing::Products() {
   products_.clear();
@@ -111,9 +102,7 @@ std::vector<ProgramProduct*> ProgramFollowing::Products() {
   for (size_t i = 0; i < devices_.ItemCount(); ++i) {
     devices::CTessaroUSBDevicePage* page = devices_.Page(i);
     if (!page || !page->ProfileStrip() || !page->ProfileStrip()->List()) continue;
-    const std::filesystem::path& folder = page->ProfileStrip()->List()->Folder();
-    if (folder.empty()) continue;
-    products_.push_back(std::make_unique<PageProduct>(*page, BindingsOf(folder)));
+    products_.push_back(std::make_unique<PageProduct>(*page));
     products.push_back(products_.back().get());
   }
   return products;

@@ -1,5 +1,5 @@
 // The products of the device list follow the program in front (ProgramFollower): the profile strip of
-// each page shows and makes the switch; the bindings are the product folder's "ProgramBindings.json".
+// each page shows and makes the switch and keeps the product's bindings ("ProgramBindings.json").
 // The sources: the X server's active window (when the program runs on an X server) and whatever
 // reports through ActivateProgram (the session bus method).
 #pragma once
@@ -59,9 +59,6 @@ class ProgramFollowing : public QObject {
   void Report(ProgramSource source, ProgramIdentity program);
   ProgramFollower& Follower() { return follower_; }
 
-  // The bindings kept in a product folder, read on first use.
-  ProgramBindings& BindingsOf(const std::filesystem::path& folder);
-
   // A product switched for a program in front (not when its hand-chosen profile came back): its page
   // and the profile's name.
   std::function<void(devices::CTessaroUSBDevicePage& page, const std::string& profileName)> switchedForProgram;
@@ -74,7 +71,6 @@ class ProgramFollowing : public QObject {
   QtDeadline deadline_;
   ProgramFollower follower_;
   std::vector<std::unique_ptr<PageProduct>> products_;
-  std::map<std::filesystem::path, std::unique_ptr<ProgramBindings>> bindings_;
   std::unique_ptr<X11ActiveWindow> x11_;
   std::unique_ptr<GameModeSource> gameMode_;
 };
