@@ -24,6 +24,13 @@ std::string NormalisedProgramName(std::string_view name) {
   return lowered;
 }
 
+bool ProgramIdentity::operator==(const ProgramIdentity& other) const {
+  return std::equal(names.begin(), names.end(), other.names.begin(), other.names.end(),
+                    [](const std::string& a, const std::string& b) {
+                      return NormalisedProgramName(a) == NormalisedProgramName(b);
+                    });
+}
+
 ProgramIdentity MakeProgramIdentity(const std::vector<std::string>& names) {
   ProgramIdentity identity;
   std::vector<std::string> seen;

@@ -13,7 +13,8 @@ struct ProgramIdentity {
   std::vector<std::string> names;  // as the source reported them; empty: no program in front
 
   bool empty() const { return names.empty(); }
-  bool operator==(const ProgramIdentity&) const = default;
+  // The same names in their compared form (NormalisedProgramName), in the same order.
+  bool operator==(const ProgramIdentity& other) const;
 };
 
 // The form names are compared in: white space trimmed, ASCII letters lowered, a trailing ".desktop"

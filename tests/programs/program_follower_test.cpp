@@ -108,8 +108,9 @@ TEST_F(Follow, AHandSwitchHoldsUntilTheProgramInFrontChanges) {
   follower.Report(ProgramSource::kX11, Program("xlogo"));
   deadline.Pass();
   mouse.ChooseByHand("m-other");
-  // The same window reported again (a window manager setting the property again) changes nothing.
-  follower.Report(ProgramSource::kX11, Program("xlogo"));
+  // The same program reported again (a window manager setting the property again, or named in
+  // another letter case) changes nothing.
+  follower.Report(ProgramSource::kX11, Program("XLOGO"));
   deadline.Pass();
   EXPECT_EQ(mouse.onDevice, "m-other");
   // Another program: the hand choice is the one that comes back when nothing bound is in front.

@@ -57,7 +57,7 @@ TEST(BatteryNotices, WalkedDownAndUpWithTheMouseOutOfReachInBetween) {
   run.Devices().SetWindowHidden(true);
 
   const Step walk[] = {
-      {40, 2, true}, {15, 2, true}, {14, 2, true},  // low, once
+      {40, 2, true}, {16, 2, true}, {15, 2, true}, {14, 2, true},  // low, once
       {9, 2, false}, {3, 2, false},                 // out of reach: nothing read, nothing told
       {4, 2, true},                                 // very low
       {50, 1, true}, {100, 1, true}, {100, 0, true},  // charged
@@ -82,7 +82,7 @@ TEST(BatteryNotices, WalkedDownAndUpWithTheMouseOutOfReachInBetween) {
       20000));
   lines.removeLast();
   ASSERT_EQ(lines.size(), 3) << qPrintable(lines.join(QLatin1Char('\n')));
-  EXPECT_TRUE(lines[0].contains(QLatin1String("battery low (14 %)"))) << qPrintable(lines[0]);
+  EXPECT_TRUE(lines[0].contains(QLatin1String("battery low (15 %)"))) << qPrintable(lines[0]);
   EXPECT_TRUE(lines[1].contains(QLatin1String("battery very low (4 %)"))) << qPrintable(lines[1]);
   EXPECT_TRUE(lines[2].contains(QLatin1String("is charged"))) << qPrintable(lines[2]);
   EXPECT_TRUE(tooltip.contains(QLatin1String("battery 100 %"))) << qPrintable(tooltip);
