@@ -1,5 +1,4 @@
 // The main window's settings window: the products to check and where the window opens.
-#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,16 +17,6 @@ constexpr int kRightGap = 30;  // from the main window's right edge, at scale 96
 constexpr int kTopGap = 60;    // below the main window's top
 
 std::string ProgramVersionLabel() { return "V" + std::string(Version()); }
-
-// The notification tick boxes show and set the user's choices.
-void BindNoticeChoices(const update::CSetWnd& window) {
-  for (const NoticeChoiceRow& row : kNoticeChoices) {
-    auto* box = qobject_cast<QCheckBox*>(window.Find(row.checkBox));
-    if (!box) continue;
-    box->setChecked(NoticeWanted(row.kind));
-    QObject::connect(box, &QCheckBox::toggled, box, [kind = row.kind](bool on) { SetNoticeWanted(kind, on); });
-  }
-}
 }  // namespace
 
 update::CSetWnd* CMainWnd::SettingsWindow() const { return setWnd_; }

@@ -1,5 +1,8 @@
 #include "app/notice_choices.h"
 
+#include "update/ui/set_wnd.h"
+
+#include <QCheckBox>
 #include <QSettings>
 #include <memory>
 
@@ -24,6 +27,17 @@ bool NoticeWanted(NoticeKind kind, const QString& settingsFile) {
 
 void SetNoticeWanted(NoticeKind kind, bool wanted, const QString& settingsFile) {
   Settings(settingsFile)->setValue(QLatin1String(RowOf(kind).setting), wanted);
+}
+
+void BindNoticeChoices(const update::CSetWnd& window, bool track, const QString& settingsFile) {
+  for (const NoticeChoiceRow& row : kNoticeChoices) {
+    auto* box = qobject_cast<QCheckBox*>(window.Find(row.checkBox));
+    if (!box) continue;
+    box->setChecked(NoticeWanted(row.kind, settingsFile));
+    if (!track) continue;
+    QObject::connect(box, &QCheckBox::toggled, box,
+                     [kind = row.kind, settingsFile](bool on) { SetNoticeWanted(kind, on, settingsFile); });
+  }
 }
 
 }  // namespace tavlin::app

@@ -7,6 +7,10 @@
 #include <QString>
 #include <array>
 
+namespace tavlin::update {
+class CSetWnd;
+}
+
 namespace tavlin::app {
 
 enum class NoticeKind { kBatteryLow, kBatteryVeryLow, kCharged, kProgramSwitch };
@@ -28,5 +32,9 @@ inline constexpr std::array<NoticeChoiceRow, 4> kNoticeChoices{{
 // `settingsFile`: the program's settings file; empty: the user's (~/.config/Corvanta/tavlin.conf).
 bool NoticeWanted(NoticeKind kind, const QString& settingsFile = QString());
 void SetNoticeWanted(NoticeKind kind, bool wanted, const QString& settingsFile = QString());
+
+// The settings window's tick boxes show the choices and set them when ticked (`track`: false only
+// shows them, for pictures of the window).
+void BindNoticeChoices(const update::CSetWnd& window, bool track = true, const QString& settingsFile = QString());
 
 }  // namespace tavlin::app
