@@ -324,4 +324,10 @@ int CMainWnd::Shutdown() {
   return abandoned;
 }
 
+void CMainWnd::SetTrayToolTip(const QString& text) {
+  if (tray_) tray_->SetToolTip(text);
+}
+
+QString CMainWnd::TrayToolTip() const { return tray_ ? tray_->ToolTip() : QString(); }
+
 }  // namespace tavlin::app

@@ -103,6 +103,9 @@ class CMainWnd : public QWidget, public ui::WindowMetrics {
 
   // Tray and menu.
   void ToggleFromTray();
+  // The tray icon's tooltip ("Corvanta" and what the products have to say); empty without a tray.
+  void SetTrayToolTip(const QString& text);
+  QString TrayToolTip() const;
   void OnMenuChoice(const QString& item);
   void OpenAboutWindow();
   // The settings window, modal: centred, or at the main window's top right (its button).

@@ -4,6 +4,7 @@
 #include <QSettings>
 
 #include "app/main_wnd.h"
+#include "app/notice_choices.h"
 #include "app/update_settings.h"
 #include "sdk_server/ui/sdk_server_row.h"
 #include "ui/scale.h"
@@ -41,6 +42,7 @@ void CMainWnd::OpenSettingsWindow(bool centred) {
     sdk::WriteServerChoice(settings, choice);
     return services_.devices->SetSdkServer(sdk::ServerOptionsOf(choice));
   });
+  BindNoticeChoices(window);
   const int scale = window.Scale();
   if (centred) {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

@@ -15,6 +15,7 @@
 
 #include "app/about_wnd.h"
 #include "app/main_wnd.h"
+#include "app/notice_choices.h"
 #include "app/skin_choice.h"
 #include "app/skin_frame.h"
 #include "files/storage.h"
@@ -28,6 +29,7 @@
 #include "macros/ui/macro_control.h"
 #include "macros/ui/macro_event_list.h"
 #include "macros/ui/shoot_control.h"
+#include "profiles/ui/device_profile_ui.h"
 #include "ui/controls.h"
 #include "ui/controls/audio_record.h"
 #include "ui/file_dialogs.h"
@@ -235,6 +237,17 @@ void SaveMusicWindow(CMainWnd& window, const QString& folder) {
 }
 
 // Each listed product's page in turn, named after the page ("mousepaddevice.png" ...).
+// The strip's Programs row open, offering the programs running now (nothing is bound: the user's
+// bindings stay as they are).
+void SaveProgramsRow(CMainWnd& window, QWidget* page, const QString& folder) {
+  auto* strip = page->findChild<profiles::ui::CDeviceProfileUI*>();
+  if (!strip) return;
+  strip->ShowProgramsRow(true);
+  QApplication::processEvents();
+  Save(window, folder, QStringLiteral("mousedevice_programs.png"));
+  strip->ShowProgramsRow(false);
+}
+
 void SavePages(CMainWnd& window, const QString& folder) {
   auto* pages = qobject_cast<QStackedWidget*>(window.Find(QStringLiteral("device_switch")));
   QWidget* next = window.Find(QStringLiteral("device_select_next"));
@@ -250,6 +263,7 @@ void SavePages(CMainWnd& window, const QString& folder) {
     Save(window, folder, name + QStringLiteral(".png"));
     SaveKeysTab(window, pages->currentWidget(), folder);
     if (name == QLatin1String("mousedevice")) {
+      SaveProgramsRow(window, pages->currentWidget(), folder);
       SaveMacroEditor(window, pages->currentWidget(), folder);
       SaveShootPanel(window, pages->currentWidget(), folder);
     }
@@ -301,6 +315,7 @@ void SaveSettings(CMainWnd& window, const QString& folder) {
   setup.rows = update::RowsToCheck(update::UpdateDescriptorTable("V0.1.0"), {0x0102, 0x0200}, 10);
   setup.startCheck = false;
   update::CSetWnd settings(&window, std::move(setup));
+  BindNoticeChoices(settings, false);
   settings.Initialise();
   settings.show();
   QApplication::processEvents();

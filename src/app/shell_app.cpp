@@ -21,6 +21,7 @@
 #include "app/language_choice.h"
 #include "app/light_pace_setting.h"
 #include "app/main_wnd.h"
+#include "app/product_notices.h"
 #include "app/private_fonts.h"
 #include "app/program_folder.h"
 #include "app/program_skin.h"
@@ -34,6 +35,8 @@
 #include "files/storage.h"
 #include "sdk_server/ui/sdk_server_choice.h"
 #include "headset/audio_library_choice.h"
+#include "programs/ui/program_following.h"
+#include "ui/desktop_notices.h"
 #include "update/ui/update_info_list_item.h"
 #include "version.h"
 
@@ -189,6 +192,18 @@ int RunProgram(int argc, char** argv) {
     devices.AttachWindow(window.Root(), [&window](QWidget* page) { window.Notifier().Attach(page); });
     StartSdkServer(devices, options.sdkServerPort);
     service.SetWindow(&window);
+    // The battery's news and the tray's tooltip.
+    ui::DesktopNotices desktopNotices;
+    ProductNotices notices(devices, desktopNotices, [&window](const QString& tip) { window.SetTrayToolTip(tip); });
+    devices.SetPageCreated([&notices](tavlin::devices::CTessaroUSBDevicePage& page) { notices.Watch(page); });
+    // The products follow the program in front: seen on the X server, or told over the session bus.
+    programs::ui::ProgramFollowing following(devices);
+    following.switchedForProgram = [&notices](tavlin::devices::CTessaroUSBDevicePage& page, const std::string& profile) {
+      notices.ProgramSwitched(page, QString::fromStdString(profile));
+    };
+    following.StartX11();
+    following.StartGameMode();
+    service.SetProgramActivation([&following](const QString& appId) { following.ActivateProgram(appId); });
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });
     QObject::connect(
         &window, &CMainWnd::exitRequested, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
@@ -207,6 +222,8 @@ int RunProgram(int argc, char** argv) {
       QTimer::singleShot(options.quitAfterMs, &app, [] { QCoreApplication::exit(0); });
     QApplication::exec();
     quitTarget = nullptr;
+    service.SetProgramActivation({});
+    following.Stop();
     abandoned = window.Shutdown();
     service.SetWindow(nullptr);
   }

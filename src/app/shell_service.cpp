@@ -39,6 +39,9 @@ QByteArray ShellService::QueryDeviceTable() { return window_ ? window_->DeviceTa
 void ShellService::UpdateStatus(int status, int percent) {
   if (window_) window_->OnUpdateStatus(status, percent);
 }
+void ShellService::ActivateProgram(const QString& app_id) {
+  if (activateProgram_) activateProgram_(app_id);
+}
 
 InstanceRole ClaimSingleInstance(ShellService& service, QDBusConnection bus) {
   if (!bus.isConnected() || !bus.interface()) return InstanceRole::kNoBus;

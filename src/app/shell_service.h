@@ -4,6 +4,8 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <functional>
 
 namespace tavlin::app {
 
@@ -22,6 +24,10 @@ class ShellService : public QObject {
  public:
   explicit ShellService(QObject* parent = nullptr);
   void SetWindow(CMainWnd* window);
+  // Where ActivateProgram's reports go; nowhere until set.
+  void SetProgramActivation(std::function<void(const QString& appId)> activate) {
+    activateProgram_ = std::move(activate);
+  }
 
  public slots:
   void Activate();
@@ -32,6 +38,9 @@ class ShellService : public QObject {
   void LightControlCommand(int command, int on);
   QByteArray QueryDeviceTable();
   void UpdateStatus(int status, int percent);
+  // `app_id` (an executable name, application id or window class) is in front now, for desktops whose
+  // active window the program cannot see itself; empty: no program it named is.
+  void ActivateProgram(const QString& app_id);
 
  signals:
   // Kind 1 (the only one): the lighting-control flag is now `on`.
@@ -41,6 +50,7 @@ class ShellService : public QObject {
 
  private:
   QPointer<CMainWnd> window_;
+  std::function<void(const QString&)> activateProgram_;
 };
 
 enum class InstanceRole {

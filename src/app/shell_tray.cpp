@@ -21,6 +21,12 @@ ShellTray::ShellTray(CMainWnd& window) {
   icon_->show();
 }
 
+void ShellTray::SetToolTip(const QString& text) {
+  if (icon_) icon_->setToolTip(text);
+}
+
+QString ShellTray::ToolTip() const { return icon_ ? icon_->toolTip() : QString(); }
+
 ShellTray::~ShellTray() {
   if (icon_) icon_->hide();
 }

@@ -16,6 +16,8 @@ class ShellTray {
   explicit ShellTray(CMainWnd& window);
   ~ShellTray();
   QMenu* Menu() const { return menu_.get(); }
+  void SetToolTip(const QString& text);
+  QString ToolTip() const;
 
  private:
   std::unique_ptr<QMenu> menu_;

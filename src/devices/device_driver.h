@@ -115,6 +115,10 @@ class UsbDeviceDriver {
   // Counts only for a product with a power display, whether it was set before or after Configure.
   void SetWindowHidden(bool hidden) { windowHidden_.store(hidden); }
   bool windowHidden() const { return windowHidden_.load() && hasPowerDisplay(); }
+  // Set while someone listens to the battery (its notifications): the power poll then reads it while the
+  // window is hidden too.
+  void SetPowerWatched(bool watched) { powerWatched_.store(watched); }
+  bool powerWatched() const { return powerWatched_.load(); }
   // Set while the lighting synchronisation drives the product; its preview thread then rests.
   void SetSyncedLighting(bool on) { syncedLighting_.store(on); }
   bool syncedLighting() const { return syncedLighting_.load(); }
@@ -251,6 +255,7 @@ class UsbDeviceDriver {
   std::atomic<bool> windowHidden_{false};
   std::atomic<bool> syncedLighting_{false};
   std::atomic<bool> externalLighting_{false};
+  std::atomic<bool> powerWatched_{false};
 
   EventChannel cableEvents_;
   EventChannel receiverEvents_;

@@ -10,7 +10,7 @@ bool ReceiverProductDriver::IsWirelessOnline() {
 }
 
 void ReceiverProductDriver::PollPower() {
-  if (!connected() || windowHidden() || !hid::QueryWirelessOnline(connection())) return;
+  if (!connected() || (windowHidden() && !powerWatched()) || !hid::QueryWirelessOnline(connection())) return;
   PowerStatus status{};
   if (hid::ReadBlock(connection(), status, 0) != kStatusSuccess) return;
   constexpr size_t kLinkByte = 3;

@@ -18,7 +18,7 @@ class ReceiverProductDriver : public UsbDeviceDriver {
   // True only while connected through the receiver and the wireless product answers; false over the
   // cable, where it is never asked.
   bool IsWirelessOnline() override;
-  // While connected, the window shown, and the product reachable: the 6-byte power status (byte 3: 1
+  // While connected, the window shown (or the battery watched), and the product reachable: the 6-byte power status (byte 3: 1
   // through the receiver, 0 over the cable) goes to the power display. A failed read changes nothing.
   void PollPower() override;
 

@@ -116,6 +116,25 @@ bool ProfileList::SelectProfile(int index) {
   return true;
 }
 
+bool ProfileList::ShowProfile(int index) {
+  if (!Ready() || index < 0 || static_cast<size_t>(index) >= list_.entries.size()) return false;
+  selected_ = index;
+  currentIdentity_ = list_.entries[static_cast<size_t>(index)].identity;
+  Changed();
+  return true;
+}
+
+std::string ProfileList::HandChosenIdentity() const {
+  if (!Ready() || list_.selected < 0 || static_cast<size_t>(list_.selected) >= list_.entries.size()) return {};
+  return list_.entries[static_cast<size_t>(list_.selected)].identity;
+}
+
+int ProfileList::IndexOf(std::string_view identity) const {
+  for (size_t i = 0; i < list_.entries.size(); ++i)
+    if (list_.entries[i].identity == identity) return static_cast<int>(i);
+  return -1;
+}
+
 bool ProfileList::CreateProfile() {
   storageFailed_ = false;
   if (!Ready() || list_.entries.size() >= kMaxCreatedProfiles) return false;

@@ -57,6 +57,13 @@ class ProfileList {
   const std::filesystem::path& Template() const { return templatePath_; }
 
   bool SelectProfile(int index);
+  // Shows `index` as the profile in use without making it the stored choice: a profile that a program
+  // in front brought must not become the one the next start chooses.
+  bool ShowProfile(int index);
+  // The profile chosen by hand (the stored choice); empty when there is none.
+  std::string HandChosenIdentity() const;
+  // The position of the profile `identity`; -1 when it is not listed.
+  int IndexOf(std::string_view identity) const;
   // New and copied profiles are appended and selected (the caller moves the device to them); an
   // imported one is appended only. False when nothing was made: see AtCreateLimit and StorageFailed.
   bool CreateProfile();

@@ -125,6 +125,7 @@ struct PowerCase {
   bool online;
   bool windowHidden;
   std::optional<uint8_t> linkByte;  // byte 3 of the status shown; nullopt: nothing shown
+  bool batteryWatched = false;      // someone listens to the battery (its notifications)
 };
 
 class ReceiverProductPower : public ::testing::TestWithParam<PowerCase> {};
@@ -142,6 +143,7 @@ TEST_P(ReceiverProductPower, PowerStatusGoesToThePowerDisplay) {
   PowerSink sink;
   mouse.SetPageSink(&sink);
   mouse.SetWindowHidden(c.windowHidden);
+  mouse.SetPowerWatched(c.batteryWatched);
   ASSERT_TRUE(sim::ConnectCommands(backend, Product::Mouse, c.via, mouse.connection()));
   mouse.PollPower();
   if (!c.linkByte) {
@@ -159,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PowerCase{"Receiver", Connection::Receiver, true, false, uint8_t{1}},
                       PowerCase{"Cable", Connection::Cable, true, false, uint8_t{0}},
                       PowerCase{"ReceiverSilent", Connection::Receiver, false, false, std::nullopt},
-                      PowerCase{"WindowHidden", Connection::Receiver, true, true, std::nullopt}),
+                      PowerCase{"WindowHidden", Connection::Receiver, true, true, std::nullopt},
+                      PowerCase{"WindowHiddenBatteryWatched", Connection::Receiver, true, true, uint8_t{1}, true},
+                      PowerCase{"OutOfReachBatteryWatched", Connection::Receiver, false, true, std::nullopt, true}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

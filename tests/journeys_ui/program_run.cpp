@@ -16,7 +16,6 @@
 #include "update/ui/set_wnd.h"
 
 namespace tavlin::journeys {
-namespace {
 
 // Every product on its cable, answering at once.
 sim::Scenario EveryProductOnItsCable() {
@@ -29,6 +28,8 @@ sim::Scenario EveryProductOnItsCable() {
   }
   return scenario;
 }
+
+namespace {
 
 app::LanguagePlaces Languages(const UserData& data) {
   return {QStringLiteral(TAVLIN_SOURCE_DIR "/data/DefaultData/Language.config"),
@@ -85,8 +86,10 @@ UserData::~UserData() {
   }
 }
 
-ProgramRun::ProgramRun(UserData& data)
-    : backend_(EveryProductOnItsCable()),
+ProgramRun::ProgramRun(UserData& data) : ProgramRun(data, EveryProductOnItsCable()) {}
+
+ProgramRun::ProgramRun(UserData& data, const sim::Scenario& scenario)
+    : backend_(scenario),
       list_(backend_, {}),
       language_(Languages(data), QStringLiteral("en_US")),
       settingsFile_(data.SettingsFile()) {

@@ -18,6 +18,7 @@
 #include "app/main_wnd.h"
 #include "device_pages_ui/prompt_answers.h"
 #include "devices/ui/device_list_ui.h"
+#include "sim/scenario.h"
 #include "sim/sim_backend.h"
 #include "update/ui/set_wnd.h"
 
@@ -43,6 +44,8 @@ class ProgramRun {
   static constexpr int kWaitMs = 20000;
 
   explicit ProgramRun(UserData& data);
+  // The products `scenario` describes instead (each must be listed for Open to succeed).
+  ProgramRun(UserData& data, const sim::Scenario& scenario);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -54,6 +57,7 @@ class ProgramRun {
   void Quit();
 
   app::CMainWnd& Window() { return *window_; }
+  devices::DeviceListUi& Devices() { return list_; }
   sim::SimDevice& Device(sim::Product product) { return backend_.Device(product); }
   devices::CTessaroUSBDevicePage* Page(sim::Product product);
   // The user clicks the product in the device list: its page comes forward and is the current device.
@@ -83,5 +87,7 @@ class ProgramRun {
 };
 
 size_t ClassRowOf(sim::Product product);
+// Every product on its cable, answering at once: what a run has unless told otherwise.
+sim::Scenario EveryProductOnItsCable();
 
 }  // namespace tavlin::journeys

@@ -453,6 +453,7 @@ void CTessaroUSBDevicePage::RepaintLights() {
 
 void CTessaroUSBDevicePage::ShowPower(const PowerStatus& status) {
   if (power_) power_->ShowStatus(status.data(), status.size());
+  if (powerListener_) powerListener_(status);
 }
 
 void CTessaroUSBDevicePage::ShowLightSettings(const profiles::LightInfoRecord& settings) {

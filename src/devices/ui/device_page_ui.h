@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,8 @@ class CTessaroUSBDevicePage : public QWidget,
   // A profile load may bring other recorded effects: the effect list is filled again.
   void RefreshPage() override;
   void ShowPower(const PowerStatus& status) override;
+  // Hears every power status the product's poll reads (the battery's notifications).
+  void SetPowerListener(std::function<void(const PowerStatus&)> listener) { powerListener_ = std::move(listener); }
   void ShowProfileName(const std::string& name) override;
   void ShowLightSettings(const profiles::LightInfoRecord& settings) override;
   void ShowAudioLight(const profiles::AudioLightRecord& record) override;
@@ -208,6 +211,7 @@ class CTessaroUSBDevicePage : public QWidget,
   std::vector<ui::CDeviceKeyButtonUI*> lightButtons_;
   std::vector<ui::CDeviceKeyButtonUI*> keyButtons_;
   std::vector<std::pair<size_t, ui::CDeviceKeyButtonUI*>> lightMirrors_;  // light number, its other button
+  std::function<void(const PowerStatus&)> powerListener_;
 };
 
 // The text key of the product's name on the device list.

@@ -1,11 +1,13 @@
 // The strip's notifications and the requests they make: the delayed profile switch, the
 // dialogs, the reset with its confirmation, and the messages.
+#include <QComboBox>
 #include <QFile>
 #include <QMetaObject>
 
 #include "profiles/ui/device_profile_ui.h"
 #include "profiles/ui/profile_sequences.h"
 #include "profiles/ui/profile_tabs.h"
+#include "ui/controls.h"
 #include "ui/refused_file.h"
 #include "ui/text_table.h"
 
@@ -48,6 +50,12 @@ bool CDeviceProfileUI::Notify(const tavlin::ui::Notification& n) {
     RenameFromEdit();
   } else if (n.name == QLatin1String("profile_fun_spread_btn")) {
     ShowMenu(!IsMenuShown());
+  } else if (n.name == QLatin1String("device_programs_btn")) {
+    ShowProgramsRow(!IsProgramsRowShown());
+  } else if (n.name == QLatin1String("program_add_btn")) {
+    AddProgramFromRow();
+  } else if (n.name == QLatin1String("program_remove_btn")) {
+    RemoveProgramFromRow();
   } else if (const QByteArray name = n.name.toLatin1(); TabNumber(name.toStdString()) != 0) {
     ShowTab(TabNumber(name.toStdString()));
   } else {
@@ -137,6 +145,24 @@ void CDeviceProfileUI::RenameFromEdit() {
     case RenameResult::kRenamed:
       return TellDeviceRenamed();
   }
+}
+
+// A hand choice still waiting for its delay is taken first, as the user's own. The outcome is not told:
+// a message box would take the focus from the program that just came to the front.
+bool CDeviceProfileUI::FollowProgram(const std::string& identity) {
+  SettlePendingSwitch();
+  QComboBox* combo = Combo();
+  const int index = HasList() ? list_->IndexOf(identity) : -1;
+  if (index < 0 || index >= combo->count()) return false;
+  tavlin::ui::SetCurSel(combo, index, false);
+  SetNameText(combo->itemText(index));
+  list_->ShowProfile(index);
+  ShowBoundPrograms();
+  if (device_) {
+    const QSize screen = ScreenSize();
+    device_->SwitchToProfile(GetCurrentUUID(), {screen.width(), screen.height()});
+  }
+  return true;
 }
 
 void CDeviceProfileUI::ShowTab(int tab) {

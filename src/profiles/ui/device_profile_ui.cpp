@@ -71,6 +71,7 @@ void CDeviceProfileUI::Initialise() {
   if (clock_) list_->SetClock(clock_);
   if (!list_->Initialise() && list_->StorageFailed()) TellStorageFailureLater();
   BuildCombo();
+  LoadBindings();
   if (list_->SelectedIndex() >= 0) SelectProfile(list_->SelectedIndex(), false);
   ApplyTabVisibility();
 }
@@ -159,6 +160,7 @@ void CDeviceProfileUI::SelectProfile(int index, bool notify) {
   tui::SetCurSel(combo, index, notify);
   SetNameText(combo->itemText(index));
   list_->SelectProfile(index);
+  ShowBoundPrograms();
 }
 
 // A new or copied profile is the one shown from now on; the caller moves the device to it.
@@ -189,7 +191,10 @@ bool CDeviceProfileUI::ExportProfile(const std::filesystem::path& target) {
 
 // The neighbouring profile becomes the selected one; the caller moves the device to it.
 bool CDeviceProfileUI::DeleteProfile() {
+  const std::string deleted = GetCurrentUUID();
   if (!HasList() || GetSelectedIndex() < 0 || !list_->DeleteProfile()) return false;
+  // Its programs are bound to nothing now.
+  if (bindings_) bindings_->ForgetProfile(deleted);
   SyncComboTexts();
   SelectProfile(list_->SelectedIndex(), false);
   return true;

@@ -15,6 +15,7 @@
 #include "profiles/profile_list.h"
 #include "profiles/ui/profile_strip_device.h"
 #include "profiles/ui/profile_strip_prompts.h"
+#include "programs/program_bindings.h"
 #include "ui/notification.h"
 #include "ui/one_shot_timer.h"
 
@@ -64,6 +65,12 @@ class CDeviceProfileUI : public QWidget {
   // Profile operations (files and combo; the device is not told). New and copied profiles become
   // the shown one.
   void SelectProfile(int index, bool notify);
+  // A program in front brought the profile `identity`: the strip shows it and the device switches to
+  // it as after a hand choice, but the hand choice stays the one the next start uses. False when the
+  // profile is not listed.
+  bool FollowProgram(const std::string& identity);
+  // The profile chosen by hand; empty without a list.
+  std::string HandChosenIdentity() const { return list_ ? list_->HandChosenIdentity() : std::string(); }
   bool CreateProfile();
   bool DeleteProfile();
   bool CopyProfile();
@@ -88,6 +95,18 @@ class CDeviceProfileUI : public QWidget {
   void ShowTab(int tab);
   bool IsSwitchPending() const { return timer_->IsActive(); }
 
+  // The "Programs" row: the programs the shown profile is bound to (profile_programs.cpp).
+  void ShowProgramsRow(bool shown);
+  bool IsProgramsRowShown() const;
+  // Binds `program` to the shown profile (moving it from another profile of this product), or unbinds
+  // it; false when the name is blank or the bindings cannot be written.
+  bool BindProgram(const QString& program);
+  bool UnbindProgram(const QString& program);
+  void AddProgramFromRow();
+  void RemoveProgramFromRow();
+  // The product's bindings; null before Initialise.
+  const programs::ProgramBindings* Bindings() const { return bindings_.get(); }
+
  private:
   QWidget* Control(const char* name) const;
   QComboBox* Combo() const;
@@ -104,6 +123,8 @@ class CDeviceProfileUI : public QWidget {
   void TellStorageFailure();
   void TellStorageFailureLater();
   QSize ScreenSize() const;
+  void LoadBindings();
+  void ShowBoundPrograms();
   bool HasList() const { return list_ != nullptr && Combo() != nullptr; }
 
   int deviceType_ = 0;
@@ -116,6 +137,7 @@ class CDeviceProfileUI : public QWidget {
   std::unique_ptr<app::OneShotTimer> timer_;
   std::function<QSize()> screenSize_;
   bool deletePending_ = false;
+  std::unique_ptr<programs::ProgramBindings> bindings_;
 };
 
 }  // namespace tavlin::profiles::ui
