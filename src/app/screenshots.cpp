@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QListWidget>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +31,8 @@
 #include "macros/ui/macro_event_list.h"
 #include "macros/ui/shoot_control.h"
 #include "profiles/ui/device_profile_ui.h"
+#include "sdk_server/ui/sdk_server_choice.h"
+#include "sdk_server/ui/sdk_server_row.h"
 #include "ui/controls.h"
 #include "ui/controls/audio_record.h"
 #include "ui/file_dialogs.h"
@@ -315,6 +318,8 @@ void SaveSettings(CMainWnd& window, const QString& folder) {
   setup.rows = update::RowsToCheck(update::UpdateDescriptorTable("V0.1.0"), {0x0102, 0x0200}, 10);
   setup.startCheck = false;
   update::CSetWnd settings(&window, std::move(setup));
+  QSettings kept;
+  new sdk::ServerRow(settings.Root(), sdk::ReadServerChoice(kept), nullptr);  // shown, never applied
   BindNoticeChoices(settings, false);
   settings.Initialise();
   settings.show();
