@@ -5,7 +5,6 @@
 
 #include <signal.h>
 #include <stdio.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <poll.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 
 #include <string>
 #include <vector>
+
+#include "support/spawn_child.h"
 
 namespace tavlin::testing {
 
@@ -109,28 +110,9 @@ class XDesktop {
   }
 
  private:
-  // Runs `argv` ("{fd}" names a pipe's write end); with `line`, waits for the first line it writes
-  // there (the read ends when it writes or exits).
   pid_t Spawn(std::vector<std::string> argv, std::string* line) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that crashes leaves nothing behind
-      close(fds[0]);
-      for (std::string& arg : argv)
-        if (const auto at = arg.find("{fd}"); at != std::string::npos) arg.replace(at, 4, std::to_string(fds[1]));
-      std::vector<char*> args;
-      for (std::string& arg : argv) args.push_back(arg.data());
-      args.push_back(nullptr);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
-    close(fds[1]);
+    const pid_t pid = SpawnChild(std::move(argv), line);
     if (pid > 0) children_.push_back(pid);
-    char c = 0;
-    while (line && pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') line->push_back(c);
-    close(fds[0]);
     return pid;
   }
 
