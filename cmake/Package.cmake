@@ -15,12 +15,13 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# dpkg-shlibdeps sees the linked libraries only. The skin's images and the program's icon are SVG, read
-# through Qt's SVG image and icon plugins, which Qt loads at run time: their package must be named.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# dpkg-shlibdeps sees the linked libraries only. Qt loads its plugins at run time, so their packages must
+# be named: the SVG image and icon plugins (the skin's images and the program's icon are SVG) and the
+# Wayland platform plugin (on a Wayland desktop the window is a native Wayland client; without the plugin
+# Qt would need XWayland, and a desktop without it would get no window at all).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-wayland")
 # The Simplified Chinese texts need a font with its glyphs.
-# A Wayland session gets native windows with Qt's Wayland platform plugin; without it Qt uses XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
 # postinst gives the user at the seat access to devices already plugged in when the package is
 # installed; conffiles keeps a local change to the autostart entry over upgrades.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${PROJECT_SOURCE_DIR}/packaging/debian/postinst"

@@ -18,6 +18,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/scale.h"
+#include "ui/window_activation.h"
 #include "ui/window_layout.h"
 #include "update/ui/set_wnd.h"
 
@@ -125,18 +126,18 @@ void CMainWnd::ShowNoDeviceLink() {
   ui::SetVisible(Find(QStringLiteral("No_device_Link")), services_.devices->PresentCount() == 0);
 }
 
-void CMainWnd::BringToFront() {
+void CMainWnd::BringToFront(const QString& activationToken) {
   if (!fitted_) FitToMonitor();
   showNormal();
   raise();
-  activateWindow();
+  ui::ActivateWindow(*this, activationToken);
 }
 
-void CMainWnd::Activate() {
+void CMainWnd::Activate(const QString& activationToken) {
   qCDebug(lcMainWnd) << "instance message";
   ShowNoDeviceLink();
   services_.devices->SetWindowHidden(false);
-  BringToFront();
+  BringToFront(activationToken);
   emit broughtToFront();
 }
 
@@ -278,7 +279,7 @@ void CMainWnd::ToggleFromTray() {
     return;
   }
   FitToMonitor();
-  BringToFront();
+  BringToFront(QString());
   services_.devices->SetWindowHidden(false);
 }
 

@@ -82,7 +82,9 @@ class CMainWnd : public QWidget, public ui::WindowMetrics {
   void SetStartInTray(bool inTray) { startInTray_ = inTray; }
 
   // Messages from other programs and from our own threads.
-  void Activate();  // the instance message: show and bring to the front
+  // The instance message: show and bring to the front; `activationToken` is the one a second start was
+  // launched with (see ui/window_activation.h).
+  void Activate(const QString& activationToken = QString());
   void OnGameEvent(qint64 kind, qint64 mode);
   void OnLightControlCommand(qint64 command, qint64 on);
   QByteArray DeviceTableBlock() const;
@@ -155,7 +157,7 @@ class CMainWnd : public QWidget, public ui::WindowMetrics {
   void ClampDpiEdit(int index);
   void PickDpiColour(int stage, QWidget* option);
   void ShowNoDeviceLink();
-  void BringToFront();
+  void BringToFront(const QString& activationToken);
   void FollowBackground();
 
   Services services_;

@@ -37,6 +37,7 @@
 #include "headset/audio_library_choice.h"
 #include "programs/ui/program_following.h"
 #include "ui/desktop_notices.h"
+#include "ui/window_activation.h"
 #include "update/ui/update_info_list_item.h"
 #include "version.h"
 
@@ -137,6 +138,8 @@ void RemoveStaleSaves() {
 
 int RunProgram(int argc, char** argv) {
   AvoidDisplayForInformationOnly(argc, argv);
+  // Taken before the window system starts, which may spend it: a second start hands it to the first.
+  const QString activationToken = qEnvironmentVariable(ui::kActivationTokenVariable);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tavlin"));
   QApplication::setOrganizationName(QStringLiteral("Corvanta"));
@@ -153,7 +156,8 @@ int RunProgram(int argc, char** argv) {
   fonts.Load(QDir(shipped).filePath(QStringLiteral("Font")));
 
   ShellService service;
-  if (ClaimSingleInstance(service) == InstanceRole::kSecond) return 0;
+  if (ClaimSingleInstance(service, QDBusConnection::sessionBus(), activationToken) == InstanceRole::kSecond)
+    return 0;
   // From here on a kill, Ctrl+C or the end of the session quits as the tray's "exit" does, so that
   // pending saves are written, the capture companion stopped and grabs released. A signal that comes
   // during start-up is handled once the event loop runs, when the window exists.

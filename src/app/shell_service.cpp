@@ -17,8 +17,9 @@ void ShellService::SetWindow(CMainWnd* window) {
   connect(window, &CMainWnd::broughtToFront, this, &ShellService::Activated, Qt::UniqueConnection);
 }
 
-void ShellService::Activate() {
-  if (window_) window_->Activate();
+void ShellService::Activate() { ActivateWithToken(QString()); }
+void ShellService::ActivateWithToken(const QString& token) {
+  if (window_) window_->Activate(token);
 }
 void ShellService::Game_Start(int kind, int mode) {
   if (window_) window_->OnGameEvent(kind, mode);
@@ -43,7 +44,7 @@ void ShellService::ActivateProgram(const QString& app_id) {
   if (activateProgram_) activateProgram_(app_id);
 }
 
-InstanceRole ClaimSingleInstance(ShellService& service, QDBusConnection bus) {
+InstanceRole ClaimSingleInstance(ShellService& service, QDBusConnection bus, const QString& activationToken) {
   if (!bus.isConnected() || !bus.interface()) return InstanceRole::kNoBus;
   const QString name = QString::fromLatin1(kServiceName);
   const QString path = QString::fromLatin1(kServicePath);
@@ -55,7 +56,11 @@ InstanceRole ClaimSingleInstance(ShellService& service, QDBusConnection bus) {
     return InstanceRole::kFirst;
   bus.unregisterObject(path);
   QDBusInterface first(name, path, QString::fromLatin1(kServiceInterface), bus);
-  first.call(QDBus::Block, QStringLiteral("Activate"));
+  const QDBusMessage answer = first.call(QDBus::Block, QStringLiteral("ActivateWithToken"), activationToken);
+  // A first instance started before an upgrade may know only Activate.
+  if (answer.type() == QDBusMessage::ErrorMessage &&
+      answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+    first.call(QDBus::Block, QStringLiteral("Activate"));
   return InstanceRole::kSecond;
 }
 

@@ -31,6 +31,9 @@ class ShellService : public QObject {
 
  public slots:
   void Activate();
+  // As Activate, with the activation token the desktop launched the caller with (a second start), so that
+  // a Wayland desktop lets the window come to the front; an empty token is Activate.
+  void ActivateWithToken(const QString& token);
   void Game_Start(int kind, int mode);
   void Game_End(int kind, int mode);
   void Game_Kill(int kind, int mode);
@@ -59,8 +62,9 @@ enum class InstanceRole {
   kNoBus,   // no session bus: runs alone, unreachable by other programs
 };
 
-// Publishes `service` and claims the service name. When another instance holds it, calls
-// its Activate and returns kSecond.
-InstanceRole ClaimSingleInstance(ShellService& service, QDBusConnection bus = QDBusConnection::sessionBus());
+// Publishes `service` and claims the service name. When another instance holds it, asks it to come to
+// the front with `activationToken` (this process's XDG_ACTIVATION_TOKEN) and returns kSecond.
+InstanceRole ClaimSingleInstance(ShellService& service, QDBusConnection bus = QDBusConnection::sessionBus(),
+                                 const QString& activationToken = QString());
 
 }  // namespace tavlin::app
