@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -136,6 +138,37 @@ TEST(SessionBus, SecondStartExitsAtOnceAndBringsTheFirstToTheFront) {
   first->terminate();
   ASSERT_TRUE(first->waitForFinished(20000));
   ASSERT_TRUE(QTest::qWaitFor([] { return !NameOwned(); }, 20000));
+}
+
+// A running instance from before the token was passed on: it knows Activate only.
+class OlderInstance : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.tavlin.Corvanta")
+ public:
+  std::atomic<int> activations = 0;
+ public slots:
+  void Activate() { ++activations; }
+};
+
+TEST(SessionBus, ASecondStartBringsAnOlderRunningInstanceToTheFrontToo) {
+  // The older instance answers on a thread of its own: the second start's calls block this one.
+  QThread thread;
+  OlderInstance running;
+  running.moveToThread(&thread);
+  thread.start();
+  QDBusConnection older =
+      QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("tavlin-older-instance"));
+  ASSERT_TRUE(older.registerObject(kPath, &running, QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(older.registerService(kName));
+  ShellService second;
+  EXPECT_EQ(ClaimSingleInstance(second, QDBusConnection::sessionBus(), QStringLiteral("launcher-token")),
+            InstanceRole::kSecond);
+  EXPECT_EQ(running.activations, 1);
+  older.unregisterService(kName);
+  older.unregisterObject(kPath);
+  QDBusConnection::disconnectFromBus(QStringLiteral("tavlin-older-instance"));
+  thread.quit();
+  thread.wait();
 }
 
 // One process plays the program (its own bus connection) and the other programs (the
