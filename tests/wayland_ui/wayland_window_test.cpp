@@ -23,6 +23,7 @@
 #include "status_notifier_watcher.h"
 #include "support/compositor_log.h"
 #include "support/wayland_desktop.h"
+#include "tray_menu.h"
 
 namespace tavlin::testing {
 namespace {
@@ -99,6 +100,7 @@ class WaylandWindow : public ::testing::Test {
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), QLatin1String(WaylandDesktop::kSocket));
     env.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));  // English texts
     return env;
   }
 
@@ -127,8 +129,8 @@ WaylandDesktop* WaylandWindow::desktop_ = nullptr;
 std::string WaylandWindow::skipReason_;
 
 // A start shows the window on the compositor with a page painted in it; the tray's click hides it; a
-// second start exits at once and brings the first one's window back on the screen.
-TEST_F(WaylandWindow, ShowsAPageHidesToTheTrayAndComesBackOnASecondStart) {
+// second start exits at once and brings the first one's window back on the screen; the tray's menu ends it.
+TEST_F(WaylandWindow, ShowsAPageHidesToTheTrayComesBackOnASecondStartAndQuitsFromTheTray) {
   StatusNotifierWatcher tray;
   ASSERT_TRUE(tray.Published());
   QSignalSpy trayItems(&tray, &StatusNotifierWatcher::StatusNotifierItemRegistered);
@@ -173,10 +175,17 @@ TEST_F(WaylandWindow, ShowsAPageHidesToTheTrayAndComesBackOnASecondStart) {
   EXPECT_EQ(ShownSinceStart(), 2) << "one window, shown at the start and once more for the second start";
   EXPECT_EQ(first_.state(), QProcess::Running);
 
-  ASSERT_EQ(kill(static_cast<pid_t>(first_.processId()), SIGTERM), 0);
-  ASSERT_TRUE(WaitFor([&] { return first_.state() == QProcess::NotRunning; }));
+  // The tray's menu, as the panel shows it, ends the program.
+  const TrayMenu menu(item);
+  const QMap<QString, int> entries = menu.Items();
+  for (const char* label : {"Settings", "About Corvanta", "Exit"})
+    EXPECT_TRUE(entries.contains(QLatin1String(label))) << "the tray's menu has no " << label;
+  ASSERT_TRUE(menu.Click(entries.value(QStringLiteral("Exit"), -1)));
+  ASSERT_TRUE(WaitFor([&] { return first_.state() == QProcess::NotRunning; }))
+      << "Exit did not end the program";
+  EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(first_.exitCode(), 0);
-  EXPECT_TRUE(WaitFor([&] { return log_.ShownNow(kTitle) == 0; }));
+  EXPECT_EQ(log_.ShownNow(kTitle), 0);
 }
 
 // Without a tray a start meant for the tray (at login) still maps the window (minimized, where the desktop
