@@ -8,7 +8,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusInterface>
 #include <QDBusMessage>
 #include <QProcess>
 #include <QSignalSpy>
@@ -23,7 +22,7 @@
 #include "status_notifier_watcher.h"
 #include "support/compositor_log.h"
 #include "support/wayland_desktop.h"
-#include "tray_menu.h"
+#include "tray_icon.h"
 
 namespace tavlin::testing {
 namespace {
@@ -101,6 +100,12 @@ class WaylandWindow : public ::testing::Test {
     env.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_.path());
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));  // English texts
+    // Under the address sanitizer the program's leaks are checked by the tests that run it elsewhere: Qt's
+    // Wayland client keeps the compositor's objects to the end of the process, and its plugins are
+    // unloaded before the check, which then cannot tell whose memory it finds.
+    const QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0");
     return env;
   }
 
@@ -153,11 +158,8 @@ TEST_F(WaylandWindow, ShowsAPageHidesToTheTrayComesBackOnASecondStartAndQuitsFro
 
   // The tray icon is a StatusNotifierItem: the panel's click on it hides the window.
   ASSERT_TRUE(WaitFor([&] { return trayItems.count() == 1; })) << "no tray icon was registered";
-  const QString item = trayItems.at(0).at(0).toString();
-  const QDBusMessage click = QDBusInterface(item, QStringLiteral("/StatusNotifierItem"),
-                                            QStringLiteral("org.kde.StatusNotifierItem"))
-                                 .call(QStringLiteral("Activate"), 0, 0);
-  ASSERT_NE(click.type(), QDBusMessage::ErrorMessage) << click.errorMessage().toStdString();
+  const TrayIcon icon(trayItems.at(0).at(0).toString());
+  ASSERT_TRUE(icon.Click());
   ASSERT_TRUE(WaitFor([&] { return log_.ShownNow(kTitle) == 0; }))
       << "the tray's click did not hide the window";
 
@@ -176,11 +178,10 @@ TEST_F(WaylandWindow, ShowsAPageHidesToTheTrayComesBackOnASecondStartAndQuitsFro
   EXPECT_EQ(first_.state(), QProcess::Running);
 
   // The tray's menu, as the panel shows it, ends the program.
-  const TrayMenu menu(item);
-  const QMap<QString, int> entries = menu.Items();
+  const QMap<QString, int> entries = icon.MenuItems();
   for (const char* label : {"Settings", "About Corvanta", "Exit"})
     EXPECT_TRUE(entries.contains(QLatin1String(label))) << "the tray's menu has no " << label;
-  ASSERT_TRUE(menu.Click(entries.value(QStringLiteral("Exit"), -1)));
+  ASSERT_TRUE(icon.ClickMenuItem(entries.value(QStringLiteral("Exit"), -1)));
   ASSERT_TRUE(WaitFor([&] { return first_.state() == QProcess::NotRunning; }))
       << "Exit did not end the program";
   EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
