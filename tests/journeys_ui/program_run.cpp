@@ -76,6 +76,9 @@ size_t ClassRowOf(sim::Product product) {
 
 UserData::UserData() : savedDataHome_(qgetenv("XDG_DATA_HOME")) {
   qputenv("XDG_DATA_HOME", folder_.path().toUtf8());
+  // The main's organisation and application names make this "<folder>/Corvanta/tavlin.conf".
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
 }
 
 UserData::~UserData() {

@@ -24,7 +24,9 @@
 
 namespace tavlin::journeys {
 
-// The user's data folder and the program's settings file, kept from run to run.
+// The user's data folder and the program's settings file, kept from run to run. The settings every part
+// of the program keeps without being told a file (QSettings' own place) go to the same file, as they do
+// in the program: "<folder>/Corvanta/tavlin.conf".
 class UserData {
  public:
   UserData();
@@ -32,7 +34,7 @@ class UserData {
   UserData(const UserData&) = delete;
   UserData& operator=(const UserData&) = delete;
 
-  QString SettingsFile() const { return folder_.filePath(QStringLiteral("tavlin.conf")); }
+  QString SettingsFile() const { return folder_.filePath(QStringLiteral("Corvanta/tavlin.conf")); }
 
  private:
   QTemporaryDir folder_;
@@ -70,6 +72,8 @@ class ProgramRun {
   void AnswerPalette(quint32 argb) { paletteAnswer_ = argb; }
   // The language kept in the program's settings file ("LANGUAGE"); none when none is kept.
   std::optional<int> SavedLanguageId() const;
+  // The program's settings file.
+  const QString& SettingsFile() const { return settingsFile_; }
   // The device document of the profile a product's page is on, as the file on disk holds it.
   Json::Value ProfileDocument(sim::Product product);
 

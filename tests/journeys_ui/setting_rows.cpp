@@ -3,10 +3,15 @@
 #include <json/value.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSettings>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "app/notice_choices.h"
 #include "devices/key_product_driver.h"
 #include "headset/audio_property_names.h"
 #include "headset/simulated_audio_chip.h"
@@ -14,6 +19,7 @@
 #include "products/headset/vi6533_device.h"
 #include "products/keyboard/keyboard_settings_block.h"
 #include "products/mouse/mouse_settings_block.h"
+#include "programs/program_bindings.h"
 #include "ui/controls.h"
 
 namespace tavlin::journeys {
@@ -472,6 +478,72 @@ void AddSettingsWindowRows(std::vector<SettingRow>& rows) {
                   {}});
 }
 
+// The settings window's notification choices, kept in the program's settings file: each is turned from
+// its default to the other state.
+void AddNoticeRows(std::vector<SettingRow>& rows) {
+  for (const app::NoticeChoiceRow& notice : app::kNoticeChoices) {
+    const int chosen = notice.byDefault ? 0 : 1;
+    const auto ticked = [box = notice.checkBox](ProgramRun& run) -> std::optional<int> {
+      std::optional<int> shown;
+      run.WithSettingsWindow([&](update::CSetWnd& settings) {
+        if (auto* check = qobject_cast<QCheckBox*>(settings.Find(box))) shown = check->isChecked() ? 1 : 0;
+      });
+      return shown;
+    };
+    const auto kept = [setting = notice.setting](ProgramRun& run) -> std::optional<int> {
+      const QVariant value = QSettings(run.SettingsFile(), QSettings::IniFormat).value(QLatin1String(setting));
+      if (!value.isValid()) return std::nullopt;
+      return value.toBool() ? 1 : 0;
+    };
+    rows.push_back({std::string("settings window: notification (") + notice.checkBox + ")",
+                    [box = notice.checkBox](ProgramRun& run) {
+                      ASSERT_TRUE(run.WithSettingsWindow([&](update::CSetWnd& settings) {
+                        auto* check = qobject_cast<QCheckBox*>(settings.Find(box));
+                        ASSERT_NE(check, nullptr) << box;
+                        check->click();
+                      }));
+                    },
+                    {ticked, chosen},
+                    {kept, chosen},
+                    {}});
+  }
+}
+
+// A program bound to the profile the product is on, through the strip's "Programs" row.
+void AddProgramRows(std::vector<SettingRow>& rows) {
+  static constexpr char kProgram[] = "xonotic";
+  for (const Product product : {Product::Mouse, Product::Keyboard}) {
+    const auto shown = [product](ProgramRun& run) -> std::optional<int> {
+      auto* bound = qobject_cast<QComboBox*>(Control(run, product, "program_binding_list"));
+      if (!bound) return std::nullopt;
+      return bound->findText(QLatin1String(kProgram)) >= 0 ? 1 : 0;
+    };
+    const auto kept = [product](ProgramRun& run) -> std::optional<int> {
+      devices::CTessaroUSBDevicePage* page = run.Page(product);
+      if (!page) return std::nullopt;
+      const std::filesystem::path profile = page->Driver().profile()->GetProfilePath();
+      programs::ProgramBindings bindings(profile.parent_path());
+      if (!bindings.Load()) return std::nullopt;
+      const std::vector<std::string> bound = bindings.ProgramsOf(profile.stem().string());
+      return std::find(bound.begin(), bound.end(), kProgram) != bound.end() ? 1 : 0;
+    };
+    rows.push_back({Named(product, "a program bound to the profile (program_add_btn)"),
+                    OnPage(product,
+                           [product](ProgramRun& run) {
+                             auto* open = qobject_cast<QAbstractButton*>(Control(run, product, "device_programs_btn"));
+                             auto* name = qobject_cast<QComboBox*>(Control(run, product, "program_name_combo"));
+                             auto* add = qobject_cast<QAbstractButton*>(Control(run, product, "program_add_btn"));
+                             ASSERT_TRUE(open && name && add);
+                             open->click();
+                             name->setEditText(QLatin1String(kProgram));
+                             add->click();
+                           }),
+                    {shown, 1},
+                    {kept, 1},
+                    {}});
+  }
+}
+
 // Last: after every change, each product with memory holds after the restart what it held before the quit,
 // the bytes no row names included (the screen size in the mouse's block, the macros the keys run).
 void AddWholeMemoryRows(std::vector<SettingRow>& rows) {
@@ -490,6 +562,8 @@ std::vector<SettingRow> SettingRows() {
   AddKeyboardRows(rows);
   AddHeadsetRows(rows);
   AddSettingsWindowRows(rows);
+  AddNoticeRows(rows);
+  AddProgramRows(rows);
   AddWholeMemoryRows(rows);
   return rows;
 }

@@ -53,8 +53,13 @@ QProcess* StartProgram(
       e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
       return e;
     }()) {
+  // The program keeps its files and settings in a home of the test's, never in the user's.
+  static const QTemporaryDir home;
+  QProcessEnvironment private_ = env;
+  for (const QString& place : {QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_CONFIG_HOME")})
+    if (!private_.contains(place)) private_.insert(place, home.path());
   auto* process = new QProcess(parent);
-  process->setProcessEnvironment(env);
+  process->setProcessEnvironment(private_);
   process->start(QStringLiteral(TAVLIN_BINARY_DIR "/bin/tavlin"), arguments);
   return process;
 }

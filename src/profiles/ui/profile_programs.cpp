@@ -71,13 +71,17 @@ bool CDeviceProfileUI::UnbindProgram(const QString& program) {
   return true;
 }
 
+// A profile chosen in the combo but still waiting for its switch is taken first: the program is bound
+// to the profile the combo shows.
 void CDeviceProfileUI::AddProgramFromRow() {
+  SettlePendingSwitch();
   auto* names = qobject_cast<QComboBox*>(Control(kNameCombo));
   if (!names || !BindProgram(names->currentText())) return;
   names->setEditText(QString());
 }
 
 void CDeviceProfileUI::RemoveProgramFromRow() {
+  SettlePendingSwitch();
   if (auto* bound = qobject_cast<QComboBox*>(Control(kBoundList)); bound && bound->currentIndex() >= 0)
     UnbindProgram(bound->currentText());
 }
