@@ -1,7 +1,8 @@
 // The products follow the program in front, end to end: the program's window over the simulated mouse
-// and keyboard, profiles bound to two X programs of different classes, focus moved between real windows
-// on a private X desktop with xdotool (and told over the session bus): the products' memory shows the
-// bound profiles in turn, then the hand-chosen one, which stays the choice the next start uses.
+// and keyboard, profiles bound to two X programs of different classes and to two native Wayland programs,
+// focus moved between real windows on a private X desktop with xdotool, on a headless sway (and told
+// over the session bus): the products' memory shows the bound profiles in turn, then the hand-chosen
+// one, which stays the choice the next start uses.
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -18,6 +19,7 @@
 #include "program_run.h"
 #include "programs/program_bindings.h"
 #include "programs/ui/program_following.h"
+#include "support/sway_desktop.h"
 #include "support/x_desktop.h"
 
 namespace tavlin::programs {
@@ -57,6 +59,8 @@ void MakeProfiles(ProductProfiles& p) {
   ASSERT_TRUE(bindings.Load());
   ASSERT_TRUE(bindings.Bind("XLogo", p.identities[1]));
   ASSERT_TRUE(bindings.Bind("xclock", p.identities[2]));
+  ASSERT_TRUE(bindings.Bind("org.example.Logo", p.identities[1]));
+  ASSERT_TRUE(bindings.Bind("clock-viewer", p.identities[2]));
 }
 
 uint8_t RedInMemory(journeys::ProgramRun& run, Product product) {
@@ -115,6 +119,31 @@ TEST_F(Follow, FocusOnAnXDesktopBringsTheBoundProfilesInTurnThenTheHandChosenOne
   ASSERT_TRUE(desktop.Activate(other));
   EXPECT_TRUE(BothShow(run, kHandRed));
   // What the programs brought is not the choice the next start makes.
+  for (const ProductProfiles& p : products) EXPECT_EQ(StoredChoice(p), p.identities[0]);
+  following.Stop();
+}
+
+TEST_F(Follow, FocusOnAWlrootsDesktopBringsTheBoundProfilesInTurnThenTheHandChosenOne) {
+  testing::SwayDesktop desktop;
+  std::string error;
+  if (!desktop.Start(error)) GTEST_SKIP() << "sway cannot start here: " << error;
+  ASSERT_TRUE(desktop.OpenClient("org.example.Logo"));
+  ASSERT_TRUE(desktop.OpenClient("clock-viewer"));
+
+  journeys::ProgramRun run(data);
+  ASSERT_TRUE(run.Open());
+  ASSERT_TRUE(BothShow(run, kHandRed));
+  ui::ProgramFollowing following(run.Devices());
+  ASSERT_TRUE(following.StartWayland(desktop.Display().c_str()));
+
+  ASSERT_TRUE(desktop.Focus("org.example.Logo"));
+  EXPECT_TRUE(BothShow(run, kLogoRed));
+  ASSERT_TRUE(desktop.Focus("clock-viewer"));
+  EXPECT_TRUE(BothShow(run, kClockRed));
+  EXPECT_EQ(run.Page(Product::Keyboard)->ProfileStrip()->GetCurrentUUID(), products[1].identities[2]);
+  // An empty workspace: no window is activated, the hand-chosen profile comes back.
+  ASSERT_TRUE(desktop.Command("workspace 2"));
+  EXPECT_TRUE(BothShow(run, kHandRed));
   for (const ProductProfiles& p : products) EXPECT_EQ(StoredChoice(p), p.identities[0]);
   following.Stop();
 }
