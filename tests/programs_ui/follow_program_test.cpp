@@ -15,6 +15,7 @@
 #include "files/storage.h"
 #include "products/keyboard/keyboard_settings_block.h"
 #include "products/mouse/mouse_settings_block.h"
+#include "products/pad/pad_settings_block.h"
 #include "profiles/profile_list.h"
 #include "program_run.h"
 #include "programs/program_bindings.h"
@@ -64,8 +65,9 @@ void MakeProfiles(ProductProfiles& p) {
 }
 
 uint8_t RedInMemory(journeys::ProgramRun& run, Product product) {
-  const uint32_t at = product == Product::Mouse ? *devices::MouseBlockOffset(0) + devices::mouse_byte::kRed
-                                                : devices::KeyboardBlockOffset(0) + devices::keyboard_byte::kRed;
+  const uint32_t at = product == Product::Mouse      ? *devices::MouseBlockOffset(0) + devices::mouse_byte::kRed
+                      : product == Product::MousePad ? devices::PadBlockOffset(0) + devices::pad_byte::kRed
+                                                     : devices::KeyboardBlockOffset(0) + devices::keyboard_byte::kRed;
   return run.Device(product).ReadMemory(sim::Region::Config, at, 1)[0];
 }
 
@@ -146,6 +148,42 @@ TEST_F(Follow, FocusOnAWlrootsDesktopBringsTheBoundProfilesInTurnThenTheHandChos
   EXPECT_TRUE(BothShow(run, kHandRed));
   for (const ProductProfiles& p : products) EXPECT_EQ(StoredChoice(p), p.identities[0]);
   following.Stop();
+}
+
+// The pad is plugged in while a bound program is in front: it takes its bound profile at once, not at the
+// next focus change. Unplugged while another program comes to the front, it has that one's profile when
+// it comes back.
+TEST_F(Follow, APadPluggedInWhileABoundProgramIsInFrontTakesItsBoundProfile) {
+  ProductProfiles pad{Product::MousePad,
+                      std::string(devices::kDeviceClassTable[devices::kMousePadClass].folderName),
+                      devices::kDeviceClassTable[devices::kMousePadClass].deviceType,
+                      {}};
+  ASSERT_NO_FATAL_FAILURE(MakeProfiles(pad));
+  sim::Scenario scenario = journeys::EveryProductOnItsCable();
+  for (sim::ProductScenario& product : scenario.products)
+    if (product.product == Product::MousePad) product.cable = false;
+  journeys::ProgramRun run(data, scenario);
+  ASSERT_TRUE(run.Open());
+  ASSERT_TRUE(BothShow(run, kHandRed));
+  ui::ProgramFollowing following(run.Devices());
+  auto padShows = [&run](int red) {
+    return QTest::qWaitFor([&] { return RedInMemory(run, Product::MousePad) == red; }, journeys::ProgramRun::kWaitMs);
+  };
+
+  following.ActivateProgram(QStringLiteral("XLogo"));
+  ASSERT_TRUE(BothShow(run, kLogoRed));
+  ASSERT_EQ(run.Page(Product::MousePad), nullptr) << "the pad was never plugged in";
+  ASSERT_TRUE(run.Backend().Plug(Product::MousePad, sim::Connection::Cable));
+  EXPECT_TRUE(padShows(kLogoRed));
+  EXPECT_EQ(run.Page(Product::MousePad)->ProfileStrip()->GetCurrentUUID(), pad.identities[1]);
+
+  ASSERT_TRUE(run.Backend().Unplug(Product::MousePad, sim::Connection::Cable));
+  following.ActivateProgram(QStringLiteral("xclock"));
+  ASSERT_TRUE(BothShow(run, kClockRed));
+  ASSERT_TRUE(run.Backend().Plug(Product::MousePad, sim::Connection::Cable));
+  EXPECT_TRUE(padShows(kClockRed));
+  // What the programs brought is not the pad's hand choice.
+  EXPECT_EQ(StoredChoice(pad), pad.identities[0]);
 }
 
 TEST_F(Follow, TheSessionBusMethodNamesTheProgramInFront) {
