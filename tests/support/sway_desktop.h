@@ -118,8 +118,9 @@ class SwayDesktop {
         error = "no user \"nobody\" to run sway as";
         return false;
       }
+      // The change of user clears the parent-death signal SpawnChild set: set again after it.
       user_ = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
-               "--clear-groups"};
+               "--clear-groups", "--pdeathsig=TERM"};
     }
     const std::string config = runtime_ + "/config";
     std::ofstream(config) << "xwayland disable\n"
