@@ -199,13 +199,15 @@ int RunProgram(int argc, char** argv) {
     // The battery's news and the tray's tooltip.
     ui::DesktopNotices desktopNotices;
     ProductNotices notices(devices, desktopNotices, [&window](const QString& tip) { window.SetTrayToolTip(tip); });
-    devices.SetPageCreated([&notices](tavlin::devices::CTessaroUSBDevicePage& page) { notices.Watch(page); });
-    // The products follow the program in front: seen on the X server, or told over the session bus.
+    devices.AddPageCreated([&notices](tavlin::devices::CTessaroUSBDevicePage& page) { notices.Watch(page); });
+    // The products follow the program in front: seen on the X server or a wlroots compositor, GameMode's
+    // games, or told over the session bus.
     programs::ui::ProgramFollowing following(devices);
     following.switchedForProgram = [&notices](tavlin::devices::CTessaroUSBDevicePage& page, const std::string& profile) {
       notices.ProgramSwitched(page, QString::fromStdString(profile));
     };
     following.StartX11();
+    following.StartWayland();
     following.StartGameMode();
     service.SetProgramActivation([&following](const QString& appId) { following.ActivateProgram(appId); });
     SleepWatcher sleep([&window](bool sleeping) { window.OnPrepareForSleep(sleeping); });

@@ -24,14 +24,21 @@ void ProgramFollower::Settle() {
   ProgramIdentity inFront = InFront();
   if (inFront == followed_) return;
   followed_ = std::move(inFront);
-  for (ProgramProduct* product : products_()) {
-    if (!product) continue;
-    const std::optional<std::string> bound = followed_.empty() ? std::nullopt : product->BoundProfile(followed_);
-    const std::string target = bound ? *bound : product->HandChosenProfile();
-    if (target.empty() || target == product->ProfileOnDevice()) continue;
-    product->SwitchTo(target);
-    if (switched_) switched_(*product, target, bound ? followed_ : ProgramIdentity{});
-  }
+  for (ProgramProduct* product : products_())
+    if (product) Follow(*product);
+}
+
+// Nothing followed: the new product starts on its hand-chosen profile already.
+void ProgramFollower::Arrived(ProgramProduct& product) {
+  if (!followed_.empty()) Follow(product);
+}
+
+void ProgramFollower::Follow(ProgramProduct& product) {
+  const std::optional<std::string> bound = followed_.empty() ? std::nullopt : product.BoundProfile(followed_);
+  const std::string target = bound ? *bound : product.HandChosenProfile();
+  if (target.empty() || target == product.ProfileOnDevice()) return;
+  product.SwitchTo(target);
+  if (switched_) switched_(product, target, bound ? followed_ : ProgramIdentity{});
 }
 
 }  // namespace tavlin::programs

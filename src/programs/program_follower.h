@@ -60,6 +60,10 @@ class ProgramFollower {
 
   // `source` sees `program` in front (empty: nothing of its own).
   void Report(ProgramSource source, ProgramIdentity program);
+  // A product that came since the program in front was followed (a pad or headset plugged in later):
+  // it goes to its target as the others did then. A product that was there keeps what it holds (a hand
+  // switch included), and one that comes back is given its profile again by its own start.
+  void Arrived(ProgramProduct& product);
   // The program in front now (unsettled reports included).
   ProgramIdentity InFront() const;
   // The program the products last followed.
@@ -69,6 +73,8 @@ class ProgramFollower {
 
  private:
   void Settle();
+  // The one switch of a product to its target for the program followed.
+  void Follow(ProgramProduct& product);
 
   struct Seen {
     ProgramIdentity program;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <utility>
+#include <vector>
 
 #include "devices/device_class_table.h"
 #include "files/storage.h"
@@ -127,9 +128,13 @@ app::CMainWnd::Services ProgramRun::Services() {
 bool ProgramRun::Open() {
   list_.AttachWindow(window_->Root(), [this](QWidget* page) { window_->Notifier().Attach(page); });
   window_->Notifier().Send(QStringLiteral("windowinit"), window_->Root());
+  std::vector<sim::Product> plugged;
+  for (sim::Product product : kProducts)
+    if (backend_.IsPlugged(product, sim::Connection::Cable) || backend_.IsPlugged(product, sim::Connection::Receiver))
+      plugged.push_back(product);
   const bool shown = QTest::qWaitFor(
       [&] {
-        for (sim::Product product : kProducts) {
+        for (sim::Product product : plugged) {
           const auto at = list_.PositionOfClass(ClassRowOf(product));
           if (!at || !ui::IsVisible(list_.Option(*at))) return false;
           const auto* name = list_.Page(*at)->findChild<QLabel*>(QStringLiteral("device_page_profile"));
@@ -139,7 +144,7 @@ bool ProgramRun::Open() {
       },
       kWaitMs);
   if (!shown) return false;
-  for (sim::Product product : kProducts) {
+  for (sim::Product product : plugged) {
     devices::CTessaroUSBDevicePage* page = Page(product);
     if (page->ProfileStrip()) page->ProfileStrip()->SetPrompts(std::make_unique<ForwardedPrompts>(answers_));
     if (page->Headset()) page->Headset()->SetPrompts(std::make_unique<ForwardedPrompts>(answers_));

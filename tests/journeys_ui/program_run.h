@@ -52,8 +52,8 @@ class ProgramRun {
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
-  // Shows the window and waits until every product is listed with its profile on its page; false when
-  // one is missing.
+  // Shows the window and waits until every plugged product is listed with its profile on its page; false
+  // when one is missing.
   bool Open();
   // The tray's Quit, then the program's shutdown; the run is over.
   void Quit();
@@ -61,6 +61,8 @@ class ProgramRun {
   app::CMainWnd& Window() { return *window_; }
   devices::DeviceListUi& Devices() { return list_; }
   sim::SimDevice& Device(sim::Product product) { return backend_.Device(product); }
+  // The simulated products, to plug and unplug them.
+  sim::SimBackend& Backend() { return backend_; }
   devices::CTessaroUSBDevicePage* Page(sim::Product product);
   // The user clicks the product in the device list: its page comes forward and is the current device.
   devices::CTessaroUSBDevicePage* Select(sim::Product product);

@@ -1,6 +1,6 @@
 // The products follow the program in front: its bound profile while it is in front, the hand-chosen one
 // otherwise; a burst settles on the last program; a product already on its target is sent nothing; a
-// hand switch holds until the program in front changes.
+// hand switch holds until the program in front changes; a product plugged in later follows at once.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -59,7 +59,14 @@ struct Follow : ::testing::Test {
   FakeProduct mouse{"m-hand", {{"xlogo", "m-logo"}, {"xclock", "m-clock"}}};
   FakeProduct keyboard{"k-hand", {{"xlogo", "k-logo"}}};  // nothing bound to xclock
   FakeDeadline deadline;
-  ProgramFollower follower{[this] { return std::vector<ProgramProduct*>{&mouse, &keyboard}; }, deadline};
+  std::vector<ProgramProduct*> present{&mouse, &keyboard};
+  ProgramFollower follower{[this] { return present; }, deadline};
+
+  // A product is plugged in: listed from now on, and told to the follower.
+  void Arrive(FakeProduct& product) {
+    present.push_back(&product);
+    follower.Arrived(product);
+  }
 };
 
 TEST_F(Follow, BoundProfilesInTurnThenTheHandChosenOne) {
@@ -155,6 +162,43 @@ TEST_F(Follow, SwitchesAreAnnouncedWithTheirProgram) {
   deadline.Pass();
   EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{
                       {"m-logo", true}, {"k-logo", true}, {"m-hand", false}, {"k-hand", false}}));
+}
+
+TEST_F(Follow, AProductPluggedInLaterFollowsTheProgramInFrontAtOnce) {
+  std::vector<std::pair<std::string, bool>> told;  // profile, for a program
+  follower.SetSwitched([&told](ProgramProduct&, const std::string& profile, const ProgramIdentity& program) {
+    told.emplace_back(profile, !program.empty());
+  });
+  // Nothing followed yet: the product starts on its hand-chosen profile, as its page put it.
+  FakeProduct early{"e-hand", {{"xlogo", "e-logo"}}};
+  Arrive(early);
+  EXPECT_TRUE(early.sent.empty());
+  follower.Report(ProgramSource::kX11, Program("xlogo"));
+  deadline.Pass();
+  EXPECT_EQ(early.sent, (std::vector<std::string>{"e-logo"}));
+
+  // While the logo program is in front, without waiting for the next focus change.
+  FakeProduct pad{"p-hand", {{"xlogo", "p-logo"}, {"xclock", "p-clock"}}};
+  FakeProduct headset{"h-hand", {{"xclock", "h-clock"}}};  // nothing bound to xlogo
+  told.clear();
+  Arrive(pad);
+  Arrive(headset);
+  EXPECT_EQ(pad.sent, (std::vector<std::string>{"p-logo"}));
+  EXPECT_TRUE(headset.sent.empty()) << "on its hand-chosen profile already";
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{"p-logo", true}}));
+  EXPECT_TRUE(deadline.armed == nullptr) << "an arrival is no report of a program";
+
+  // Plugged in while another program's report settles: the program followed now, then the new one
+  // with the others.
+  follower.Report(ProgramSource::kX11, Program("xclock"));
+  FakeProduct late{"l-hand", {{"xlogo", "l-logo"}, {"xclock", "l-clock"}}};
+  Arrive(late);
+  EXPECT_EQ(late.sent, (std::vector<std::string>{"l-logo"}));
+  deadline.Pass();
+  EXPECT_EQ(late.sent, (std::vector<std::string>{"l-logo", "l-clock"}));
+  EXPECT_EQ(pad.sent.back(), "p-clock");
+  EXPECT_EQ(headset.sent, (std::vector<std::string>{"h-clock"}));
+  EXPECT_EQ(early.sent.back(), "e-hand");
 }
 
 }  // namespace

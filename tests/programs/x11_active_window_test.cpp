@@ -2,40 +2,12 @@
 // programs of different classes: each change is reported with the window's class and process names.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-
+#include "program_reports.h"
 #include "programs/x11_active_window.h"
 #include "support/x_desktop.h"
 
 namespace tavlin::programs {
 namespace {
-
-class Reports {
- public:
-  void Add(ProgramIdentity program) {
-    std::lock_guard lock(mutex_);
-    seen_.push_back(std::move(program));
-    changed_.notify_all();
-  }
-  // Waits until a report names `name` (bounded: a failure must not hang the suite).
-  bool WaitFor(const std::string& name) {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(20), [&] {
-      return !seen_.empty() && Answers(seen_.back(), name);
-    });
-  }
-  ProgramIdentity Last() {
-    std::lock_guard lock(mutex_);
-    return seen_.empty() ? ProgramIdentity{} : seen_.back();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<ProgramIdentity> seen_;
-};
 
 TEST(X11ActiveWindow, FocusMovingBetweenTwoProgramsIsReportedWithTheirNames) {
   testing::XDesktop desktop;

@@ -49,7 +49,7 @@ TEST(BatteryNotices, WalkedDownAndUpWithTheMouseOutOfReachInBetween) {
   ui::DesktopNotices desktop;
   QString tooltip;
   ProductNotices notices(run.Devices(), desktop, [&tooltip](const QString& tip) { tooltip = tip; }, settings);
-  run.Devices().SetPageCreated([&notices](devices::CTessaroUSBDevicePage& page) { notices.Watch(page); });
+  run.Devices().AddPageCreated([&notices](devices::CTessaroUSBDevicePage& page) { notices.Watch(page); });
   ASSERT_TRUE(run.Open());
   devices::CTessaroUSBDevicePage* mouse = run.Page(Product::Mouse);
   ASSERT_NE(mouse, nullptr);

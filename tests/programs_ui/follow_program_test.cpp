@@ -1,7 +1,8 @@
 // The products follow the program in front, end to end: the program's window over the simulated mouse
-// and keyboard, profiles bound to two X programs of different classes, focus moved between real windows
-// on a private X desktop with xdotool (and told over the session bus): the products' memory shows the
-// bound profiles in turn, then the hand-chosen one, which stays the choice the next start uses.
+// and keyboard, profiles bound to two X programs of different classes and to two native Wayland programs,
+// focus moved between real windows on a private X desktop with xdotool, on a headless sway (and told
+// over the session bus): the products' memory shows the bound profiles in turn, then the hand-chosen
+// one, which stays the choice the next start uses.
 #include <gtest/gtest.h>
 
 #include <QDBusConnection>
@@ -14,10 +15,12 @@
 #include "files/storage.h"
 #include "products/keyboard/keyboard_settings_block.h"
 #include "products/mouse/mouse_settings_block.h"
+#include "products/pad/pad_settings_block.h"
 #include "profiles/profile_list.h"
 #include "program_run.h"
 #include "programs/program_bindings.h"
 #include "programs/ui/program_following.h"
+#include "support/sway_desktop.h"
 #include "support/x_desktop.h"
 
 namespace tavlin::programs {
@@ -57,11 +60,14 @@ void MakeProfiles(ProductProfiles& p) {
   ASSERT_TRUE(bindings.Load());
   ASSERT_TRUE(bindings.Bind("XLogo", p.identities[1]));
   ASSERT_TRUE(bindings.Bind("xclock", p.identities[2]));
+  ASSERT_TRUE(bindings.Bind("org.example.Logo", p.identities[1]));
+  ASSERT_TRUE(bindings.Bind("clock-viewer", p.identities[2]));
 }
 
 uint8_t RedInMemory(journeys::ProgramRun& run, Product product) {
-  const uint32_t at = product == Product::Mouse ? *devices::MouseBlockOffset(0) + devices::mouse_byte::kRed
-                                                : devices::KeyboardBlockOffset(0) + devices::keyboard_byte::kRed;
+  const uint32_t at = product == Product::Mouse      ? *devices::MouseBlockOffset(0) + devices::mouse_byte::kRed
+                      : product == Product::MousePad ? devices::PadBlockOffset(0) + devices::pad_byte::kRed
+                                                     : devices::KeyboardBlockOffset(0) + devices::keyboard_byte::kRed;
   return run.Device(product).ReadMemory(sim::Region::Config, at, 1)[0];
 }
 
@@ -117,6 +123,67 @@ TEST_F(Follow, FocusOnAnXDesktopBringsTheBoundProfilesInTurnThenTheHandChosenOne
   // What the programs brought is not the choice the next start makes.
   for (const ProductProfiles& p : products) EXPECT_EQ(StoredChoice(p), p.identities[0]);
   following.Stop();
+}
+
+TEST_F(Follow, FocusOnAWlrootsDesktopBringsTheBoundProfilesInTurnThenTheHandChosenOne) {
+  testing::SwayDesktop desktop;
+  std::string error;
+  if (!desktop.Start(error)) GTEST_SKIP() << "sway cannot start here: " << error;
+  ASSERT_TRUE(desktop.OpenClient("org.example.Logo"));
+  ASSERT_TRUE(desktop.OpenClient("clock-viewer"));
+
+  journeys::ProgramRun run(data);
+  ASSERT_TRUE(run.Open());
+  ASSERT_TRUE(BothShow(run, kHandRed));
+  ui::ProgramFollowing following(run.Devices());
+  ASSERT_TRUE(following.StartWayland(desktop.Display().c_str()));
+
+  ASSERT_TRUE(desktop.Focus("org.example.Logo"));
+  EXPECT_TRUE(BothShow(run, kLogoRed));
+  ASSERT_TRUE(desktop.Focus("clock-viewer"));
+  EXPECT_TRUE(BothShow(run, kClockRed));
+  EXPECT_EQ(run.Page(Product::Keyboard)->ProfileStrip()->GetCurrentUUID(), products[1].identities[2]);
+  // An empty workspace: no window is activated, the hand-chosen profile comes back.
+  ASSERT_TRUE(desktop.Command("workspace 2"));
+  EXPECT_TRUE(BothShow(run, kHandRed));
+  for (const ProductProfiles& p : products) EXPECT_EQ(StoredChoice(p), p.identities[0]);
+  following.Stop();
+}
+
+// The pad is plugged in while a bound program is in front: it takes its bound profile at once, not at the
+// next focus change. Unplugged while another program comes to the front, it has that one's profile when
+// it comes back.
+TEST_F(Follow, APadPluggedInWhileABoundProgramIsInFrontTakesItsBoundProfile) {
+  ProductProfiles pad{Product::MousePad,
+                      std::string(devices::kDeviceClassTable[devices::kMousePadClass].folderName),
+                      devices::kDeviceClassTable[devices::kMousePadClass].deviceType,
+                      {}};
+  ASSERT_NO_FATAL_FAILURE(MakeProfiles(pad));
+  sim::Scenario scenario = journeys::EveryProductOnItsCable();
+  for (sim::ProductScenario& product : scenario.products)
+    if (product.product == Product::MousePad) product.cable = false;
+  journeys::ProgramRun run(data, scenario);
+  ASSERT_TRUE(run.Open());
+  ASSERT_TRUE(BothShow(run, kHandRed));
+  ui::ProgramFollowing following(run.Devices());
+  auto padShows = [&run](int red) {
+    return QTest::qWaitFor([&] { return RedInMemory(run, Product::MousePad) == red; }, journeys::ProgramRun::kWaitMs);
+  };
+
+  following.ActivateProgram(QStringLiteral("XLogo"));
+  ASSERT_TRUE(BothShow(run, kLogoRed));
+  ASSERT_EQ(run.Page(Product::MousePad), nullptr) << "the pad was never plugged in";
+  ASSERT_TRUE(run.Backend().Plug(Product::MousePad, sim::Connection::Cable));
+  EXPECT_TRUE(padShows(kLogoRed));
+  EXPECT_EQ(run.Page(Product::MousePad)->ProfileStrip()->GetCurrentUUID(), pad.identities[1]);
+
+  ASSERT_TRUE(run.Backend().Unplug(Product::MousePad, sim::Connection::Cable));
+  following.ActivateProgram(QStringLiteral("xclock"));
+  ASSERT_TRUE(BothShow(run, kClockRed));
+  ASSERT_TRUE(run.Backend().Plug(Product::MousePad, sim::Connection::Cable));
+  EXPECT_TRUE(padShows(kClockRed));
+  // What the programs brought is not the pad's hand choice.
+  EXPECT_EQ(StoredChoice(pad), pad.identities[0]);
 }
 
 TEST_F(Follow, TheSessionBusMethodNamesTheProgramInFront) {

@@ -216,7 +216,7 @@ bool DeviceListUi::CreateDevicePage(size_t position, size_t classRow, UsbDeviceD
                    [option = item.option] { option->SetSynchronised(false); });
   if (items_.size() <= position) items_.resize(position + 1);
   items_[position] = item;
-  if (pageCreated_) pageCreated_(*item.page);
+  for (const auto& created : pageCreated_) created(*item.page);
   return true;
 }
 

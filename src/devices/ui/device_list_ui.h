@@ -38,8 +38,11 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   // given before Start. `attachNotifications` hands each new page to the window's notifier.
   void AttachWindow(QWidget* root, std::function<void(QWidget*)> attachNotifications = {});
 
-  // Called with each page once it is built (the mouse's and keyboard's at Start, the others on arrival).
-  void SetPageCreated(std::function<void(CTessaroUSBDevicePage& page)> created) { pageCreated_ = std::move(created); }
+  // Adds a listener called with each page once it is made (the mouse's and keyboard's at Start, the
+  // others on their first arrival), before its driver takes its stored profile.
+  void AddPageCreated(std::function<void(CTessaroUSBDevicePage& page)> created) {
+    pageCreated_.push_back(std::move(created));
+  }
 
   // app::DeviceList
   void Start(std::function<void()> firstPassDone) override;
@@ -97,7 +100,7 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   hid::RuntimeTable table_;
   QObject postTarget_;  // queued work dies with it
   std::function<void(QWidget*)> attachNotifications_;
-  std::function<void(CTessaroUSBDevicePage&)> pageCreated_;
+  std::vector<std::function<void(CTessaroUSBDevicePage&)>> pageCreated_;
   QPointer<QWidget> listArea_;
   QPointer<QStackedWidget> pages_;
   QPointer<QStackedWidget> powers_;

@@ -1,7 +1,8 @@
 // The products of the device list follow the program in front (ProgramFollower): the profile strip of
 // each page shows and makes the switch and keeps the product's bindings ("ProgramBindings.json").
-// The sources: the X server's active window (when the program runs on an X server) and whatever
-// reports through ActivateProgram (the session bus method).
+// The sources: the X server's active window (when the program runs on an X server), the activated
+// toplevel of a wlroots compositor, GameMode's games and whatever reports through ActivateProgram (the
+// session bus method). A product that arrives while a program is followed follows it too.
 #pragma once
 
 #include <QObject>
@@ -17,6 +18,7 @@
 
 #include "programs/program_bindings.h"
 #include "programs/program_follower.h"
+#include "programs/wayland_active_toplevel.h"
 #include "programs/x11_active_window.h"
 
 namespace tavlin::devices {
@@ -49,6 +51,8 @@ class ProgramFollowing : public QObject {
 
   // Watches the X server's active window when there is one; false when there is none.
   bool StartX11(const char* display = nullptr);
+  // Watches a wlroots compositor's activated toplevel when there is one that lists them; false otherwise.
+  bool StartWayland(const char* display = nullptr);
   // Listens for games GameMode takes on (its daemon may start later); false without a session bus.
   bool StartGameMode();
   // Ends every source's thread (before the devices are released).
@@ -66,12 +70,16 @@ class ProgramFollowing : public QObject {
  private:
   class PageProduct;
   std::vector<ProgramProduct*> Products();
+  // The watch thread's report, handed to the UI thread; none arrives once this object is gone.
+  std::function<void(ProgramIdentity)> PostedReport(ProgramSource source);
+  void Arrived(devices::CTessaroUSBDevicePage& page);
 
   devices::DeviceListUi& devices_;
   QtDeadline deadline_;
   ProgramFollower follower_;
   std::vector<std::unique_ptr<PageProduct>> products_;
   std::unique_ptr<X11ActiveWindow> x11_;
+  std::unique_ptr<WaylandActiveToplevel> wayland_;
   std::unique_ptr<GameModeSource> gameMode_;
 };
 
