@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QMetaObject>
 
+#include "devices/key_product_driver.h"
 #include "devices/ui/access_notice.h"
 #include "profiles/profile_list.h"
 #include "profiles/ui/device_profile_ui.h"
@@ -167,6 +168,17 @@ std::vector<std::uint32_t> DeviceListUi::FirmwareVersions() const {
       versions[classRow] = update::FirmwareVersion(driver.deviceInfo()[16], driver.deviceInfo()[17]);
   }
   return versions;
+}
+
+std::vector<std::string> DeviceListUi::InputNodes() const {
+  std::vector<std::string> nodes;
+  for (size_t position = 0; manager_ && position < manager_->ItemCount(); ++position) {
+    UsbDeviceDriver& driver = manager_->Driver(position);
+    // The pad and the headset have no keys to record: their nodes stay with the desktop.
+    if (!driver.connected() || !dynamic_cast<KeyProductDriver*>(&driver)) continue;
+    for (std::string& node : driver.InputNodes()) nodes.push_back(std::move(node));
+  }
+  return nodes;
 }
 
 void DeviceListUi::Release() {

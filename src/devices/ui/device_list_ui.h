@@ -55,6 +55,7 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   void SystemResumed() override;
   std::vector<app::DeviceClassRow> ClassRows() const override;
   std::vector<std::uint32_t> FirmwareVersions() const override;
+  std::vector<std::string> InputNodes() const override;
   devices::AudioListeners AudioListeners() override;
   void Release() override;
 

@@ -34,6 +34,9 @@ inline constexpr char kStopButton[] = "macro_btn_stopredio";
 inline constexpr char kConstantOption[] = "macro_check_time";
 // Shown while recording takes only what the focused window receives (no grab on Wayland).
 inline constexpr char kFocusNote[] = "macro_record_focus_note";
+// Its texts: only the focused window's input; the products' own input, taken from the desktop.
+inline constexpr char kFocusNoteText[] = "macro_record_focus_note_text";
+inline constexpr char kDeviceNoteText[] = "macro_record_device_note_text";
 
 // The move buttons and the edits their distances come from.
 struct MoveControl {

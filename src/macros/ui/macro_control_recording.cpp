@@ -75,26 +75,31 @@ void CMacroControlUI::StartRecording(Placement placement, RecordMode mode, uint6
     Tell(kInputTakenText);
     return;
   }
-  ShowRecordingState(true, taken == InputGrab::Mode::kFocus);
+  ShowRecordingState(true, taken);
 }
 
 void CMacroControlUI::StopRecording() {
   if (!recorder_.recording()) return;
   recorder_.Stop();
   grab_.Stop();
-  ShowRecordingState(false, false);
+  ShowRecordingState(false, InputGrab::Mode::kNone);
   SaveEvents();
 }
 
 // While recording, the macro list and the rows take no clicks; only "stop" ends it. The rows stay
-// bright: the user watches the events arrive.
-void CMacroControlUI::ShowRecordingState(bool recording, bool focusOnly) {
+// bright: the user watches the events arrive. The note says where the events come from when it is not
+// the window system's grab: the products themselves, or only what the focused window receives.
+void CMacroControlUI::ShowRecordingState(bool recording, InputGrab::Mode input) {
   ui::SetEnabled(Find(names::kNameTab), !recording);
   if (QWidget* rows = Find(names::kEventList)) rows->setAttribute(Qt::WA_TransparentForMouseEvents, recording);
   ui::SetEnabled(Find(names::kConstantOption), !recording);
   ui::SetVisible(Find(names::kStartButton), !recording);
   ui::SetVisible(Find(names::kStopButton), recording);
-  ui::SetVisible(Find(names::kFocusNote), recording && focusOnly);
+  QWidget* note = Find(names::kFocusNote);
+  const bool fromDevices = input == InputGrab::Mode::kDevice;
+  if (note && (fromDevices || input == InputGrab::Mode::kFocus))
+    ui::SetText(note, QLatin1String(fromDevices ? names::kDeviceNoteText : names::kFocusNoteText), true);
+  ui::SetVisible(note, recording && (fromDevices || input == InputGrab::Mode::kFocus));
 }
 
 bool CMacroControlUI::OnStopButton(const QPoint& global) const {
