@@ -1,6 +1,10 @@
 #include "input/input_nodes.h"
 
+#include <fcntl.h>
 #include <libudev.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <memory>
@@ -55,6 +59,13 @@ std::vector<std::string> FindInputNodes(const std::string& hidrawNode) {
   udev_device* usbDevice = udev_device_get_parent_with_subsystem_devtype(hidraw.get(), "usb", "usb_device");
   if (!usbDevice) return {};
   return EventNodesUnder(context.get(), usbDevice);
+}
+
+int InputNodeOpenError(const std::string& node) {
+  const int fd = ::open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
 }
 
 }  // namespace tavlin::input

@@ -13,4 +13,8 @@ namespace tavlin::input {
 // empty when the node is not a hidraw node of a USB device (a simulated one) or the device has none.
 std::vector<std::string> FindInputNodes(const std::string& hidrawNode);
 
+// 0 when this user may open the event node for reading, else the errno of the refused open. Opening it
+// reads nothing.
+int InputNodeOpenError(const std::string& node);
+
 }  // namespace tavlin::input

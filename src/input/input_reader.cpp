@@ -17,7 +17,7 @@ namespace {
 constexpr uint64_t kMsPerSecond = 1000;
 constexpr uint64_t kUsPerMs = 1000;
 
-uint64_t Milliseconds(const struct input_event& event) {
+uint64_t Milliseconds(const ::input_event& event) {
   return static_cast<uint64_t>(event.input_event_sec) * kMsPerSecond +
          static_cast<uint64_t>(event.input_event_usec) / kUsPerMs;
 }
@@ -111,7 +111,9 @@ void InputReader::Run() {
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
       const short seen = waits[i + 1].revents;
       if (seen == 0) continue;
-      if ((seen & POLLIN) != 0 && Drain(nodes_[i])) continue;
+      // What came before a node broke is still handed over; a broken node would wake the wait forever.
+      const bool drained = (seen & POLLIN) == 0 || Drain(nodes_[i]);
+      if (drained && (seen & (POLLERR | POLLHUP | POLLNVAL)) == 0) continue;
       CloseNode(nodes_[i]);
       lost = true;
     }
@@ -126,7 +128,7 @@ void InputReader::Run() {
 bool InputReader::Drain(Node& node) {
   unsigned int flags = LIBEVDEV_READ_FLAG_NORMAL;
   for (;;) {
-    struct input_event event {};
+    ::input_event event{};
     const int rc = libevdev_next_event(node.device, flags, &event);
     if (rc == -EAGAIN) {
       // The catching up after a drop is over: back to the events as they come.
@@ -147,7 +149,7 @@ bool InputReader::Drain(Node& node) {
   }
 }
 
-void InputReader::Deliver(const struct input_event& event) {
+void InputReader::Deliver(const ::input_event& event) {
   if (event.type == EV_SYN || !onEvent_) return;
   onEvent_(InputEvent{event.type, event.code, event.value, Milliseconds(event)});
 }

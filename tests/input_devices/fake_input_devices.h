@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <sys/socket.h>
 #include <umockdev.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -198,6 +200,7 @@ class WatchedNodes : public InputNodeAccess {
     InputNodeAccess::Grab(fd, on);  // umockdev answers it; whether the node is taken is what is noted
     std::lock_guard lock(mutex_);
     log_.push_back((on ? "grab " : "release ") + paths_[fd]);
+    if (on && paths_[fd] == breaking_) HangUp(fd);
     return true;
   }
   void Close(int fd) override {
@@ -212,6 +215,13 @@ class WatchedNodes : public InputNodeAccess {
     std::lock_guard lock(mutex_);
     return log_;
   }
+  // `node` breaks as an unplugged device's does as soon as it is taken: its descriptor reads nothing more
+  // and hangs up. (umockdev's nodes cannot be unplugged under an open descriptor: one that is hung up takes
+  // its number.)
+  void BreakOnGrab(const std::string& node) {
+    std::lock_guard lock(mutex_);
+    breaking_ = node;
+  }
   // The descriptor open on `node`; -1 when none.
   int FdOf(const std::string& node) const {
     std::lock_guard lock(mutex_);
@@ -221,7 +231,16 @@ class WatchedNodes : public InputNodeAccess {
   }
 
  private:
+  static void HangUp(int fd) {
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    ::close(pair[1]);
+    ASSERT_EQ(::dup2(pair[0], fd), fd);
+    ::close(pair[0]);
+  }
+
   mutable std::mutex mutex_;
+  std::string breaking_;
   std::map<int, std::string> paths_;
   std::vector<std::string> log_;
 };

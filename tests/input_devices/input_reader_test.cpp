@@ -2,7 +2,6 @@
 // which nodes are a product's, the events as the kernel reports them (a drop included), and the nodes
 // taken from the desktop and given back on every way out.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -148,13 +147,11 @@ TEST_F(InputDevices, NodesAreTakenAsAskedAndGivenBackOnStop) {
 // A node that breaks (unplugged) is given back and closed on the reader's thread; with none left, the
 // reader says so. Nodes that cannot be opened leave nothing to read.
 TEST_F(InputDevices, ANodeThatGoesAwayIsGivenBackAndTheReaderSaysSo) {
+  watched.BreakOnGrab(nodes[0]);
   Collected collected;
   InputReader reader(watched);
   ASSERT_EQ(reader.Start({nodes[0]}, InputReader::Grab::kAll, collected.Handler(), collected.EndHandler()),
             InputReader::Opened::kReading);
-  const int fd = watched.FdOf(nodes[0]);
-  ASSERT_GE(fd, 0);
-  ::shutdown(fd, SHUT_RDWR);
   ASSERT_TRUE(collected.WaitForEnd());
   EXPECT_EQ(watched.Log(), (std::vector<std::string>{"grab " + nodes[0], "release " + nodes[0], "close " + nodes[0]}));
   EXPECT_EQ(reader.OpenNodes(), 0u);

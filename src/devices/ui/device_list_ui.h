@@ -16,6 +16,7 @@
 #include "devices/ui/device_option_ui.h"
 #include "devices/ui/device_page_ui.h"
 #include "hid/discovery.h"
+#include "hid/discovery.h"
 #include "hid/hid_backend.h"
 #include "hid/runtime_table.h"
 #include "ui/device_list.h"
@@ -104,6 +105,10 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   QPointer<QStackedWidget> powers_;
   QPointer<QWidget> noDevice_;
   QPointer<QWidget> accessNotice_;
+  std::vector<hid::AccessProblem> commandProblems_;  // from discovery
+  std::vector<hid::AccessProblem> inputProblems_;    // the shown products' keys
+  void CheckInputAccess();
+  void ShowAccessNotice();
   std::vector<Item> items_;
   std::unique_ptr<DeviceManager> manager_;
   std::unique_ptr<hid::Discovery> discovery_;
