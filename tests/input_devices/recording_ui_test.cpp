@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+// umockdev's GLib headers before Qt's, whose "signals" keyword they would trip over.
+#include "fake_input_devices.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 
-#include "fake_input_devices.h"
 #include "files/storage.h"
 #include "macros/macro_list.h"
 #include "macros/ui/input_grab.h"
@@ -50,7 +52,7 @@ class DeviceRecording : public ::testing::Test {
     window.Window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Window()));
     // The window asks the device list, whose simulated products have no nodes: these stand in.
-    InputGrab::SetDeviceNodes([this] { return Join(keyboard, mouse); }, &watched);
+    InputGrab::SetDeviceNodes([this] { return BothNodes(); }, &watched);
     editor = page->MacroPage();
     ASSERT_NE(editor, nullptr);
     editor->SetPrompts(std::make_unique<Answers>());
@@ -60,9 +62,10 @@ class DeviceRecording : public ::testing::Test {
   }
   void TearDown() override { InputGrab::SetDeviceNodes({}); }
 
-  static std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+  std::vector<std::string> BothNodes() const {
+    std::vector<std::string> both = keyboard;
+    both.insert(both.end(), mouse.begin(), mouse.end());
+    return both;
   }
   QWidget* Control(const char* name) const { return PageControl(page, QLatin1String(name)); }
   void Start() {
