@@ -9,14 +9,19 @@
 #include "fake_input_devices.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include "files/storage.h"
+#include "macros/key_function_tables.h"
 #include "macros/macro_list.h"
 #include "macros/ui/input_grab.h"
+#include "macros/ui/key_set_control.h"
 #include "macros/ui/macro_control.h"
 #include "mouse_window.h"
+#include "products/mouse/mouse_driver.h"
 #include "prompt_answers.h"
 #include "ui/controls.h"
 #include "ui/text_table.h"
@@ -156,6 +161,42 @@ TEST_F(DeviceRecording, TheKeyboardIsGivenBackWhenItsNodeBreaksOrTheWindowGoes) 
   ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->Recording(); }, MouseWindow::kWaitMs));
   EXPECT_EQ(watched.Log().back(), "close " + mouse[0]);
   EXPECT_EQ(editor->RecordingInput(), InputGrab::Mode::kNone);
+}
+
+// The key page's capture takes the keyboard's own key: F5 pressed on the keyboard becomes the right
+// button's assignment, saved to the mouse. The keyboard is given back when the field is left.
+TEST_F(DeviceRecording, TheKeyPageCapturesAKeyFromTheKeyboardItself) {
+  fake.Play(keyboard[0], Join({KeyReport(1.0, KEY_F5, 0x3E, true), KeyReport(1.1, KEY_F5, 0x3E, false)}));
+  ClickControl(page, QStringLiteral("key_Op_tab"));
+  ClickControl(page, QStringLiteral("key_1"));  // the right button
+  macros::CKeySetControlUI* keys = page->KeySetPage();
+  ASSERT_NE(keys, nullptr);
+  auto* functions = qobject_cast<QComboBox*>(Control("keyset_function_combo"));
+  ASSERT_NE(functions, nullptr);
+  ui::SetCurSel(functions,
+                functions->findData(QString::number(static_cast<int>(macros::KeyFunction::kKeyboardKey))), true);
+  auto* field = qobject_cast<QLineEdit*>(Control("keyset_keyboard_text_edit"));
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keys->CaptureInput() == InputGrab::Mode::kDevice; }, MouseWindow::kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return field->text() == ui::Texts().Translate(QStringLiteral("keyboard_key_F5")); }, MouseWindow::kWaitMs));
+  ClickControl(page, QStringLiteral("key_butt_prosave"));
+  auto* mouseDriver = dynamic_cast<MouseDriver*>(&page->Driver());
+  ASSERT_NE(mouseDriver, nullptr);
+  ASSERT_TRUE(mouseDriver->keyPositions()[1].has_value());
+  const std::size_t at = 3 * *mouseDriver->keyPositions()[1];
+  const std::vector<uint8_t> f5{0x20, 0x00, 0x3E};
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.Mouse().ReadMemory(sim::Region::KeyTable, at, 3) == f5; },
+                              MouseWindow::kWaitMs));
+  Control("keyset_function_combo")->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !keys->Capturing(); }, MouseWindow::kWaitMs));
+  EXPECT_EQ(keys->CaptureInput(), InputGrab::Mode::kNone);
+  const std::vector<std::string> log = watched.Log();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log.front(), "grab " + keyboard[0]);
+  EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
+            (std::vector<std::string>{"release " + keyboard[0], "close " + keyboard[0], "close " + mouse[0]}));
 }
 
 }  // namespace
