@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <numeric>
 #include <thread>
@@ -116,7 +117,8 @@ BENCHMARK(BM_ReactiveKeysFromTheKeyboardsOwnInput)->Iterations(1)->Unit(benchmar
 
 // The faked nodes need umockdev's preload: the bench starts itself again under umockdev-wrapper.
 int main(int argc, char** argv) {
-  if (!umockdev_in_mock_environment()) {
+  if (!umockdev_in_mock_environment() && !std::getenv("TAVLIN_UNDER_UMOCKDEV")) {
+    setenv("TAVLIN_UNDER_UMOCKDEV", "1", 1);
     std::vector<char*> args{const_cast<char*>("umockdev-wrapper")};
     args.insert(args.end(), argv, argv + argc);
     args.push_back(nullptr);
