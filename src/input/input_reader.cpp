@@ -15,6 +15,12 @@ namespace tavlin::input {
 namespace {
 
 constexpr uint64_t kMsPerSecond = 1000;
+
+bool AnyKeyHeld(const libevdev* device) {
+  for (unsigned int code = 0; code <= KEY_MAX; ++code)
+    if (libevdev_get_event_value(device, EV_KEY, code) != 0) return true;
+  return false;
+}
 constexpr uint64_t kUsPerMs = 1000;
 
 uint64_t Milliseconds(const ::input_event& event) {
@@ -60,7 +66,8 @@ bool InputReader::OpenNode(const std::string& path, Grab grab) {
   // that cannot switch keeps the real-time clock; its spacing is still right.
   libevdev_set_clock_id(node.device, CLOCK_MONOTONIC);
   const bool pointer = libevdev_has_event_type(node.device, EV_REL) != 0;
-  if (grab == Grab::kAll || (grab == Grab::kAllButPointers && !pointer)) {
+  node.grabWanted = grab == Grab::kAll || (grab == Grab::kAllButPointers && !pointer);
+  if (node.grabWanted && !AnyKeyHeld(node.device)) {
     if (!access_.Grab(node.fd, true)) {
       CloseNode(node);
       return false;
@@ -113,7 +120,10 @@ void InputReader::Run() {
       if (seen == 0) continue;
       // What came before a node broke is still handed over; a broken node would wake the wait forever.
       const bool drained = (seen & POLLIN) == 0 || Drain(nodes_[i]);
-      if (drained && (seen & (POLLERR | POLLHUP | POLLNVAL)) == 0) continue;
+      if (drained && (seen & (POLLERR | POLLHUP | POLLNVAL)) == 0) {
+        GrabWhenReleased(nodes_[i]);
+        continue;
+      }
       CloseNode(nodes_[i]);
       lost = true;
     }
@@ -140,17 +150,24 @@ bool InputReader::Drain(Node& node) {
     }
     if (rc == LIBEVDEV_READ_STATUS_SYNC) {
       // The drop itself (normal mode) or one of the state changes missed meanwhile (sync mode).
-      if (flags == LIBEVDEV_READ_FLAG_SYNC) Deliver(event);
+      if (flags == LIBEVDEV_READ_FLAG_SYNC) Deliver(node, event);
       flags = LIBEVDEV_READ_FLAG_SYNC;
       continue;
     }
     if (rc != LIBEVDEV_READ_STATUS_SUCCESS) return false;
-    Deliver(event);
+    Deliver(node, event);
   }
 }
 
-void InputReader::Deliver(const ::input_event& event) {
-  if (event.type == EV_SYN || !onEvent_) return;
+void InputReader::GrabWhenReleased(Node& node) {
+  if (!node.grabWanted || node.grabbed || AnyKeyHeld(node.device)) return;
+  // Refused now (another program took it meanwhile): the node is read as it is.
+  node.grabbed = access_.Grab(node.fd, true);
+  node.grabWanted = node.grabbed;
+}
+
+void InputReader::Deliver(const Node& node, const ::input_event& event) {
+  if (event.type == EV_SYN || !onEvent_ || (node.grabWanted && !node.grabbed)) return;
   onEvent_(InputEvent{event.type, event.code, event.value, Milliseconds(event)});
 }
 

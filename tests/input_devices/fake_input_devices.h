@@ -90,6 +90,9 @@ class FakeInputDevices {
     return "/dev/" + hidrawName;
   }
 
+  // The keys held down on the keyboard nodes added from now on, when they are opened.
+  void HoldKeys(std::initializer_list<unsigned> keys) { held_ = keys; }
+
   // The events `node` plays once opened; before it is opened.
   void Play(const std::string& node, const std::vector<Line>& lines) {
     const std::filesystem::path file = folder_ / ("events" + std::to_string(files_++) + ".evemu");
@@ -168,7 +171,10 @@ class FakeInputDevices {
     record += "EVIOCGBIT(17) 8 " + Hex(pointer ? Bits({}, kLong) : Bits({LED_NUML, LED_CAPSL, LED_SCROLLL}, kLong)) + "\n";
     record += "EVIOCGBIT(18) 8 " + zeros + "\n";
     record += "EVIOCGBIT(21) 16 " + Hex(std::vector<uint8_t>(16, 0)) + "\n";
-    record += "EVIOCGKEY(0) 96 " + Hex(std::vector<uint8_t>(kKeyBytes, 0)) + "\n";
+    std::vector<uint8_t> held(kKeyBytes, 0);
+    for (const unsigned key : held_)
+      if (!pointer) held[key / 8] |= static_cast<uint8_t>(1U << (key % 8));
+    record += "EVIOCGKEY(0) 96 " + Hex(held) + "\n";
     record += "EVIOCGLED(0) 8 " + zeros + "\n";
     record += "EVIOCGSW(0) 8 " + zeros + "\n";
     record += "EVIOCGREP 0 FA00000021000000\n";
@@ -184,6 +190,7 @@ class FakeInputDevices {
   UMockdevTestbed* testbed_;
   std::filesystem::path folder_;
   int usbCount_ = 0, hidrawCount_ = 0, eventCount_ = 0, files_ = 0;
+  std::vector<unsigned> held_;
 };
 
 // The system's calls, each grab and close written down by node, so that a test sees the input taken

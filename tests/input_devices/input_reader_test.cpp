@@ -144,6 +144,25 @@ TEST_F(InputDevices, NodesAreTakenAsAskedAndGivenBackOnStop) {
   }
 }
 
+// Enter is still held when the recording starts (it chose the recording): its release must reach the
+// desktop, or the desktop would repeat it for ever. The keyboard is taken once it is released, and what
+// came before is not handed over.
+TEST(InputDevicesHeld, AKeyHeldAtTheStartIsReleasedToTheDesktopBeforeTheKeyboardIsTaken) {
+  if (!umockdev_in_mock_environment()) GTEST_SKIP() << "needs umockdev-wrapper";
+  FakeInputDevices fake;
+  fake.HoldKeys({KEY_ENTER});
+  std::vector<std::string> nodes;
+  fake.AddProduct(kVendor, kKeyboardProduct, {NodeKind::kKeyboard}, &nodes);
+  fake.Play(nodes[0], Join({KeyReport(0.0, KEY_ENTER, 0x28, false), KeyReport(0.1, KEY_A, kUsageA, true)}));
+  WatchedNodes watched;
+  Collected collected;
+  InputReader reader(watched);
+  ASSERT_EQ(reader.Start(nodes, InputReader::Grab::kAll, collected.Handler()), InputReader::Opened::kReading);
+  // Enter's release came while the node was not taken: it went to the desktop alone.
+  EXPECT_EQ(collected.Keys(1), (std::vector<InputEvent>{{EV_KEY, KEY_A, 1, 100}}));
+  EXPECT_EQ(watched.Log(), std::vector<std::string>{"grab " + nodes[0]});
+}
+
 // A node that breaks (unplugged) is given back and closed on the reader's thread; with none left, the
 // reader says so. Nodes that cannot be opened leave nothing to read.
 TEST_F(InputDevices, ANodeThatGoesAwayIsGivenBackAndTheReaderSaysSo) {
