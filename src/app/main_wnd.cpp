@@ -79,6 +79,8 @@ CMainWnd::CMainWnd(Services services, QWidget* parent)
     services_.choosePicture = [](QWidget* owner) { return ChooseFileToOpen(owner, QStringLiteral("(*.png)")); };
   notifier_.SetHandler([this](const ui::Notification& n) { Notify(n); });
   root_ = ui::InstallWindowLayout(this, QStringLiteral("XML_MAIN"), &notifier_);
+  // Recording and key capture read the products' own input where their nodes can be opened.
+  macros::InputGrab::SetDeviceNodes([devices = services_.devices] { return devices->InputNodes(); });
   tray_ = std::make_unique<ShellTray>(*this);
   audio_ = std::make_unique<AudioCapture>(*services_.devices, [this] {
     ShowMessageBox(this, QString(), QStringLiteral("Record open failed!"), dpi_, false, 0);
@@ -312,6 +314,7 @@ int CMainWnd::Shutdown() {
   if (shutDown_) return 0;
   shutDown_ = true;
   macros::InputGrab::ReleaseAll();  // a grab left behind would keep the user's keyboard
+  macros::InputGrab::SetDeviceNodes({});
   hide();
   fitTimer_.stop();
   // A profile chosen just before the end is still put on the device and remembered.

@@ -1,9 +1,11 @@
 #include "devices/device_driver.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "devices/device_class_table.h"
 #include "hid/device_status.h"
+#include "input/input_nodes.h"
 #include "lighting/base_light_effects.h"
 #include "lighting/light_clock.h"
 
@@ -52,16 +54,32 @@ EventLink UsbDeviceDriver::EventLinkOf(uint16_t deviceType) {
 
 bool UsbDeviceDriver::AttachEventInterface(const std::string& path, uint16_t deviceType) {
   if (!links_.backend) return false;
-  return EventChannelOf(EventLinkOf(deviceType)).Attach(*links_.backend, path);
+  const EventLink link = EventLinkOf(deviceType);
+  const bool attached = EventChannelOf(link).Attach(*links_.backend, path);
+  eventPaths_[static_cast<std::size_t>(link)] = attached ? path : std::string();
+  return attached;
 }
 
 void UsbDeviceDriver::DetachEventInterface(uint16_t deviceType) {
-  EventChannelOf(EventLinkOf(deviceType)).Detach();
+  const EventLink link = EventLinkOf(deviceType);
+  EventChannelOf(link).Detach();
+  eventPaths_[static_cast<std::size_t>(link)].clear();
 }
 
 void UsbDeviceDriver::DetachEventInterfaces() {
   cableEvents_.Detach();
   receiverEvents_.Detach();
+  eventPaths_ = {};
+}
+
+std::vector<std::string> UsbDeviceDriver::InputNodes() const {
+  std::vector<std::string> nodes;
+  for (const std::string& path : eventPaths_) {
+    if (path.empty()) continue;
+    for (std::string& node : input::FindInputNodes(path))
+      if (std::find(nodes.begin(), nodes.end(), node) == nodes.end()) nodes.push_back(std::move(node));
+  }
+  return nodes;
 }
 
 bool UsbDeviceDriver::EventInterfaceAttached(EventLink link) const {

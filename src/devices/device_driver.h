@@ -139,6 +139,9 @@ class UsbDeviceDriver {
   bool EventInterfaceAttached(EventLink link) const;
   // Ends both event threads.
   void DetachEventInterfaces();
+  // The input event nodes of the USB devices whose event interfaces are attached (the product's own keys
+  // and buttons, over its cable or through its receiver); empty for a simulated product.
+  std::vector<std::string> InputNodes() const;
   // Ends every thread that calls into the driver (event threads; a product's preview thread). Called by
   // DriverPtr's deleter while the whole object still exists: a destructor runs after its derived parts
   // are gone, too late for a thread that may be inside one of their overrides.
@@ -259,6 +262,7 @@ class UsbDeviceDriver {
 
   EventChannel cableEvents_;
   EventChannel receiverEvents_;
+  std::array<std::string, 2> eventPaths_;  // by EventLink: the attached interfaces' nodes
 };
 
 // How drivers are owned: the deleter stops their threads before destruction begins.

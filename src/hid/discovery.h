@@ -27,6 +27,8 @@ struct AccessProblem {
   uint16_t vendorId = 0;
   uint16_t productId = 0;
   int error = 0;  // errno of the refused open
+  // The node is one of the product's input event nodes (its keys), which this user may not read.
+  bool inputNode = false;
 
   bool operator==(const AccessProblem&) const = default;
 };

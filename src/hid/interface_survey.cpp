@@ -6,6 +6,8 @@
 
 #include "hid/known_device_table.h"
 #include "hid/node_identity.h"
+#include "input/input_nodes.h"
+#include "products/product_catalogue.h"
 
 namespace tavlin::hid {
 
@@ -13,6 +15,29 @@ bool SurveyedNode::Supported() const {
   return std::any_of(collections.begin(), collections.end(),
                      [](const SurveyedCollection& c) { return c.knownRow.has_value(); });
 }
+
+bool SurveyedNode::HasKeys() const {
+  return std::any_of(collections.begin(), collections.end(), [](const SurveyedCollection& c) {
+    return c.knownRow && catalogue::HasKeyPage(c.identity.deviceType);
+  });
+}
+
+namespace {
+
+// The product's own input, where it has keys: its event nodes and the first this user may not read.
+void SurveyInput(SurveyedNode& surveyed) {
+  if (!surveyed.HasKeys()) return;
+  surveyed.inputNodes = input::FindInputNodes(surveyed.node.node);
+  for (const std::string& node : surveyed.inputNodes) {
+    if (const int error = input::InputNodeOpenError(node); error != 0) {
+      surveyed.refusedInput = node;
+      surveyed.inputError = error;
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 std::vector<SurveyedNode> SurveyInterfaces(HidBackend& backend) {
   std::vector<SurveyedNode> survey;
@@ -37,6 +62,7 @@ std::vector<SurveyedNode> SurveyInterfaces(HidBackend& backend) {
     surveyed.openError = surveyed.accessible ? 0 : errno;
     surveyed.node = std::move(node);
     surveyed.node.reportDescriptor.clear();
+    SurveyInput(surveyed);
     survey.push_back(std::move(surveyed));
   }
   return survey;
@@ -49,6 +75,15 @@ std::string UdevRuleLine(uint16_t vendorId, uint16_t productId) {
       "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", MODE=\"0660\", "
       "TAG+=\"uaccess\"",
       vendorId, productId);
+  return line;
+}
+
+std::string InputRuleLine(uint16_t vendorId, uint16_t productId) {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "SUBSYSTEM==\"input\", KERNEL==\"event*\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", "
+                "TAG+=\"uaccess\"",
+                vendorId, productId);
   return line;
 }
 

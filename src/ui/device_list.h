@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "devices/audio_light_feed.h"
@@ -82,6 +83,9 @@ class DeviceList {
   // The firmware version of each device list entry (one per product family, in list order); 0 for a
   // product that is not connected.
   virtual std::vector<std::uint32_t> FirmwareVersions() const { return {}; }
+  // The input event nodes of the connected products that have keys (keyboards and mice): where a
+  // recording or a key capture reads the products' own input. None until devices exist.
+  virtual std::vector<std::string> InputNodes() const { return {}; }
   // Who hears the captured sound (the keyboards and the first mouse); nobody until devices exist.
   virtual devices::AudioListeners AudioListeners() { return {}; }
   // The lighting-control server over the products, listening as `options` say; none stops it. False

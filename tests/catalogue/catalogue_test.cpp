@@ -151,11 +151,13 @@ std::optional<unsigned long> RuleValue(const std::string& line, const std::strin
   return std::stoul(line.substr(start, end - start), nullptr, 16);
 }
 
-// The udev rule gives the user every product's hidraw nodes, by cable and by receiver, and nothing else.
+// The udev rule gives the user every product's hidraw nodes, by cable and by receiver, and the input event
+// nodes of the products with keys (keyboards and mice), and nothing else.
 TEST(ProductCatalogue, UdevRuleMatchesEveryProductAndNoOther) {
   std::ifstream in(fs::path(TAVLIN_SOURCE_DIR) / "packaging" / "70-tavlin.rules");
   ASSERT_TRUE(in);
   std::set<std::pair<unsigned long, unsigned long>> ruled;
+  std::set<std::pair<unsigned long, unsigned long>> inputRuled;
   std::string line;
   while (std::getline(in, line)) {
     if (line.starts_with("#")) continue;
@@ -163,11 +165,22 @@ TEST(ProductCatalogue, UdevRuleMatchesEveryProductAndNoOther) {
     const std::optional<unsigned long> product = RuleValue(line, "ATTRS{idProduct}");
     if (!vendor || !product) continue;
     EXPECT_NE(line.find("TAG+=\"uaccess\""), std::string::npos) << line;
-    ruled.insert({*vendor, *product});
+    if (line.starts_with("SUBSYSTEM==\"input\", KERNEL==\"event*\", ")) {
+      inputRuled.insert({*vendor, *product});
+    } else {
+      EXPECT_TRUE(line.starts_with("SUBSYSTEM==\"hidraw\", ")) << line;
+      ruled.insert({*vendor, *product});
+    }
   }
   std::set<std::pair<unsigned long, unsigned long>> expected;
-  for (const Reach& reach : EveryReach()) expected.insert({reach.usb.vendorId, reach.usb.productId});
+  std::set<std::pair<unsigned long, unsigned long>> withKeys;
+  for (const Reach& reach : EveryReach()) {
+    expected.insert({reach.usb.vendorId, reach.usb.productId});
+    if (HasKeyPage(TypeNumber(reach.usb.deviceType))) withKeys.insert({reach.usb.vendorId, reach.usb.productId});
+  }
   EXPECT_EQ(ruled, expected);
+  EXPECT_EQ(inputRuled, withKeys);
+  EXPECT_EQ(withKeys.size(), 4u);  // the keyboard and the mouse, each by cable and by receiver
 }
 
 // Each product's page layout is shipped (the skin names its Designer file by the old ".xml" name).

@@ -87,7 +87,10 @@ class LiveRecording : public ::testing::Test {
     ASSERT_EQ(editor->RecordingInput(), InputGrab::Mode::kGrab);
     EXPECT_TRUE(ui::IsVisible(Control("macro_btn_stopredio")));
     EXPECT_FALSE(ui::IsVisible(Control("macro_btn_starredio")));
-    EXPECT_FALSE(ui::IsVisible(Control("macro_record_focus_note")));
+    // The note says the window system's grab takes the input.
+    EXPECT_TRUE(ui::IsVisible(Control("macro_record_focus_note")));
+    EXPECT_EQ(ui::Text(Control("macro_record_focus_note")),
+              ui::Texts().Translate(QStringLiteral("macro_record_grab_note_text")));
     EXPECT_FALSE(Control("macro_name_tab")->isEnabled());
   }
   // The user clicks "stop" with the real mouse.

@@ -26,6 +26,25 @@ bool PermissionProblem(const hid::SurveyedNode& node) {
   return !node.accessible && (node.openError == EACCES || node.openError == EPERM);
 }
 
+bool InputPermissionProblem(const hid::SurveyedNode& node) {
+  return !node.refusedInput.empty() && (node.inputError == EACCES || node.inputError == EPERM);
+}
+
+// The keys of a keyboard or mouse that cannot be read: recording and the reactive lighting go without.
+void PrintInputProblem(const hid::SurveyedNode& node) {
+  if (node.refusedInput.empty()) return;
+  if (InputPermissionProblem(node))
+    std::printf(
+        "\n%s, the keys of the device on %s, may not be read by this user: the udev rule\n  %s\nfrom %s is "
+        "missing. Recording macros and the reactive lights then go without them. The tavlin package installs "
+        "it; else copy that file to /etc/udev/rules.d/. Then replug the device.\n",
+        node.refusedInput.c_str(), node.node.node.c_str(),
+        hid::InputRuleLine(node.node.vendorId, node.node.productId).c_str(), kRulesFile);
+  else
+    std::printf("\n%s, the keys of the device on %s, cannot be read: %s\n", node.refusedInput.c_str(),
+                node.node.node.c_str(), std::strerror(node.inputError));
+}
+
 std::string AccessText(const hid::SurveyedNode& node) {
   if (node.accessible) return "yes";
   return std::string("no (") + std::strerror(node.openError) + ")";
@@ -60,9 +79,14 @@ void PrintJson(const std::vector<hid::SurveyedNode>& survey) {
     entry["supported"] = node.Supported();
     entry["collections"] = Json::Value(Json::arrayValue);
     for (const auto& c : node.collections) entry["collections"].append(CollectionJson(c));
+    entry["input_nodes"] = Json::Value(Json::arrayValue);
+    for (const auto& input : node.inputNodes) entry["input_nodes"].append(input);
+    entry["input_accessible"] = node.refusedInput.empty();
     out["interfaces"].append(entry);
     if (node.Supported() && PermissionProblem(node))
       out["missing_rules"].append(hid::UdevRuleLine(node.node.vendorId, node.node.productId));
+    if (InputPermissionProblem(node))
+      out["missing_rules"].append(hid::InputRuleLine(node.node.vendorId, node.node.productId));
   }
   Json::StreamWriterBuilder writer;
   writer["indentation"] = "  ";
@@ -91,6 +115,7 @@ void PrintTable(const std::vector<hid::SurveyedNode>& survey) {
                   access.c_str());
     }
   }
+  for (const auto& node : survey) PrintInputProblem(node);
   for (const auto& node : survey) {
     if (!node.Supported() || node.accessible) continue;
     if (PermissionProblem(node))

@@ -13,11 +13,13 @@ QString AccessNoticeText(const std::vector<hid::AccessProblem>& problems) {
     const QString product = QStringLiteral("%1:%2")
                                 .arg(problem.vendorId, 4, 16, QLatin1Char('0'))
                                 .arg(problem.productId, 4, 16, QLatin1Char('0'));
+    const std::string rule = problem.inputNode ? hid::InputRuleLine(problem.vendorId, problem.productId)
+                                               : hid::UdevRuleLine(problem.vendorId, problem.productId);
     paragraphs << ui::Texts()
-                      .Translate(QStringLiteral("device_access_text"))
+                      .Translate(problem.inputNode ? QStringLiteral("device_input_access_text")
+                                                   : QStringLiteral("device_access_text"))
                       .arg(product, QString::fromStdString(problem.node),
-                           QString::fromLocal8Bit(std::strerror(problem.error)),
-                           QString::fromStdString(hid::UdevRuleLine(problem.vendorId, problem.productId)));
+                           QString::fromLocal8Bit(std::strerror(problem.error)), QString::fromStdString(rule));
   }
   return paragraphs.join(QStringLiteral("\n\n"));
 }

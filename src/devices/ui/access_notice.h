@@ -1,7 +1,8 @@
 #pragma once
 
 // What the device list says about supported products this user may not open: which node, why, and the
-// udev rule that gives the user at the seat access.
+// udev rule that gives the user at the seat access (to the command interface, or to the keys of a keyboard
+// or mouse, without which recording and the reactive lights go without them).
 
 #include <QString>
 #include <vector>

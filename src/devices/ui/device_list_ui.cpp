@@ -5,7 +5,9 @@
 #include <QScreen>
 #include <QMetaObject>
 
+#include "devices/key_product_driver.h"
 #include "devices/ui/access_notice.h"
+#include "input/input_nodes.h"
 #include "profiles/profile_list.h"
 #include "profiles/ui/device_profile_ui.h"
 #include "sdk_server/ui/sdk_server_runner.h"
@@ -52,6 +54,30 @@ void DeviceListUi::AttachWindow(QWidget* root, std::function<void(QWidget*)> att
 }
 
 void DeviceListUi::ShowAccessProblems(const std::vector<hid::AccessProblem>& problems) {
+  commandProblems_ = problems;
+  ShowAccessNotice();
+}
+
+// A keyboard or mouse shown in the list whose keys this user may not read: the first such node of each.
+void DeviceListUi::CheckInputAccess() {
+  inputProblems_.clear();
+  for (size_t position = 0; manager_ && position < manager_->ItemCount(); ++position) {
+    UsbDeviceDriver& driver = manager_->Driver(position);
+    if (!manager_->ItemVisible(position) || !driver.connected() || !dynamic_cast<KeyProductDriver*>(&driver))
+      continue;
+    for (const std::string& node : driver.InputNodes()) {
+      if (const int error = input::InputNodeOpenError(node); error != 0) {
+        inputProblems_.push_back({node, driver.identity().vendorId, driver.identity().productId, error, true});
+        break;
+      }
+    }
+  }
+  ShowAccessNotice();
+}
+
+void DeviceListUi::ShowAccessNotice() {
+  std::vector<hid::AccessProblem> problems = commandProblems_;
+  problems.insert(problems.end(), inputProblems_.begin(), inputProblems_.end());
   ui::SetText(accessNotice_, AccessNoticeText(problems));
   ui::SetVisible(accessNotice_, !problems.empty());
 }
@@ -169,6 +195,17 @@ std::vector<std::uint32_t> DeviceListUi::FirmwareVersions() const {
   return versions;
 }
 
+std::vector<std::string> DeviceListUi::InputNodes() const {
+  std::vector<std::string> nodes;
+  for (size_t position = 0; manager_ && position < manager_->ItemCount(); ++position) {
+    UsbDeviceDriver& driver = manager_->Driver(position);
+    // The pad and the headset have no keys to record: their nodes stay with the desktop.
+    if (!driver.connected() || !dynamic_cast<KeyProductDriver*>(&driver)) continue;
+    for (std::string& node : driver.InputNodes()) nodes.push_back(std::move(node));
+  }
+  return nodes;
+}
+
 void DeviceListUi::Release() {
   if (released_) return;
   released_ = true;
@@ -223,6 +260,7 @@ bool DeviceListUi::CreateDevicePage(size_t position, size_t classRow, UsbDeviceD
 void DeviceListUi::ShowListItem(size_t position, bool visible, bool select) {
   Item& item = items_.at(position);
   if (item.option) item.option->setVisible(visible);
+  if (item.option) CheckInputAccess();
   if (!select || !visible) {
     if (!visible && item.option) item.option->setChecked(false);
     return;

@@ -16,6 +16,7 @@
 #include "devices/ui/device_option_ui.h"
 #include "devices/ui/device_page_ui.h"
 #include "hid/discovery.h"
+#include "hid/discovery.h"
 #include "hid/hid_backend.h"
 #include "hid/runtime_table.h"
 #include "ui/device_list.h"
@@ -58,6 +59,7 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   void SystemResumed() override;
   std::vector<app::DeviceClassRow> ClassRows() const override;
   std::vector<std::uint32_t> FirmwareVersions() const override;
+  std::vector<std::string> InputNodes() const override;
   devices::AudioListeners AudioListeners() override;
   void Release() override;
 
@@ -106,6 +108,10 @@ class DeviceListUi final : public app::DeviceList, public DeviceListHost {
   QPointer<QStackedWidget> powers_;
   QPointer<QWidget> noDevice_;
   QPointer<QWidget> accessNotice_;
+  std::vector<hid::AccessProblem> commandProblems_;  // from discovery
+  std::vector<hid::AccessProblem> inputProblems_;    // the shown products' keys
+  void CheckInputAccess();
+  void ShowAccessNotice();
   std::vector<Item> items_;
   std::unique_ptr<DeviceManager> manager_;
   std::unique_ptr<hid::Discovery> discovery_;

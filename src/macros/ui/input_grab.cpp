@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <chrono>
+#include <utility>
 
+#include "macros/device_input_codes.h"
 #include "macros/native_scan_codes.h"
 
 #ifdef TAVLIN_HAVE_XCB
@@ -20,6 +22,8 @@ namespace {
 InputGrab* current = nullptr;  // the one grab the program holds
 bool suspended = false;
 std::chrono::milliseconds idleLimit = std::chrono::seconds(60);
+InputGrab::NodeSource deviceNodes;
+input::InputNodeAccess* nodeAccess = nullptr;
 
 // The release has reached the X server when this returns (a round trip), so another program may grab
 // at once. No events are handled meanwhile: the release may come from inside a press being delivered
@@ -74,6 +78,11 @@ bool InputGrab::Suspended() { return suspended; }
 uint64_t InputGrab::Now() { return SteadyNow(); }
 void InputGrab::SetIdleLimit(std::chrono::milliseconds limit) { idleLimit = limit; }
 
+void InputGrab::SetDeviceNodes(NodeSource source, input::InputNodeAccess* access) {
+  deviceNodes = std::move(source);
+  nodeAccess = access;
+}
+
 InputGrab::Mode InputGrab::Start(QWidget* widget, Sink sink) {
   QWidget* top = widget ? widget->window() : nullptr;
   QWindow* window = top && top->isVisible() ? top->windowHandle() : nullptr;
@@ -89,7 +98,9 @@ InputGrab::Mode InputGrab::Start(QWidget* widget, Sink sink) {
   if (current) current->Release(true);
   if (!window) return Mode::kNone;
   Mode mode = Mode::kFocus;
-  if (CanGrab()) {
+  if (StartDeviceInput()) {
+    mode = Mode::kDevice;
+  } else if (CanGrab()) {
     if (!window->setKeyboardGrabEnabled(true)) return Mode::kNone;
     if (sink.mouse && !window->setMouseGrabEnabled(true)) {
       window->setKeyboardGrabEnabled(false);
@@ -118,12 +129,66 @@ InputGrab::Mode InputGrab::Start(QWidget* widget, Sink sink) {
 
 void InputGrab::Stop() { Release(false); }
 
+// The reader's thread hands each event to the UI thread; one of an earlier run is dropped there.
+bool InputGrab::StartDeviceInput() {
+  const std::vector<std::string> nodes = deviceNodes ? deviceNodes() : std::vector<std::string>{};
+  if (nodes.empty()) return false;
+  if (!reader_) reader_ = std::make_unique<input::InputReader>(nodeAccess ? *nodeAccess : input::SystemInputNodes());
+  const uint64_t session = ++session_;
+  heldLeftPress_.reset();
+  ownClickPressed_ = false;
+  const auto opened = reader_->Start(
+      nodes, input::InputReader::Grab::kAllButPointers,
+      [this, session](const input::InputEvent& event) {
+        QMetaObject::invokeMethod(this, [this, event, session] { TakeDeviceEvent(event, session); },
+                                  Qt::QueuedConnection);
+      },
+      // Every node went away (the products unplugged): the input is no longer taken.
+      [this, session] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, session] {
+              if (session == session_ && mode_ == Mode::kDevice) Release(true);
+            },
+            Qt::QueuedConnection);
+      });
+  return opened == input::InputReader::Opened::kReading;
+}
+
+void InputGrab::TakeDeviceEvent(const input::InputEvent& event, uint64_t session) {
+  if (session != session_ || mode_ != Mode::kDevice) return;
+  idle_.start(idleLimit);
+  if (suspended) return;
+  if (const auto stroke = KeystrokeOf(event)) {
+    if (sink_.key) sink_.key(stroke->key.scanCode, stroke->key.extended, stroke->down, event.ms);
+    return;
+  }
+  const auto button = MouseButtonOf(event);
+  if (!button || !sink_.mouse) return;
+  if (button->message == MouseMessage::kLeftDown) {
+    heldLeftPress_ = event.ms;
+    return;
+  }
+  if (button->message == MouseMessage::kLeftUp && heldLeftPress_) {
+    const uint64_t pressed = *heldLeftPress_;
+    heldLeftPress_.reset();
+    if (std::exchange(ownClickPressed_, false)) return;  // the click on the stop control
+    sink_.mouse(MouseMessage::kLeftDown, 0, pressed);
+    if (mode_ != Mode::kDevice) return;  // the press ended the recording
+  }
+  sink_.mouse(button->message, button->xButton, event.ms);
+}
+
 void InputGrab::ReleaseAll() {
   if (current) current->Release(true);
 }
 
 void InputGrab::Release(bool tellOwner) {
   if (mode_ == Mode::kNone) return;
+  if (mode_ == Mode::kDevice) {
+    reader_->Stop();  // gives the nodes back to the desktop
+    ++session_;
+  }
   if (window_) {
     disconnect(window_, nullptr, this, nullptr);
     if (mode_ == Mode::kGrab) {
@@ -164,6 +229,8 @@ bool InputGrab::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool InputGrab::TakeKey(const QKeyEvent& key) {
+  // The products' own keys come from their nodes; the window's keys are not recorded twice.
+  if (mode_ == Mode::kDevice) return true;
   idle_.start(idleLimit);
   if (suspended || !sink_.key) return true;
   const uint64_t ms = SteadyTime(key);
@@ -176,14 +243,17 @@ bool InputGrab::TakeMouse(const QMouseEvent& mouse) {
   if (!sink_.mouse) return false;  // only the keyboard is taken
   idle_.start(idleLimit);
   const QPoint global = mouse.globalPosition().toPoint();
-  if (mouse.button() == Qt::LeftButton && sink_.ownClick && sink_.ownClick(global)) return false;
+  if (mouse.button() == Qt::LeftButton && sink_.ownClick && sink_.ownClick(global)) {
+    if (mode_ == Mode::kDevice && mouse.type() == QEvent::MouseButtonPress) ownClickPressed_ = true;
+    return false;
+  }
   // The user reaches for the window's frame (to close or move it): the grab ends unrecorded, so the
   // frame gets the next press.
   if (mouse.type() != QEvent::MouseButtonRelease && OnFrame(global)) {
     Release(true);
     return true;
   }
-  if (suspended) return true;
+  if (suspended || mode_ == Mode::kDevice) return true;
   const uint64_t ms = SteadyTime(mouse);
   for (const ButtonRow& row : kButtons)
     if (row.button == mouse.button())

@@ -1,5 +1,9 @@
 // The keyboard and mouse taken for the program while a macro is recorded or a key is captured.
-// On X11 the program's window grabs the keyboard (and, for recording, the pointer): other programs
+// Where the products' own event nodes can be opened (Mode::kDevice), their input is read there and taken
+// from the desktop (EVIOCGRAB), on X11 and Wayland alike; a node that moves the pointer is read but left to
+// the desktop, so that the user can still reach the stop button. The window's own input events are then
+// swallowed unrecorded, but for the click on the control that ends the recording (a press of the left
+// button is held back until its release, and dropped when it was that click). Otherwise, on X11 the program's window grabs the keyboard (and, for recording, the pointer): other programs
 // receive no keystrokes or clicks until the grab ends. Caps Lock, Num Lock and Scroll Lock still
 // toggle for the whole desktop: the X server keeps the lock state of the keyboard itself, whoever
 // holds the grab. On Wayland no client may grab; the events are those the window receives while
@@ -18,8 +22,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "input/input_event.h"
+#include "input/input_node_access.h"
+#include "input/input_reader.h"
 #include "macros/macro_recorder.h"
 
 class QInputEvent;
@@ -43,7 +53,9 @@ class InputGrab : public QObject {
     // taken.
     std::function<void()> lost;
   };
-  enum class Mode { kNone, kGrab, kFocus };
+  enum class Mode { kNone, kGrab, kFocus, kDevice };
+  // The event nodes of the products attached now (their keyboards and mice), asked at every start.
+  using NodeSource = std::function<std::vector<std::string>()>;
 
   InputGrab();
   ~InputGrab() override;
@@ -67,11 +79,17 @@ class InputGrab : public QObject {
   static uint64_t Now();
   // How long a grab lasts without any input (tests shorten it).
   static void SetIdleLimit(std::chrono::milliseconds limit);
+  // Where the products' event nodes come from, and how they are reached (tests put a seam in front);
+  // none: the window system's input only.
+  static void SetDeviceNodes(NodeSource source, input::InputNodeAccess* access = nullptr);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool StartDeviceInput();
+  // UI thread: an event from the products' nodes of the session `session`.
+  void TakeDeviceEvent(const input::InputEvent& event, uint64_t session);
   bool TakeKey(const QKeyEvent& key);
   bool TakeMouse(const QMouseEvent& mouse);
   uint64_t SteadyTime(const QInputEvent& event);
@@ -88,6 +106,12 @@ class InputGrab : public QObject {
   std::optional<int64_t> offset_;
   uint32_t lastStamp_ = 0;
   uint64_t unwrapped_ = 0;
+  // Device input: the reader, which of its runs is current, a left press waiting for its release, and
+  // whether the window's own stop control took that press.
+  std::unique_ptr<input::InputReader> reader_;
+  uint64_t session_ = 0;
+  std::optional<uint64_t> heldLeftPress_;
+  bool ownClickPressed_ = false;
 };
 
 }  // namespace tavlin::macros

@@ -121,7 +121,7 @@ class CMacroControlUI : public QWidget {
   RecordMode MeasuredOrConstant() const;
   // A recording choice of the row menu; false for other items.
   bool ChooseRecording(const QString& item);
-  void ShowRecordingState(bool recording, bool focusOnly);
+  void ShowRecordingState(bool recording, InputGrab::Mode input);
   bool OnStopButton(const QPoint& global) const;
   void ShowSelection();
   void TakeSelectionFromList();

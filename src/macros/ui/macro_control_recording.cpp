@@ -29,6 +29,20 @@ constexpr RecordChoice kRecordChoices[] = {
     {"redio_later_ignore_time", Placement::kAfter, RecordMode::kNoDelay},
     {"macro_action_edit", Placement::kReplace, RecordMode::kNoDelay},
 };
+// The recording note's text for where the input comes from; none when nothing is taken.
+const char* NoteText(InputGrab::Mode input) {
+  switch (input) {
+    case InputGrab::Mode::kDevice:
+      return names::kDeviceNoteText;
+    case InputGrab::Mode::kGrab:
+      return names::kGrabNoteText;
+    case InputGrab::Mode::kFocus:
+      return names::kFocusNoteText;
+    case InputGrab::Mode::kNone:
+      break;
+  }
+  return nullptr;
+}
 }  // namespace
 
 RecordMode CMacroControlUI::MeasuredOrConstant() const {
@@ -75,26 +89,30 @@ void CMacroControlUI::StartRecording(Placement placement, RecordMode mode, uint6
     Tell(kInputTakenText);
     return;
   }
-  ShowRecordingState(true, taken == InputGrab::Mode::kFocus);
+  ShowRecordingState(true, taken);
 }
 
 void CMacroControlUI::StopRecording() {
   if (!recorder_.recording()) return;
   recorder_.Stop();
   grab_.Stop();
-  ShowRecordingState(false, false);
+  ShowRecordingState(false, InputGrab::Mode::kNone);
   SaveEvents();
 }
 
 // While recording, the macro list and the rows take no clicks; only "stop" ends it. The rows stay
-// bright: the user watches the events arrive.
-void CMacroControlUI::ShowRecordingState(bool recording, bool focusOnly) {
+// bright: the user watches the events arrive. The note says where the events come from: the products
+// themselves, the window system's grab, or only what the focused window receives.
+void CMacroControlUI::ShowRecordingState(bool recording, InputGrab::Mode input) {
   ui::SetEnabled(Find(names::kNameTab), !recording);
   if (QWidget* rows = Find(names::kEventList)) rows->setAttribute(Qt::WA_TransparentForMouseEvents, recording);
   ui::SetEnabled(Find(names::kConstantOption), !recording);
   ui::SetVisible(Find(names::kStartButton), !recording);
   ui::SetVisible(Find(names::kStopButton), recording);
-  ui::SetVisible(Find(names::kFocusNote), recording && focusOnly);
+  QWidget* note = Find(names::kFocusNote);
+  const char* text = NoteText(input);
+  if (note && text) ui::SetText(note, QLatin1String(text), true);
+  ui::SetVisible(note, recording && text);
 }
 
 bool CMacroControlUI::OnStopButton(const QPoint& global) const {

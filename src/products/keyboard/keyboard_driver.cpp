@@ -2,6 +2,8 @@
 // page's edits in keyboard_driver_edits.cpp and the lights in keyboard_driver_lights.cpp.
 #include "products/keyboard/keyboard_driver.h"
 
+#include <linux/input-event-codes.h>
+
 #include "devices/light_mode_codes.h"
 #include "hid/debug_log.h"
 
@@ -25,7 +27,8 @@ KeyboardDriver::KeyboardDriver(std::unique_ptr<profiles::CKeyboardProfiledata> p
       options_(std::move(options)),
       // The base owns the profile data, made a keyboard's just above.
       keyboardProfile_(static_cast<profiles::CKeyboardProfiledata*>(this->profile())),
-      preview_([this] { return PreviewPass(); }, "KB灯光线程设定退出") {
+      preview_([this] { return PreviewPass(); }, "KB灯光线程设定退出"),
+      keyReader_(options_.inputAccess ? *options_.inputAccess : input::SystemInputNodes()) {
   preview_.SetName("light-keyboard");
   if (options_.defaultLightFile.empty()) options_.defaultLightFile = lighting::DefaultLightFile();
 }
@@ -33,10 +36,12 @@ KeyboardDriver::KeyboardDriver(std::unique_ptr<profiles::CKeyboardProfiledata> p
 KeyboardDriver::~KeyboardDriver() {
   // The preview calls into this object: it ends before anything of it goes.
   preview_.Stop();
+  keyReader_.Stop();
 }
 
 void KeyboardDriver::StopThreads() {
   preview_.Stop();
+  keyReader_.Stop();
   KeyProductDriver::StopThreads();
 }
 
@@ -57,6 +62,7 @@ void KeyboardDriver::InitialSync() {
   cableStreamer_.ForgetSent();
   receiverStreamer_.ForgetSent();
   preview_.Start();
+  FollowKeyPresses();  // with the key layout just read
 }
 
 void KeyboardDriver::SyncFromDevice() {
@@ -137,7 +143,25 @@ void KeyboardDriver::SetLightSettings(const profiles::LightInfoRecord& settings)
 
 void KeyboardDriver::LightSettingsChanged() {
   preview_.Wake();
+  FollowKeyPresses();
   if (WantsLightTick()) RequestTimer(kTimerLightTick, std::chrono::milliseconds(0));
+}
+
+void KeyboardDriver::FollowKeyPresses() {
+  const std::shared_ptr<KeyboardLightEffects> effects = options_.lightEffects;
+  const bool wanted = effects && connected() && effectiveFocus() && !hostDrivenLighting() &&
+                      FollowsKeyPresses(LightSettings().mode);
+  if (!wanted) return keyReader_.Stop();
+  const KeyPressPositions positions = KeyPressPositionsOf(keyPositions());
+  if (keyReader_.Running() && positions == followedPositions_) return;
+  followedPositions_ = positions;
+  const std::vector<std::string> nodes = options_.inputNodes ? options_.inputNodes() : InputNodes();
+  // Nothing is taken from the desktop: the keys keep typing where they type.
+  keyReader_.Start(nodes, input::InputReader::Grab::kNone, [effects, positions](const input::InputEvent& event) {
+    if (event.type != EV_KEY || event.code >= positions.size() || event.value == input::kKeyRepeated) return;
+    if (const uint8_t position = positions[event.code]; position != kNoPressPosition)
+      effects->KeyPressed(position, event.value == input::kKeyPressed);
+  });
 }
 
 KeyboardPageState KeyboardDriver::PageState() const {

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,9 +28,11 @@
 
 #include "devices/key_product_driver.h"
 #include "devices/light_streamer.h"
+#include "input/input_reader.h"
 #include "lighting/light_preview_thread.h"
 #include "lighting/recorded_effect_player.h"
 #include "products/keyboard/keyboard_key_map.h"
+#include "products/keyboard/keyboard_key_presses.h"
 #include "products/keyboard/keyboard_page_state.h"
 #include "products/keyboard/keyboard_profile_data.h"
 #include "products/keyboard/keyboard_settings_block.h"
@@ -50,6 +53,8 @@ class KeyboardLightEffects {
   // The key layout was read from the keyboard (UI thread): the light under each key position, and the
   // light of each key of the key list (255: none).
   virtual void LayoutRead(std::span<const uint8_t> /*lightPositions*/, std::span<const uint8_t> /*keyLightMap*/) {}
+  // A press or release of the key at key position `position` (the reactive modes start there); any thread.
+  virtual void KeyPressed(std::size_t /*position*/, bool /*pressed*/) {}
   // Sound for the audio modes (any thread).
   virtual void FeedAudioLevels(std::span<const int32_t> /*levels*/) {}
   virtual void FeedAudioBands(std::span<const uint8_t> /*bands*/) {}
@@ -64,6 +69,10 @@ struct KeyboardDriverOptions {
   std::filesystem::path macroFolder;
   // The light effects engine; null: the page shows the modes it covers alone.
   std::shared_ptr<KeyboardLightEffects> lightEffects;
+  // Where the keyboard's own key presses are read; empty: the event nodes beside its interfaces
+  // (InputNodes). Tests give theirs, and a seam in front of the nodes.
+  std::function<std::vector<std::string>()> inputNodes;
+  input::InputNodeAccess* inputAccess = nullptr;
 };
 
 class KeyboardDriver : public KeyProductDriver {
@@ -168,6 +177,8 @@ class KeyboardDriver : public KeyProductDriver {
   // The per-key table as long as the keyboard's key positions.
   std::size_t LightTableBytes() const;
   bool previewRunning() const { return preview_.Running(); }
+  // Whether the keyboard's own key presses are being read (for a mode that follows them).
+  bool followingKeyPresses() const { return keyReader_.Running(); }
   uint64_t previewPasses() const { return preview_.PassCount(); }
   // One pass of the preview thread, as of LightNowMs(): the time until the next, nullopt while nothing
   // changes. Public so that the steps can be checked without the thread (stopped first).
@@ -190,6 +201,9 @@ class KeyboardDriver : public KeyProductDriver {
   KeyboardEdit StoreAndWrite();
   KeyboardEdit StoreOnly();
   void LightSettingsChanged();
+  // Reads the keyboard's own key presses while the host animates a mode that follows them (the page is
+  // looked at, the keyboard is here, nobody else drives it) and only then; each goes to the engine.
+  void FollowKeyPresses();
   // The current custom group's colours, one per light (UI thread).
   std::vector<lighting::LightEntry> CustomColours() const;
   // New colours for the current custom group: kept in the profile and shown in the custom mode.
@@ -227,6 +241,9 @@ class KeyboardDriver : public KeyProductDriver {
   // Preview thread only.
   int previewMode_ = -1;
   lighting::LightPreviewThread preview_;
+  // The key presses (UI thread starts and stops it; its thread calls the engine only).
+  input::InputReader keyReader_;
+  KeyPressPositions followedPositions_{};
 };
 
 }  // namespace tavlin::devices

@@ -168,6 +168,7 @@ bool KeyboardDriver::RunModeStep(const profiles::LightInfoRecord& settings) {
 void KeyboardDriver::SetEffectiveFocus(bool on) {
   ReceiverProductDriver::SetEffectiveFocus(on);
   if (on) preview_.Wake();
+  FollowKeyPresses();
 }
 
 // ---- streaming ----------------------------------------------------------------------------------------

@@ -4,8 +4,9 @@
 // base effects do not cover, on the driver's own light state, started afresh when the mode changes and
 // told where the keyboard's lights are whenever its key layout is read.
 //
-// Nothing in the program reports key presses yet, so the reactive modes show only what TriggerKey was
-// given; sound reaches modes 29 and 30 through the driver's FeedAudioLevels and FeedAudioBands.
+// The reactive modes start at the keys the keyboard's own input reports: the driver reads its event
+// nodes while such a mode is shown and hands each press here (KeyPressed, on its reader's thread); sound
+// reaches modes 29 and 30 through the driver's FeedAudioLevels and FeedAudioBands.
 
 #include "products/keyboard/keyboard_driver.h"
 #include "products/keyboard/keyboard_light_effects.h"
@@ -21,6 +22,9 @@ class KeyboardEffectsEngine final : public KeyboardLightEffects {
   bool Step(const profiles::LightInfoRecord& settings, const profiles::AudioLightRecord& audio,
             lighting::LightState& lights) override;
   void LayoutRead(std::span<const uint8_t> lightPositions, std::span<const uint8_t> keyLightMap) override;
+  void KeyPressed(std::size_t position, bool pressed) override {
+    engine_.TriggerKey(position, pressed ? lighting::KeyAction::kPress : lighting::KeyAction::kRelease);
+  }
   void FeedAudioLevels(std::span<const int32_t> levels) override { engine_.FeedAudioLevels(levels); }
   void FeedAudioBands(std::span<const uint8_t> bands) override { engine_.FeedAudioBands(bands); }
 
