@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <optional>
 
 #include "ui/controls/control_notifier.h"
 #include "ui/controls/skin_colour.h"
@@ -30,6 +31,17 @@ QPixmap TintedPicture(const QPixmap& picture, const QColor& colour) {
   painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
   painter.fillRect(tinted.rect(), colour);
   return tinted;
+}
+
+// The base font at the largest pixel size, down to the smallest still read, at which the label fits.
+std::optional<QFont> FittingFont(const QString& label, const QFont& base, const QSizeF& room) {
+  QFont font = base;
+  for (int pixels = QFontInfo(font).pixelSize(); pixels >= kMinLabelPixels; --pixels) {
+    font.setPixelSize(pixels);
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(label) <= room.width() && metrics.height() <= room.height()) return font;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -69,6 +81,12 @@ bool CDeviceKeyButtonUI::SetKeyLight(QRgb colour, int brightness, bool lit) {
   return true;
 }
 
+void CDeviceKeyButtonUI::SetBackdrop(const QPixmap& picture) {
+  backdrop_ = picture;
+  setAttribute(Qt::WA_OpaquePaintEvent, !backdrop_.isNull());
+  update();
+}
+
 void CDeviceKeyButtonUI::SetKeysetImageHidden(bool hidden) {
   if (keysetImageHidden_ == hidden) return;
   keysetImageHidden_ = hidden;
@@ -93,6 +111,7 @@ void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (!backdrop_.isNull()) PaintBackdrop(painter);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF cap = QRectF(rect()).adjusted(1, 1, -1, -1);
   PaintKeyCap(painter, cap);
@@ -104,6 +123,12 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(cap.adjusted(1, 1, -1, -1), kCornerRadius, kCornerRadius);
   }
+}
+
+void CDeviceKeyButtonUI::PaintBackdrop(QPainter& painter) const {
+  const qreal scale = backdrop_.devicePixelRatio();
+  const QRectF under(QPointF(geometry().topLeft()) * scale, QSizeF(size()) * scale);
+  painter.drawPixmap(QRectF(rect()), backdrop_, under);
 }
 
 void CDeviceKeyButtonUI::PaintKeyCap(QPainter& painter, const QRectF& cap) const {
@@ -147,27 +172,37 @@ void CDeviceKeyButtonUI::PaintLabel(QPainter& painter, const QRectF& cap) const 
   // On a bright light the name is dark so it stays readable.
   if (lit_ && qGray(LitKeyColour(colour_, brightness_)) > 140) ink = 0xFF15171B;
   painter.setPen(QColor::fromRgba(ink));
-  // A long name on a small key is drawn smaller rather than cut, else its short form ("shortText",
-  // "PgDn" for "Page Down") is; one that cannot be read even then leaves a dot, and the tooltip tells it.
-  const QRectF room = cap.adjusted(2, 1, -2, -1);
-  const QFont base = painter.font();
-  for (const QString& label : {text(), property("shortText").toString()}) {
-    if (label.isEmpty()) continue;
-    QFont font = base;
-    for (int pixels = QFontInfo(font).pixelSize(); pixels >= kMinLabelPixels; --pixels) {
-      font.setPixelSize(pixels);
-      const QFontMetricsF metrics(font);
-      if (metrics.horizontalAdvance(label) <= room.width() && metrics.height() <= room.height()) {
-        painter.setFont(font);
-        painter.drawText(cap, Qt::AlignCenter, label);
-        return;
-      }
-    }
+  const LabelFit& fit = FitLabel(painter.font(), cap.adjusted(2, 1, -2, -1).size());
+  if (!fit.label.isEmpty()) {
+    painter.setFont(fit.font);
+    painter.drawText(cap, Qt::AlignCenter, fit.label);
+    return;
   }
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor::fromRgba(ink));
   const qreal dot = std::max<qreal>(2.0, std::min(cap.width(), cap.height()) * 0.18);
   painter.drawEllipse(cap.center(), dot, dot);
+}
+
+// A long name on a small key is drawn smaller rather than cut, else its short form ("shortText",
+// "PgDn" for "Page Down") is; one that cannot be read even then leaves a dot, and the tooltip tells it.
+// Measuring text is dear and lights repaint keys many times a second: the choice is kept until the
+// text, the key's size or the font changes.
+const CDeviceKeyButtonUI::LabelFit& CDeviceKeyButtonUI::FitLabel(const QFont& base, const QSizeF& room) const {
+  const QString shortText = property("shortText").toString();
+  if (labelFit_ && labelFit_->text == text() && labelFit_->shortText == shortText && labelFit_->room == room &&
+      labelFit_->base == base)
+    return *labelFit_;
+  labelFit_ = LabelFit{text(), shortText, room, base, {}, base};
+  for (const QString& label : {labelFit_->text, labelFit_->shortText}) {
+    if (label.isEmpty()) continue;
+    if (const std::optional<QFont> font = FittingFont(label, base, room)) {
+      labelFit_->label = label;
+      labelFit_->font = *font;
+      break;
+    }
+  }
+  return *labelFit_;
 }
 
 void CDeviceKeyButtonUI::PaintKeysetMarker(QPainter& painter, const QRectF& cap) const {

@@ -3,9 +3,11 @@
 // and brightness, a marker when the key carries an assignment, and whether the select panel's
 // rubber band picked it.
 
+#include <QFont>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRgb>
+#include <optional>
 
 #include "ui/controls/custom_control.h"
 
@@ -36,6 +38,11 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
   void SetKeysetImageHidden(bool hidden);
   bool IsKeysetImageHidden() const { return keysetImageHidden_; }
 
+  // What the parent shows behind the key, as a picture of the whole parent: a key given one paints it
+  // first and is opaque, so a light change repaints the key alone, not its parent and every widget
+  // under that. Only for a parent that is opaque under the whole key; an empty picture undoes it.
+  void SetBackdrop(const QPixmap& picture);
+
   // The rubber band's choice; the panel repaints after a selection.
   void SetSelected(bool selected) { selected_ = selected; }
   bool IsSelected() const { return selected_; }
@@ -52,6 +59,7 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  void PaintBackdrop(QPainter& painter) const;
   void PaintKeyCap(QPainter& painter, const QRectF& cap) const;
   void PaintLight(QPainter& painter, const QRectF& cap) const;
   void PaintLabel(QPainter& painter, const QRectF& cap) const;
@@ -64,6 +72,20 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
   int brightness_ = kInitialBrightness;
   bool keysetImageHidden_ = true;
   bool selected_ = false;
+
+  QPixmap backdrop_;
+
+  // Where the label is drawn and how: it changes only with the text, the key's size or the font.
+  struct LabelFit {
+    QString text;
+    QString shortText;
+    QSizeF room;
+    QFont base;
+    QString label;  // empty: nothing readable fits, a dot stands for it
+    QFont font;
+  };
+  const LabelFit& FitLabel(const QFont& base, const QSizeF& room) const;
+  mutable std::optional<LabelFit> labelFit_;
 
   // The light picture in the last colour shown.
   mutable QPixmap tint_;
