@@ -94,6 +94,7 @@ void CDeviceKeyButtonUI::SetKeysetImageHidden(bool hidden) {
 }
 
 bool CDeviceKeyButtonUI::event(QEvent* event) {
+  if (event->type() == QEvent::DynamicPropertyChange) labelFit_.reset();  // "shortText" may have changed
   ForwardDynamicProperty(*this, event, *this);
   return QPushButton::event(event);
 }
@@ -111,10 +112,9 @@ void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (!backdrop_.isNull()) PaintBackdrop(painter);
+  painter.drawPixmap(0, 0, CapPicture());
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF cap = QRectF(rect()).adjusted(1, 1, -1, -1);
-  PaintKeyCap(painter, cap);
+  const QRectF cap = CapRect();
   if (lit_) PaintLight(painter, cap);
   PaintLabel(painter, cap);
   if (!keysetImageHidden_) PaintKeysetMarker(painter, cap);
@@ -125,22 +125,36 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
   }
 }
 
+QRectF CDeviceKeyButtonUI::CapRect() const { return QRectF(rect()).adjusted(1, 1, -1, -1); }
+
+QRgb CDeviceKeyButtonUI::CapFill() const {
+  if (isDown()) return palette::kKeyCapDown;
+  if (underMouse() && isEnabled()) return palette::kKeyCapHot;
+  return palette::kKeyCap;
+}
+
+// The bare key on what lies behind it. Lights repaint a key many times a second while the key itself
+// changes only when the mouse comes, presses or leaves: it is drawn once per look and copied.
+const QPixmap& CDeviceKeyButtonUI::CapPicture() const {
+  const CapLook look{CapFill(), geometry(), backdrop_.cacheKey(), devicePixelRatioF()};
+  if (capLook_ == look && !capPicture_.isNull()) return capPicture_;
+  capLook_ = look;
+  capPicture_ = QPixmap((QSizeF(size()) * look.scale).toSize());
+  capPicture_.setDevicePixelRatio(look.scale);
+  capPicture_.fill(Qt::transparent);
+  QPainter painter(&capPicture_);
+  if (!backdrop_.isNull()) PaintBackdrop(painter);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor::fromRgba(palette::kKeyBorder), 1.0));
+  painter.setBrush(QColor::fromRgba(look.fill));
+  painter.drawRoundedRect(CapRect(), kCornerRadius, kCornerRadius);
+  return capPicture_;
+}
+
 void CDeviceKeyButtonUI::PaintBackdrop(QPainter& painter) const {
   const qreal scale = backdrop_.devicePixelRatio();
   const QRectF under(QPointF(geometry().topLeft()) * scale, QSizeF(size()) * scale);
   painter.drawPixmap(QRectF(rect()), backdrop_, under);
-}
-
-void CDeviceKeyButtonUI::PaintKeyCap(QPainter& painter, const QRectF& cap) const {
-  QRgb fill = palette::kKeyCap;
-  if (isDown()) {
-    fill = palette::kKeyCapDown;
-  } else if (underMouse() && isEnabled()) {
-    fill = palette::kKeyCapHot;
-  }
-  painter.setPen(QPen(QColor::fromRgba(palette::kKeyBorder), 1.0));
-  painter.setBrush(QColor::fromRgba(fill));
-  painter.drawRoundedRect(cap, kCornerRadius, kCornerRadius);
 }
 
 void CDeviceKeyButtonUI::PaintLight(QPainter& painter, const QRectF& cap) const {
@@ -187,14 +201,11 @@ void CDeviceKeyButtonUI::PaintLabel(QPainter& painter, const QRectF& cap) const 
 // A long name on a small key is drawn smaller rather than cut, else its short form ("shortText",
 // "PgDn" for "Page Down") is; one that cannot be read even then leaves a dot, and the tooltip tells it.
 // Measuring text is dear and lights repaint keys many times a second: the choice is kept until the
-// text, the key's size or the font changes.
+// text, the short form, the key's size or the font changes.
 const CDeviceKeyButtonUI::LabelFit& CDeviceKeyButtonUI::FitLabel(const QFont& base, const QSizeF& room) const {
-  const QString shortText = property("shortText").toString();
-  if (labelFit_ && labelFit_->text == text() && labelFit_->shortText == shortText && labelFit_->room == room &&
-      labelFit_->base == base)
-    return *labelFit_;
-  labelFit_ = LabelFit{text(), shortText, room, base, {}, base};
-  for (const QString& label : {labelFit_->text, labelFit_->shortText}) {
+  if (labelFit_ && labelFit_->text == text() && labelFit_->room == room && labelFit_->base == base) return *labelFit_;
+  labelFit_ = LabelFit{text(), room, base, {}, base};
+  for (const QString& label : {labelFit_->text, property("shortText").toString()}) {
     if (label.isEmpty()) continue;
     if (const std::optional<QFont> font = FittingFont(label, base, room)) {
       labelFit_->label = label;

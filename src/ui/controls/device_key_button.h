@@ -59,8 +59,10 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  QRectF CapRect() const;
+  QRgb CapFill() const;
+  const QPixmap& CapPicture() const;
   void PaintBackdrop(QPainter& painter) const;
-  void PaintKeyCap(QPainter& painter, const QRectF& cap) const;
   void PaintLight(QPainter& painter, const QRectF& cap) const;
   void PaintLabel(QPainter& painter, const QRectF& cap) const;
   void PaintKeysetMarker(QPainter& painter, const QRectF& cap) const;
@@ -75,10 +77,20 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
 
   QPixmap backdrop_;
 
+  // The bare key as last drawn, and what it was drawn for.
+  struct CapLook {
+    QRgb fill = 0;
+    QRect place;
+    qint64 backdrop = 0;
+    qreal scale = 0;
+    bool operator==(const CapLook&) const = default;
+  };
+  mutable CapLook capLook_;
+  mutable QPixmap capPicture_;
+
   // Where the label is drawn and how: it changes only with the text, the key's size or the font.
   struct LabelFit {
     QString text;
-    QString shortText;
     QSizeF room;
     QFont base;
     QString label;  // empty: nothing readable fits, a dot stands for it
