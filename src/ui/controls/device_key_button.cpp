@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "ui/controls/control_notifier.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr qreal kCornerRadius = 4.0;
 // The smallest label text still read at a glance.
 constexpr int kMinLabelPixels = 8;
+// A label is one line, however long.
+constexpr qreal kUnwrappedLineWidth = 0x01000000;
 
 int ScaleChannel(int channel, int brightness) { return channel * brightness / 255; }
 
@@ -186,10 +190,11 @@ void CDeviceKeyButtonUI::PaintLabel(QPainter& painter, const QRectF& cap) const 
   // On a bright light the name is dark so it stays readable.
   if (lit_ && qGray(LitKeyColour(colour_, brightness_)) > 140) ink = 0xFF15171B;
   painter.setPen(QColor::fromRgba(ink));
-  const LabelFit& fit = FitLabel(painter.font(), cap.adjusted(2, 1, -2, -1).size());
+  LabelFit& fit = FitLabel(painter.font(), cap.adjusted(2, 1, -2, -1).size());
   if (!fit.label.isEmpty()) {
     painter.setFont(fit.font);
-    painter.drawText(cap, Qt::AlignCenter, fit.label);
+    if (!fit.layout) LayOutLabel(fit, painter.font(), cap);
+    fit.layout->lineAt(0).draw(&painter, fit.at);
     return;
   }
   painter.setPen(Qt::NoPen);
@@ -202,9 +207,9 @@ void CDeviceKeyButtonUI::PaintLabel(QPainter& painter, const QRectF& cap) const 
 // "PgDn" for "Page Down") is; one that cannot be read even then leaves a dot, and the tooltip tells it.
 // Measuring text is dear and lights repaint keys many times a second: the choice is kept until the
 // text, the short form, the key's size or the font changes.
-const CDeviceKeyButtonUI::LabelFit& CDeviceKeyButtonUI::FitLabel(const QFont& base, const QSizeF& room) const {
+CDeviceKeyButtonUI::LabelFit& CDeviceKeyButtonUI::FitLabel(const QFont& base, const QSizeF& room) const {
   if (labelFit_ && labelFit_->text == text() && labelFit_->room == room && labelFit_->base == base) return *labelFit_;
-  labelFit_ = LabelFit{text(), room, base, {}, base};
+  labelFit_ = LabelFit{text(), room, base, {}, base, nullptr, {}};
   for (const QString& label : {labelFit_->text, property("shortText").toString()}) {
     if (label.isEmpty()) continue;
     if (const std::optional<QFont> font = FittingFont(label, base, room)) {
@@ -214,6 +219,23 @@ const CDeviceKeyButtonUI::LabelFit& CDeviceKeyButtonUI::FitLabel(const QFont& ba
     }
   }
   return *labelFit_;
+}
+
+// The label shaped once and placed as QPainter::drawText(cap, Qt::AlignCenter, label) places it: centred
+// on its advance and on its line's height, in the painter's font.
+void CDeviceKeyButtonUI::LayOutLabel(LabelFit& fit, const QFont& font, const QRectF& cap) const {
+  fit.layout = std::make_shared<QTextLayout>(fit.label, font);
+  fit.layout->setCacheEnabled(true);
+  QTextOption option;
+  option.setTextDirection(layoutDirection());
+  fit.layout->setTextOption(option);
+  fit.layout->beginLayout();
+  QTextLine line = fit.layout->createLine();
+  line.setLineWidth(kUnwrappedLineWidth);
+  line.setPosition(QPointF(0, 0));
+  fit.layout->endLayout();
+  fit.at = QPointF(cap.x() + (cap.width() - line.horizontalAdvance()) / 2,
+                   cap.y() + (cap.height() - (line.ascent() + line.descent())) / 2);
 }
 
 void CDeviceKeyButtonUI::PaintKeysetMarker(QPainter& painter, const QRectF& cap) const {

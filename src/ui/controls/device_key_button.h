@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRgb>
+#include <QTextLayout>
+#include <memory>
 #include <optional>
 
 #include "ui/controls/custom_control.h"
@@ -95,8 +97,11 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
     QFont base;
     QString label;  // empty: nothing readable fits, a dot stands for it
     QFont font;
+    std::shared_ptr<QTextLayout> layout;  // shaped on first paint, in the painter's font
+    QPointF at;
   };
-  const LabelFit& FitLabel(const QFont& base, const QSizeF& room) const;
+  LabelFit& FitLabel(const QFont& base, const QSizeF& room) const;
+  void LayOutLabel(LabelFit& fit, const QFont& font, const QRectF& cap) const;
   mutable std::optional<LabelFit> labelFit_;
 
   // The light picture in the last colour shown.
