@@ -145,7 +145,8 @@ const QPixmap& CDeviceKeyButtonUI::CapPicture() const {
   capLook_ = look;
   capPicture_ = QPixmap((QSizeF(size()) * look.scale).toSize());
   capPicture_.setDevicePixelRatio(look.scale);
-  capPicture_.fill(Qt::transparent);
+  // On a backdrop the key is opaque, and an opaque picture is copied rather than blended.
+  capPicture_.fill(backdrop_.isNull() ? Qt::transparent : Qt::black);
   QPainter painter(&capPicture_);
   if (!backdrop_.isNull()) PaintBackdrop(painter);
   painter.setRenderHint(QPainter::Antialiasing);
