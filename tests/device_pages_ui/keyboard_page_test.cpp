@@ -103,6 +103,22 @@ TEST_F(KeyboardPage, ThePictureIsAFullSizeBoardWithEveryKeyInItsOwnPlace) {
   for (const int absent : {18, 19, 20, 104, 126, 169}) EXPECT_EQ(keys.count(absent), 0u) << absent;
 }
 
+// Each key paints the case behind it and is opaque, so a light change repaints the key alone; it
+// looks as when drawn over the case.
+TEST_F(KeyboardPage, EveryKeyStandsOnTheCaseAsIfDrawnOverIt) {
+  const std::map<int, const QWidget*> keys = ShownKeys();
+  ASSERT_FALSE(keys.empty());
+  for (const auto& [key, button] : keys) EXPECT_TRUE(button->testAttribute(Qt::WA_OpaquePaintEvent)) << key;
+  const QImage onBackdrops = picture->grab().toImage();
+  for (auto* button : picture->findChildren<ui::CDeviceKeyButtonUI*>(Qt::FindDirectChildrenOnly))
+    button->SetBackdrop(QPixmap());
+  const QImage overCase = picture->grab().toImage();
+  for (const auto& [key, button] : keys) {
+    const QRect place = button->geometry();
+    EXPECT_EQ(onBackdrops.copy(place), overCase.copy(place)) << key;
+  }
+}
+
 TEST_F(KeyboardPage, FitsTheWindowAtItsBaseSize) {
   app::CMainWnd& main = window.Window();
   ASSERT_EQ(main.Dpi(), ui::kBaseScale);
