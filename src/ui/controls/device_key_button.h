@@ -90,7 +90,8 @@ class CDeviceKeyButtonUI : public QPushButton, public CustomControl {
   mutable CapLook capLook_;
   mutable QPixmap capPicture_;
 
-  // Where the label is drawn and how: it changes only with the text, the key's size or the font.
+  // Where the label is drawn and how: it changes only with the text, its short form, the key's size or
+  // the font.
   struct LabelFit {
     QString text;
     QSizeF room;
