@@ -15,6 +15,7 @@
 #include "products/keyboard/keyboard_settings_block.h"
 
 #include "product_window.h"
+#include "support/image_difference.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/scale.h"
 
@@ -104,7 +105,7 @@ TEST_F(KeyboardPage, ThePictureIsAFullSizeBoardWithEveryKeyInItsOwnPlace) {
 }
 
 // Each key paints the case behind it and is opaque, so a light change repaints the key alone; it
-// looks as when drawn over the case.
+// looks as when drawn over the case (to a level of rounding on its smoothed edges).
 TEST_F(KeyboardPage, EveryKeyStandsOnTheCaseAsIfDrawnOverIt) {
   const std::map<int, const QWidget*> keys = ShownKeys();
   ASSERT_FALSE(keys.empty());
@@ -115,7 +116,7 @@ TEST_F(KeyboardPage, EveryKeyStandsOnTheCaseAsIfDrawnOverIt) {
   const QImage overCase = picture->grab().toImage();
   for (const auto& [key, button] : keys) {
     const QRect place = button->geometry();
-    EXPECT_EQ(onBackdrops.copy(place), overCase.copy(place)) << key;
+    EXPECT_LE(tavlin::testing::LargestChannelDifference(onBackdrops.copy(place), overCase.copy(place)), 1) << key;
   }
 }
 

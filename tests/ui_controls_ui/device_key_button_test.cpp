@@ -10,6 +10,7 @@
 
 #include "notification_log.h"
 #include "qt_test_app.h"
+#include "support/image_difference.h"
 #include "ui/controls/skin_image.h"
 #include "ui/controls/skin_palette.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 using testing::NotificationLog;
 using testing::Render;
+using tavlin::testing::LargestChannelDifference;
 
 TEST(KeyButton, DoubleClickReportsClickDoubleClickClick) {
   CDeviceKeyButtonUI key;
@@ -233,14 +235,14 @@ TEST(KeyButton, OnABackdropItLooksAsOverItsParentAndPaintsOpaque) {
 
   key->SetBackdrop(parent.Backdrop());
   EXPECT_TRUE(key->testAttribute(Qt::WA_OpaquePaintEvent));
-  EXPECT_EQ(Render(parent), overParent);
+  EXPECT_LE(LargestChannelDifference(Render(parent), overParent), 1);
   // Moved, it takes the backdrop from its new place.
   key->move(50, 40);
   const QImage moved = Render(parent);
   key->SetBackdrop(QPixmap());
   EXPECT_FALSE(key->testAttribute(Qt::WA_OpaquePaintEvent));
-  EXPECT_EQ(moved, Render(parent));
-  EXPECT_NE(moved, overParent);
+  EXPECT_LE(LargestChannelDifference(moved, Render(parent)), 1);
+  EXPECT_GT(LargestChannelDifference(moved, overParent), 1);
 }
 
 }  // namespace
