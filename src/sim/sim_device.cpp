@@ -23,6 +23,7 @@ SimDevice::SimDevice(Product product, const FirmwareConfig& config)
 
 Reaction SimDevice::HandleOutputReport(Connection via, std::span<const uint8_t> report) {
   std::lock_guard lock(mutex_);
+  const ReportCensus::FirmwareTime firmware(census_.get(), product_);
   if (report.empty()) return {};
   if (census_) census_->Count(product_);
   log_.Add(via, Direction::HostToDevice, {report.begin(), report.end()});

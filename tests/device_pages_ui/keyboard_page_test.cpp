@@ -15,6 +15,7 @@
 #include "products/keyboard/keyboard_settings_block.h"
 
 #include "product_window.h"
+#include "support/image_difference.h"
 #include "ui/controls/device_key_button.h"
 #include "ui/scale.h"
 
@@ -101,6 +102,22 @@ TEST_F(KeyboardPage, ThePictureIsAFullSizeBoardWithEveryKeyInItsOwnPlace) {
   for (int m = 120; m < 125; ++m) EXPECT_LT(at(m).right(), at(63).left()) << m;
   // Keys no board of the family carries are not shown.
   for (const int absent : {18, 19, 20, 104, 126, 169}) EXPECT_EQ(keys.count(absent), 0u) << absent;
+}
+
+// Each key paints the case behind it and is opaque, so a light change repaints the key alone; it
+// looks as when drawn over the case (to a level of rounding on its smoothed edges).
+TEST_F(KeyboardPage, EveryKeyStandsOnTheCaseAsIfDrawnOverIt) {
+  const std::map<int, const QWidget*> keys = ShownKeys();
+  ASSERT_FALSE(keys.empty());
+  for (const auto& [key, button] : keys) EXPECT_TRUE(button->testAttribute(Qt::WA_OpaquePaintEvent)) << key;
+  const QImage onBackdrops = picture->grab().toImage();
+  for (auto* button : picture->findChildren<ui::CDeviceKeyButtonUI*>(Qt::FindDirectChildrenOnly))
+    button->SetBackdrop(QPixmap());
+  const QImage overCase = picture->grab().toImage();
+  for (const auto& [key, button] : keys) {
+    const QRect place = button->geometry();
+    EXPECT_LE(tavlin::testing::LargestChannelDifference(onBackdrops.copy(place), overCase.copy(place)), 1) << key;
+  }
 }
 
 TEST_F(KeyboardPage, FitsTheWindowAtItsBaseSize) {

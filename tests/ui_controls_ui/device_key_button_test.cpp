@@ -10,6 +10,7 @@
 
 #include "notification_log.h"
 #include "qt_test_app.h"
+#include "support/image_difference.h"
 #include "ui/controls/skin_image.h"
 #include "ui/controls/skin_palette.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 using testing::NotificationLog;
 using testing::Render;
+using tavlin::testing::LargestChannelDifference;
 
 TEST(KeyButton, DoubleClickReportsClickDoubleClickClick) {
   CDeviceKeyButtonUI key;
@@ -164,6 +166,83 @@ TEST(KeyButton, ALabelTooLongForItsKeyShowsItsShortFormRatherThanADot) {
   EXPECT_EQ(SmallKey(QStringLiteral("Page Down Page Down"), QStringLiteral("Dn")), shortForm);
   // A label that fits is drawn itself, whatever its short form.
   EXPECT_EQ(SmallKey(QStringLiteral("Dn"), QStringLiteral("x")), shortForm);
+}
+
+
+// The key keeps what it measured and drew for the label and the bare cap between repaints: each
+// change to the text, its short form, the size or the mouse's press shows as on a key made afresh.
+TEST(KeyButton, ALabelFollowsItsTextItsShortFormAndItsSize) {
+  CDeviceKeyButtonUI key;
+  key.resize(26, 26);
+  key.setText(QStringLiteral("Page Down Page Down"));
+  EXPECT_EQ(Render(key), SmallKey(QStringLiteral("Page Down Page Down"), QString()));
+  key.setProperty("shortText", QStringLiteral("Dn"));
+  EXPECT_EQ(Render(key), SmallKey(QStringLiteral("Page Down Page Down"), QStringLiteral("Dn")));
+  key.setProperty("shortText", QStringLiteral("Up"));
+  EXPECT_EQ(Render(key), SmallKey(QStringLiteral("Page Down Page Down"), QStringLiteral("Up")));
+  key.setText(QStringLiteral("Dn"));
+  EXPECT_EQ(Render(key), SmallKey(QStringLiteral("Dn"), QStringLiteral("Up")));
+
+  key.setText(QStringLiteral("Page Down Page Down"));
+  key.resize(200, 26);
+  CDeviceKeyButtonUI wide;
+  wide.resize(200, 26);
+  wide.setText(QStringLiteral("Page Down Page Down"));
+  EXPECT_EQ(Render(key), Render(wide));
+}
+
+TEST(KeyButton, ItsCapShowsThePressAndTheRestAgain) {
+  CDeviceKeyButtonUI key;
+  key.resize(48, 48);
+  const auto centre = [&key] { return Render(key).pixel(24, 24); };
+  EXPECT_EQ(centre(), palette::kKeyCap);
+  key.setDown(true);
+  EXPECT_EQ(centre(), palette::kKeyCapDown);
+  key.setDown(false);
+  EXPECT_EQ(centre(), palette::kKeyCap);
+  key.resize(60, 30);
+  EXPECT_EQ(Render(key).pixel(30, 15), palette::kKeyCap);
+  EXPECT_EQ(Render(key).size(), QSize(60, 30));
+}
+
+// A parent painted in squares of two colours, so that a backdrop taken from the wrong place shows.
+class Checkered : public QWidget {
+ public:
+  Checkered() { resize(120, 90); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    for (int y = 0; y < height(); y += 5)
+      for (int x = 0; x < width(); x += 5)
+        painter.fillRect(x, y, 5, 5, ((x + y) / 5) % 2 ? QColor(0x30, 0x60, 0x90) : QColor(0xE0, 0xC0, 0x20));
+  }
+  // The parent's own painting, without its children.
+  QPixmap Backdrop() {
+    QPixmap picture(size());
+    render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return picture;
+  }
+};
+
+TEST(KeyButton, OnABackdropItLooksAsOverItsParentAndPaintsOpaque) {
+  Checkered parent;
+  auto* key = new CDeviceKeyButtonUI(&parent);
+  key->setGeometry(13, 17, 41, 37);
+  key->setText(QStringLiteral("Q"));
+  key->SetKeyLight(0x0040C0FF, 180, true);
+  const QImage overParent = Render(parent);
+  // The rounded corners show the parent.
+  ASSERT_NE(overParent.pixel(13, 17), palette::kKeyCap);
+
+  key->SetBackdrop(parent.Backdrop());
+  EXPECT_TRUE(key->testAttribute(Qt::WA_OpaquePaintEvent));
+  EXPECT_LE(LargestChannelDifference(Render(parent), overParent), 1);
+  // Moved, it takes the backdrop from its new place.
+  key->move(50, 40);
+  const QImage moved = Render(parent);
+  key->SetBackdrop(QPixmap());
+  EXPECT_FALSE(key->testAttribute(Qt::WA_OpaquePaintEvent));
+  EXPECT_LE(LargestChannelDifference(moved, Render(parent)), 1);
+  EXPECT_GT(LargestChannelDifference(moved, overParent), 1);
 }
 
 }  // namespace

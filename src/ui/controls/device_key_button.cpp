@@ -5,7 +5,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "ui/controls/control_notifier.h"
 #include "ui/controls/skin_colour.h"
@@ -18,6 +21,8 @@ namespace {
 constexpr qreal kCornerRadius = 4.0;
 // The smallest label text still read at a glance.
 constexpr int kMinLabelPixels = 8;
+// A label is one line, however long.
+constexpr qreal kUnwrappedLineWidth = 0x01000000;
 
 int ScaleChannel(int channel, int brightness) { return channel * brightness / 255; }
 
@@ -30,6 +35,17 @@ QPixmap TintedPicture(const QPixmap& picture, const QColor& colour) {
   painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
   painter.fillRect(tinted.rect(), colour);
   return tinted;
+}
+
+// The base font at the largest pixel size, down to the smallest still read, at which the label fits.
+std::optional<QFont> FittingFont(const QString& label, const QFont& base, const QSizeF& room) {
+  QFont font = base;
+  for (int pixels = QFontInfo(font).pixelSize(); pixels >= kMinLabelPixels; --pixels) {
+    font.setPixelSize(pixels);
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(label) <= room.width() && metrics.height() <= room.height()) return font;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -69,6 +85,12 @@ bool CDeviceKeyButtonUI::SetKeyLight(QRgb colour, int brightness, bool lit) {
   return true;
 }
 
+void CDeviceKeyButtonUI::SetBackdrop(const QPixmap& picture) {
+  backdrop_ = picture;
+  setAttribute(Qt::WA_OpaquePaintEvent, !backdrop_.isNull());
+  update();
+}
+
 void CDeviceKeyButtonUI::SetKeysetImageHidden(bool hidden) {
   if (keysetImageHidden_ == hidden) return;
   keysetImageHidden_ = hidden;
@@ -76,6 +98,7 @@ void CDeviceKeyButtonUI::SetKeysetImageHidden(bool hidden) {
 }
 
 bool CDeviceKeyButtonUI::event(QEvent* event) {
+  if (event->type() == QEvent::DynamicPropertyChange) labelFit_.reset();  // "shortText" may have changed
   ForwardDynamicProperty(*this, event, *this);
   return QPushButton::event(event);
 }
@@ -93,9 +116,9 @@ void CDeviceKeyButtonUI::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  painter.drawPixmap(0, 0, CapPicture());
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF cap = QRectF(rect()).adjusted(1, 1, -1, -1);
-  PaintKeyCap(painter, cap);
+  const QRectF cap = CapRect();
   if (lit_) PaintLight(painter, cap);
   PaintLabel(painter, cap);
   if (!keysetImageHidden_) PaintKeysetMarker(painter, cap);
@@ -106,16 +129,37 @@ void CDeviceKeyButtonUI::paintEvent(QPaintEvent*) {
   }
 }
 
-void CDeviceKeyButtonUI::PaintKeyCap(QPainter& painter, const QRectF& cap) const {
-  QRgb fill = palette::kKeyCap;
-  if (isDown()) {
-    fill = palette::kKeyCapDown;
-  } else if (underMouse() && isEnabled()) {
-    fill = palette::kKeyCapHot;
-  }
+QRectF CDeviceKeyButtonUI::CapRect() const { return QRectF(rect()).adjusted(1, 1, -1, -1); }
+
+QRgb CDeviceKeyButtonUI::CapFill() const {
+  if (isDown()) return palette::kKeyCapDown;
+  if (underMouse() && isEnabled()) return palette::kKeyCapHot;
+  return palette::kKeyCap;
+}
+
+// The bare key on what lies behind it. Lights repaint a key many times a second while the key itself
+// changes only when the mouse comes, presses or leaves: it is drawn once per look and copied.
+const QPixmap& CDeviceKeyButtonUI::CapPicture() const {
+  const CapLook look{CapFill(), geometry(), backdrop_.cacheKey(), devicePixelRatioF()};
+  if (capLook_ == look && !capPicture_.isNull()) return capPicture_;
+  capLook_ = look;
+  capPicture_ = QPixmap((QSizeF(size()) * look.scale).toSize());
+  capPicture_.setDevicePixelRatio(look.scale);
+  // On a backdrop the key is opaque, and an opaque picture is copied rather than blended.
+  capPicture_.fill(backdrop_.isNull() ? Qt::transparent : Qt::black);
+  QPainter painter(&capPicture_);
+  if (!backdrop_.isNull()) PaintBackdrop(painter);
+  painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(QColor::fromRgba(palette::kKeyBorder), 1.0));
-  painter.setBrush(QColor::fromRgba(fill));
-  painter.drawRoundedRect(cap, kCornerRadius, kCornerRadius);
+  painter.setBrush(QColor::fromRgba(look.fill));
+  painter.drawRoundedRect(CapRect(), kCornerRadius, kCornerRadius);
+  return capPicture_;
+}
+
+void CDeviceKeyButtonUI::PaintBackdrop(QPainter& painter) const {
+  const qreal scale = backdrop_.devicePixelRatio();
+  const QRectF under(QPointF(geometry().topLeft()) * scale, QSizeF(size()) * scale);
+  painter.drawPixmap(QRectF(rect()), backdrop_, under);
 }
 
 void CDeviceKeyButtonUI::PaintLight(QPainter& painter, const QRectF& cap) const {
@@ -147,27 +191,52 @@ void CDeviceKeyButtonUI::PaintLabel(QPainter& painter, const QRectF& cap) const 
   // On a bright light the name is dark so it stays readable.
   if (lit_ && qGray(LitKeyColour(colour_, brightness_)) > 140) ink = 0xFF15171B;
   painter.setPen(QColor::fromRgba(ink));
-  // A long name on a small key is drawn smaller rather than cut, else its short form ("shortText",
-  // "PgDn" for "Page Down") is; one that cannot be read even then leaves a dot, and the tooltip tells it.
-  const QRectF room = cap.adjusted(2, 1, -2, -1);
-  const QFont base = painter.font();
-  for (const QString& label : {text(), property("shortText").toString()}) {
-    if (label.isEmpty()) continue;
-    QFont font = base;
-    for (int pixels = QFontInfo(font).pixelSize(); pixels >= kMinLabelPixels; --pixels) {
-      font.setPixelSize(pixels);
-      const QFontMetricsF metrics(font);
-      if (metrics.horizontalAdvance(label) <= room.width() && metrics.height() <= room.height()) {
-        painter.setFont(font);
-        painter.drawText(cap, Qt::AlignCenter, label);
-        return;
-      }
-    }
+  LabelFit& fit = FitLabel(painter.font(), cap.adjusted(2, 1, -2, -1).size());
+  if (!fit.label.isEmpty()) {
+    painter.setFont(fit.font);
+    if (!fit.layout) LayOutLabel(fit, painter.font(), cap);
+    fit.layout->lineAt(0).draw(&painter, fit.at);
+    return;
   }
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor::fromRgba(ink));
   const qreal dot = std::max<qreal>(2.0, std::min(cap.width(), cap.height()) * 0.18);
   painter.drawEllipse(cap.center(), dot, dot);
+}
+
+// A long name on a small key is drawn smaller rather than cut, else its short form ("shortText",
+// "PgDn" for "Page Down") is; one that cannot be read even then leaves a dot, and the tooltip tells it.
+// Measuring text is dear and lights repaint keys many times a second: the choice is kept until the
+// text, the short form, the key's size or the font changes.
+CDeviceKeyButtonUI::LabelFit& CDeviceKeyButtonUI::FitLabel(const QFont& base, const QSizeF& room) const {
+  if (labelFit_ && labelFit_->text == text() && labelFit_->room == room && labelFit_->base == base) return *labelFit_;
+  labelFit_ = LabelFit{text(), room, base, {}, base, nullptr, {}};
+  for (const QString& label : {labelFit_->text, property("shortText").toString()}) {
+    if (label.isEmpty()) continue;
+    if (const std::optional<QFont> font = FittingFont(label, base, room)) {
+      labelFit_->label = label;
+      labelFit_->font = *font;
+      break;
+    }
+  }
+  return *labelFit_;
+}
+
+// The label shaped once and placed as QPainter::drawText(cap, Qt::AlignCenter, label) places it: centred
+// on its advance and on its line's height, in the painter's font.
+void CDeviceKeyButtonUI::LayOutLabel(LabelFit& fit, const QFont& font, const QRectF& cap) const {
+  fit.layout = std::make_shared<QTextLayout>(fit.label, font);
+  fit.layout->setCacheEnabled(true);
+  QTextOption option;
+  option.setTextDirection(layoutDirection());
+  fit.layout->setTextOption(option);
+  fit.layout->beginLayout();
+  QTextLine line = fit.layout->createLine();
+  line.setLineWidth(kUnwrappedLineWidth);
+  line.setPosition(QPointF(0, 0));
+  fit.layout->endLayout();
+  fit.at = QPointF(cap.x() + (cap.width() - line.horizontalAdvance()) / 2,
+                   cap.y() + (cap.height() - (line.ascent() + line.descent())) / 2);
 }
 
 void CDeviceKeyButtonUI::PaintKeysetMarker(QPainter& painter, const QRectF& cap) const {

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <optional>
 
 #include "files/storage.h"
@@ -45,6 +46,9 @@ void KeyboardPicture::PlaceKeys() {
   const QRectF board = BoardRect();
   const qreal unit = board.width() / kBoardUnitsWide;
   const qreal gap = kKeyGap * unit;
+  // Every key sits on the opaque case: it paints the case behind itself, so a key whose light changes
+  // is repainted alone, without the case and everything under it.
+  const QPixmap backdrop = CasePicture();
   for (auto* button : findChildren<ui::CDeviceKeyButtonUI*>(Qt::FindDirectChildrenOnly)) {
     const auto name = profiles::SplitNumberedName(button->objectName().toStdString());
     const std::optional<KeyPlace> place =
@@ -56,6 +60,7 @@ void KeyboardPicture::PlaceKeys() {
     const QRectF cap(board.left() + place->x * unit + gap / 2, board.top() + place->y * unit + gap / 2,
                      place->width * unit - gap, place->height * unit - gap);
     button->setGeometry(cap.toRect());
+    button->SetBackdrop(backdrop);
   }
 }
 
@@ -71,6 +76,20 @@ void KeyboardPicture::resizeEvent(QResizeEvent* event) {
 
 void KeyboardPicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  PaintCase(painter);
+}
+
+QPixmap KeyboardPicture::CasePicture() const {
+  const qreal scale = devicePixelRatioF();
+  QPixmap picture((QSizeF(size()) * scale).toSize());
+  picture.setDevicePixelRatio(scale);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  PaintCase(painter);
+  return picture;
+}
+
+void KeyboardPicture::PaintCase(QPainter& painter) const {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF board = BoardRect();
   const qreal unit = board.width() / kBoardUnitsWide;

@@ -4,6 +4,8 @@
 // holds ("key_0".."key_169", numbered as the keyboard's key list) at their places on a full-size board.
 // Each key button also shows the light under its key. Keys without a place on the board are hidden.
 
+#include <QPainter>
+#include <QPixmap>
 #include <QRectF>
 
 #include "ui/controls/select_panel.h"
@@ -25,6 +27,9 @@ class KeyboardPicture : public ui::CSelectPanelUI {
   // The board's area: the largest of its proportions that fits, centred.
   QRectF BoardRect() const;
   void PlaceKeys();
+  // The case under the keys, as painted, and as a picture of the whole panel for the keys to paint.
+  void PaintCase(QPainter& painter) const;
+  QPixmap CasePicture() const;
 };
 
 }  // namespace tavlin::devices
