@@ -179,6 +179,11 @@ TEST_F(DeviceRecording, TheKeyPageCapturesAKeyFromTheKeyboardItself) {
   ASSERT_NE(field, nullptr);
   field->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return keys->CaptureInput() == InputGrab::Mode::kDevice; }, MouseWindow::kWaitMs));
+  // The note under the field says the key comes from the keyboard itself.
+  QWidget* note = Control("keyset_capture_note");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(ui::IsVisible(note));
+  EXPECT_EQ(ui::Text(note), ui::Texts().Translate(QStringLiteral("keyset_capture_device_note_text")));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return field->text() == ui::Texts().Translate(QStringLiteral("keyboard_key_F5")); }, MouseWindow::kWaitMs));
   ClickControl(page, QStringLiteral("key_butt_prosave"));
@@ -192,6 +197,7 @@ TEST_F(DeviceRecording, TheKeyPageCapturesAKeyFromTheKeyboardItself) {
   Control("keyset_function_combo")->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !keys->Capturing(); }, MouseWindow::kWaitMs));
   EXPECT_EQ(keys->CaptureInput(), InputGrab::Mode::kNone);
+  EXPECT_FALSE(ui::IsVisible(note));
   const std::vector<std::string> log = watched.Log();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log.front(), "grab " + keyboard[0]);

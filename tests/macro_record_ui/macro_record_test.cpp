@@ -137,6 +137,10 @@ class LiveRecording : public ::testing::Test {
     ASSERT_NE(field, nullptr);
     field->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return keys->CaptureInput() == InputGrab::Mode::kGrab; }, 10000));
+    // The note under the field says the window has taken the keyboard.
+    EXPECT_TRUE(ui::IsVisible(Control("keyset_capture_note")));
+    EXPECT_EQ(ui::Text(Control("keyset_capture_note")),
+              ui::Texts().Translate(QStringLiteral("keyset_capture_grab_note_text")));
   }
   // The program's window gets the focus, as a window manager would give it.
   void ActivateWindow() {

@@ -94,6 +94,7 @@ class CKeySetControlUI : public QWidget {
   bool CaptureKeyEvent(QEvent* event);
   void ChooseTypedNumber();
   void SetCapturing(bool capturing);
+  void ShowCaptureNote(InputGrab::Mode input);
 
   QWidget* root_ = nullptr;
   Handlers handlers_;

@@ -1,5 +1,6 @@
 // The key page's answers to the notifications of its controls, and its key capture.
 #include <QKeyEvent>
+#include <utility>
 
 #include "files/storage.h"
 #include "macros/key_capture.h"
@@ -123,15 +124,35 @@ void CKeySetControlUI::TakeCapturedKey(uint8_t scanCode, bool extended) {
 // capture the same way.
 void CKeySetControlUI::SetCapturing(bool capturing) {
   capturing_ = capturing;
-  if (!capturing) return grab_.Stop();
-  grab_.Start(this, {[this](uint8_t scanCode, bool extended, bool down, uint64_t) {
-                       if (down) TakeCapturedKey(scanCode, extended);
-                     },
-                     {},
-                     {},
-                     [this] {
-                       if (QWidget* field = Find(names::kKeyText); field && field->hasFocus()) field->clearFocus();
-                     }});
+  if (!capturing) {
+    grab_.Stop();
+    return ShowCaptureNote(InputGrab::Mode::kNone);
+  }
+  ShowCaptureNote(grab_.Start(
+      this, {[this](uint8_t scanCode, bool extended, bool down, uint64_t) {
+               if (down) TakeCapturedKey(scanCode, extended);
+             },
+             {},
+             {},
+             [this] {
+               if (QWidget* field = Find(names::kKeyText); field && field->hasFocus()) field->clearFocus();
+             }}));
+}
+
+// While the field waits for a key, the note under it says where the key comes from: the keyboard
+// itself, the window system's grab, or only what the focused window receives.
+void CKeySetControlUI::ShowCaptureNote(InputGrab::Mode input) {
+  static constexpr std::pair<InputGrab::Mode, const char*> kNotes[] = {
+      {InputGrab::Mode::kDevice, "keyset_capture_device_note_text"},
+      {InputGrab::Mode::kGrab, "keyset_capture_grab_note_text"},
+      {InputGrab::Mode::kFocus, "keyset_capture_focus_note_text"},
+  };
+  QWidget* note = Find(names::kCaptureNote);
+  const char* text = nullptr;
+  for (const auto& [mode, key] : kNotes)
+    if (mode == input) text = key;
+  if (note && text) ui::SetText(note, QLatin1String(text), true);
+  ui::SetVisible(note, text != nullptr);
 }
 
 // While capturing, every key pressed in the key field names a key instead of typing or moving the

@@ -27,6 +27,7 @@ inline constexpr char kFireInterval[] = "keyset_mousefire_interval_edit";
 inline constexpr char kFireCount[] = "keyset_mousefire_num_edit";
 inline constexpr char kModifierPrefix[] = "key_ComBox_check_";
 inline constexpr char kKeyText[] = "keyset_keyboard_text_edit";
+inline constexpr char kCaptureNote[] = "keyset_capture_note";
 inline constexpr char kMediaCombo[] = "keyset_media_combo";
 inline constexpr char kSystemCombo[] = "keyset_system_combo";
 inline constexpr char kMacroCombo[] = "keyset_macro_combo";
